@@ -1,0 +1,85 @@
+#include "image/bmp_writer.h"
+
+#include "app/conversion_state.h"
+#include "app/dos_path.h"
+#include "app/errors.h"
+#include "app/messages.h"
+#include "platform/host_path.h"
+
+namespace {
+
+void put_u16(uint8_t* at, uint32_t value)
+{
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void put_u32(uint8_t* at, uint32_t value)
+{
+    put_u16(at, value & 0xFFFFu);
+    put_u16(at + 2, value >> 16);
+}
+
+constexpr uint32_t PIXEL_OFFSET = 14 + 40 + 1024;
+
+}  // namespace
+
+int write_bmp_header(std::FILE* stream, int16_t width, int16_t height)
+{
+    // Sign-extended to 32 bits; the size is the 32-bit product, exact above 64 KiB.
+    const uint32_t width32 = static_cast<uint32_t>(static_cast<int32_t>(width));
+    const uint32_t height32 = static_cast<uint32_t>(static_cast<int32_t>(height));
+
+    uint8_t file_header[14] = {'B', 'M'};
+    put_u32(file_header + 2, width32 * height32 + PIXEL_OFFSET);
+    put_u32(file_header + 10, PIXEL_OFFSET);
+
+    uint8_t info_header[40] = {};
+    put_u32(info_header + 0, 40);
+    put_u32(info_header + 4, width32);
+    put_u32(info_header + 8, height32);
+    put_u16(info_header + 12, 1);
+    put_u16(info_header + 14, 8);
+
+    std::fwrite(file_header, sizeof file_header, 1, stream);
+    std::fwrite(info_header, sizeof info_header, 1, stream);
+    return 0;
+}
+
+int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int16_t height)
+{
+    if (width <= 0) return 0;  // a zero-sized element would count as never written
+    const size_t row_bytes = static_cast<size_t>(width);
+    for (int i = 0; i < height; ++i) {
+        const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
+        if (std::fwrite(row, row_bytes, 1, stream) != 1) {
+            std::fputs(MSG_WRITE_ERROR, stdout);
+            return -1;
+        }
+    }
+    // The stream buffers rows; a row that fails only when the buffer is flushed would
+    // otherwise go unreported and the short file pass for a good one.
+    if (height > 0 && std::fflush(stream) != 0) {
+        std::fputs(MSG_WRITE_ERROR, stdout);
+        return -1;
+    }
+    return 0;
+}
+
+std::FILE* open_bmp_output()
+{
+    std::FILE* bmp = open_for_writing(conversion_state.bmp_path);
+    if (bmp == nullptr) {
+        upper_case_in_place(conversion_state.bmp_path);
+        report_error(ERR_OPEN, conversion_state.bmp_path.c_str(), "");
+    }
+    return bmp;
+}
+
+void finish_bmp_output(std::FILE* bmp, const uint8_t* pixels, int16_t width, int16_t height)
+{
+    write_bmp_header(bmp, width, height);
+    std::fwrite(conversion_state.palette, sizeof conversion_state.palette, 1, bmp);
+    write_bmp_rows(pixels, bmp, width, height);
+    std::fclose(bmp);
+}

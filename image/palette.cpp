@@ -1,0 +1,28 @@
+#include "image/palette.h"
+
+#include <cstring>
+
+namespace {
+
+// Multiply first, then divide, truncating: 16 gives 131, not 132. Rounding or bit
+// replication would change colours that users compare against the game.
+uint8_t scale_component(unsigned value)
+{
+    return static_cast<uint8_t>((value & 31u) * 255u / 31u);
+}
+
+}  // namespace
+
+int convert_palette(uint8_t* palette)
+{
+    uint8_t raw[512];
+    std::memcpy(raw, palette, sizeof raw);  // the table overwrites its own source
+    for (int i = 0; i < 256; ++i) {
+        const unsigned value = raw[2 * i] * 256u + raw[2 * i + 1];
+        palette[4 * i + 0] = scale_component(value >> 10);
+        palette[4 * i + 1] = scale_component(value >> 5);
+        palette[4 * i + 2] = scale_component(value);
+        palette[4 * i + 3] = 0;
+    }
+    return 0;
+}

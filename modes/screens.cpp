@@ -1,0 +1,79 @@
+// Mode 3: screen-record files.
+//
+// The file is screen records back to back from offset 0, with no header, count or end
+// marker. One record is 73728 bytes (36 sectors of 2048):
+//   0      512    raw palette
+//   512    71680  1120 patterns of 64 bytes, 28 cell rows of 40, top row first
+//   72192  1536   padding to the next 2048-byte boundary, skipped unread
+// The data ends where the next palette cannot be read whole. Each record becomes one
+// 320 x 224 BMP, numbered from 1.
+#include "modes/screens.h"
+
+#include "app/abort_poll.h"
+#include "app/conversion_state.h"
+#include "app/dos_path.h"
+#include "app/errors.h"
+#include "app/messages.h"
+#include "app/output_name.h"
+#include "image/bmp_writer.h"
+#include "image/palette.h"
+#include "modes/drivers.h"
+#include "platform/host_path.h"
+#include "platform/memory.h"
+
+namespace {
+
+constexpr int16_t SCREEN_COLUMNS = 40;
+constexpr int16_t SCREEN_ROWS = 28;
+constexpr long RECORD_READ_BYTES = 512 + 64 * SCREEN_COLUMNS * SCREEN_ROWS;  // 72192
+constexpr long RECORD_PADDING = 2048 - RECORD_READ_BYTES % 2048;             // 1536
+
+}  // namespace
+
+int read_tile_sheet(std::FILE* stream, int16_t columns, int16_t rows)
+{
+    // One spare row of cells beyond the image, never filled or written.
+    Block pixels = allocate_zeroed(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
+    if (!pixels) {
+        report_error(ERR_ALLOC, "", "");
+        return -1;
+    }
+    const size_t width = static_cast<size_t>(columns) * 8;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+            for (int k = 0; k < 8; ++k)
+                std::fread(pixels.get() + (8 * i + k) * width + 8 * j, 1, 8, stream);
+
+    std::FILE* bmp = open_bmp_output();
+    if (bmp == nullptr) return -1;
+    finish_bmp_output(bmp, pixels.get(), static_cast<int16_t>(width), static_cast<int16_t>(rows * 8));
+    return 0;
+}
+
+int convert_screens(std::string& path)
+{
+    ConversionState& st = conversion_state;
+    std::printf(MSG_OPEN_FILE, path.c_str());
+    SlotsClosedOnExit slots_closed;
+    st.fp1 = open_for_reading(path);
+    if (st.fp1 == nullptr) {
+        upper_case_in_place(path);
+        report_error(ERR_OPEN, path.c_str(), "");
+        return -1;
+    }
+    for (int converted = 0;;) {
+        name_output(path, converted + 1, OutputNumbering::PLAIN);
+        if (std::fread(st.palette, 1, 512, st.fp1) != 512) return -1;  // the end of the data
+        convert_palette(st.palette);
+        announce_output();
+        if (read_tile_sheet(st.fp1, SCREEN_COLUMNS, SCREEN_ROWS) != 0) return -1;
+        std::fseek(st.fp1, RECORD_PADDING, SEEK_CUR);
+        ++converted;
+        print_image_done();
+        if (abort_requested() != 0) {
+            close_slot(st.fp1);
+            print_abort();
+            return 0;
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#include "platform/dir_search.h"
+
+#include <algorithm>
+
+#include <sys/stat.h>
+
+#include "app/dos_path.h"
+#include "platform/dir_listing.h"
+#include "platform/host_path.h"
+
+namespace {
+
+bool part_matches(const std::string& name, const std::string& pattern)
+{
+    const size_t length = std::max(name.size(), pattern.size());
+    for (size_t i = 0; i < length; ++i) {
+        const bool name_pad = i >= name.size();
+        if (i >= pattern.size()) return name_pad;  // a pattern pad equals no byte
+        const unsigned char wanted = static_cast<unsigned char>(pattern[i]);
+        if (wanted == '*') return true;
+        if (wanted == '?') continue;
+        if (name_pad) return false;
+        if (upper_ascii(wanted) != upper_ascii(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+void split_at_last_dot(const std::string& text, std::string& base, std::string& ext)
+{
+    const size_t dot = text.rfind('.');
+    base = dot == std::string::npos ? text : text.substr(0, dot);
+    ext = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+}
+
+}  // namespace
+
+bool dos_name_matches(const std::string& name, const std::string& pattern_name)
+{
+    std::string name_base, name_ext, pattern_base, pattern_ext;
+    split_at_last_dot(name, name_base, name_ext);
+    split_at_last_dot(pattern_name, pattern_base, pattern_ext);
+    return part_matches(name_base, pattern_base) && part_matches(name_ext, pattern_ext);
+}
+
+std::vector<std::string> find_matching_files(const std::string& dos_pattern)
+{
+    std::string drive, dir, fname, ext;
+    split_path(dos_pattern, &drive, &dir, &fname, &ext);
+    const std::string pattern_name = fname + ext;
+    std::string host_dir = host_path_for(drive + dir);
+    if (host_dir.empty()) host_dir.assign(1, '.');
+    if (host_dir.back() != '/') host_dir += '/';
+
+    std::vector<std::string> found;
+    for (const std::string& name : list_directory(host_dir)) {
+        if (name[0] == '.' || !dos_name_matches(name, pattern_name)) continue;
+        struct stat info;
+        if (stat((host_dir + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back(name);
+    }
+    return found;
+}

@@ -1,0 +1,141 @@
+#include "platform/host_path.h"
+
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/dos_path.h"
+#include "platform/dir_listing.h"
+
+namespace {
+
+// Case-folded name -> the stored name that a DOS lookup finds: the first in byte
+// order. A directory is listed once per run; files the tool creates are added as it
+// creates them, so a batch of thousands of outputs never rescans the directory.
+using FoldedIndex = std::unordered_map<std::string, std::string>;
+std::map<std::string, FoldedIndex> listings;
+
+std::string fold_case(const std::string& name)
+{
+    std::string folded = name;
+    upper_case_in_place(folded);
+    return folded;
+}
+
+FoldedIndex& listing_of(const std::string& host_dir)
+{
+    auto found = listings.find(host_dir);
+    if (found != listings.end()) return found->second;
+    FoldedIndex index;
+    for (const std::string& name : list_directory(host_dir)) index.emplace(fold_case(name), name);
+    return listings.emplace(host_dir, std::move(index)).first->second;
+}
+
+bool entry_exists(const std::string& host_path)
+{
+    struct stat info;
+    return lstat(host_path.c_str(), &info) == 0;
+}
+
+// Replaces the DOS separators by '/' and drops the drive.
+std::string host_separators(const std::string& dos_path)
+{
+    size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
+    std::string mapped;
+    mapped.reserve(dos_path.size());
+    for (size_t i = start; i < dos_path.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(dos_path[i]);
+        if (is_cp932_lead_byte(byte) && i + 1 < dos_path.size()) {
+            mapped += dos_path[i];
+            mapped += dos_path[++i];
+        } else {
+            mapped += byte == '\\' ? '/' : static_cast<char>(byte);
+        }
+    }
+    return mapped;
+}
+
+void note_created(const std::string& host_path)
+{
+    const size_t slash = host_path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    auto found = listings.find(dir);
+    if (found != listings.end()) found->second.emplace(fold_case(name), name);
+}
+
+// Drops O_NONBLOCK (used so that opening a FIFO never waits) and wraps the
+// descriptor in a stream when it is a regular file.
+std::FILE* stream_for_regular_file(int fd, const char* mode)
+{
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* stream = fdopen(fd, mode);
+    if (stream == nullptr) close(fd);
+    return stream;
+}
+
+}  // namespace
+
+std::string host_path_for(const std::string& dos_path)
+{
+    const std::string mapped = host_separators(dos_path);
+    std::string resolved;
+    size_t pos = 0;
+    if (!mapped.empty() && mapped[0] == '/') {
+        resolved.assign(1, '/');
+        pos = 1;
+    }
+    bool resolving = true;  // once a component matches nothing, nothing below it exists
+    while (pos <= mapped.size()) {
+        size_t slash = mapped.find('/', pos);
+        const bool last = slash == std::string::npos;
+        if (last) slash = mapped.size();
+        const std::string component = mapped.substr(pos, slash - pos);
+        std::string chosen = component;
+        if (resolving && !component.empty() && component != "." && component != "..") {
+            if (!entry_exists(resolved + component)) {
+                const FoldedIndex& index = listing_of(resolved.empty() ? "." : resolved);
+                auto match = index.find(fold_case(component));
+                if (match != index.end()) chosen = match->second;
+                else resolving = false;
+            }
+        }
+        resolved += chosen;
+        if (last) break;
+        resolved += '/';
+        pos = slash + 1;
+    }
+    return resolved;
+}
+
+std::FILE* open_for_reading(const std::string& dos_path)
+{
+    const std::string host = host_path_for(dos_path);
+    return stream_for_regular_file(open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), "rb");
+}
+
+std::FILE* open_for_writing(const std::string& dos_path)
+{
+    const std::string host = host_path_for(dos_path);
+    const bool existed = entry_exists(host);
+    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    std::FILE* stream = stream_for_regular_file(fd, "wb");
+    if (stream != nullptr && !existed) note_created(host);
+    return stream;
+}
+
+void forget_directory_listings()
+{
+    listings.clear();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+// How a DOS path text reaches this host's file system. The texts that are printed and
+// named stay exactly as the DOS rules build them; only file access maps them:
+// - a drive prefix "X:" is dropped (the host has a single tree);
+// - every '\' that is a separator becomes '/' (a '\' that is the trail byte of a
+//   code page 932 double-byte character stays);
+// - each component is used as it is when it exists, otherwise the first entry of its
+//   directory (in byte order) that equals it with ASCII letters compared without
+//   regard to case, as DOS's file system would find it.
+
+// The host path for a DOS path text, components resolved as above; a component that
+// matches nothing is kept as written, and so is everything after it.
+std::string host_path_for(const std::string& dos_path);
+
+// Opens a regular file for reading ("rb"). A directory, a device or a missing file
+// gives null.
+std::FILE* open_for_reading(const std::string& dos_path);
+
+// Opens a file for writing ("wb"): an existing entry that matches without regard to
+// case is the one overwritten (a directory there gives null); only when nothing
+// matches is the file created under the name as given.
+std::FILE* open_for_writing(const std::string& dos_path);
+
+// Forgets the cached directory listings (for tests that change directories between
+// runs in one process).
+void forget_directory_listings();

@@ -1,0 +1,18 @@
+#pragma once
+// The console texts the end-to-end tests expect, as the tool prints them (code page
+// 932 bytes), built from UTF-8 so that a test reads like the console would show it.
+#include <string>
+
+// UTF-8 text converted to code page 932 bytes.
+std::string cp932(const std::string& utf8);
+
+// The usage text, exactly.
+std::string usage_text();
+std::string no_mode_text();
+std::string not_found_text(const std::string& pattern_upper);
+std::string open_error_text(const std::string& path_upper);
+std::string alloc_error_text();
+std::string xysize_error_text();
+std::string unsupported_text();
+std::string write_error_text();
+std::string abort_text();  // with the line feed that follows it
