@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+// One map entry, 4 bytes, the same in map files and in memory:
+//   0    attribute: 0x00, 0x40, 0x80, 0xC0 = to place; 0xFF = placed
+//   1-3  pattern number, 24 bits big-endian
+struct MapEntry {
+    uint8_t attribute;
+    uint8_t number[3];
+};
+static_assert(sizeof(MapEntry) == 4);
+
+constexpr uint8_t ENTRY_PLACED = 0xFF;
+
+inline uint32_t pattern_number(const MapEntry& entry)
+{
+    return (uint32_t{entry.number[0]} << 16) | (uint32_t{entry.number[1]} << 8) | entry.number[2];
+}

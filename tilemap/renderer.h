@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "tilemap/map_entry.h"
+
+// Builds the image of a row-order map of width x height cells (`count` entries) from
+// the pattern stream and writes it as a BMP to conversion_state.bmp_path, with the
+// colour table in conversion_state.palette. A pattern number above every number
+// placed so far reads the next 64-byte pattern from the stream; any other number
+// copies the cell of the first placed entry with that number. Every entry placed is
+// marked ENTRY_PLACED. pattern_counter: in, the patterns the driver already took for
+// this image; out, on success, that plus the patterns read here. Returns 0 when the
+// BMP was written (a failed row included), -1 after an allocation or open failure.
+int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t width, int16_t height,
+                        int16_t count, int16_t& pattern_counter);
