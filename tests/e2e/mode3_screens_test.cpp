@@ -1,0 +1,198 @@
+// Mode 3 end to end: screen-record files into numbered 320 x 224 BMP files, the
+// destinations, the abort keys and the failures a user can meet.
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "samples/screen_records.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/tool_run.h"
+
+namespace {
+
+Picture screen_picture(int variant)
+{
+    const Drawing drawings[] = {Drawing::GRADIENT, Drawing::CHECKERBOARD, Drawing::RINGS, Drawing::STRIPES};
+    return draw_picture(drawings[variant % 4], 320, 224, variant);
+}
+
+// A file of `records` padded screen records, record r drawn with variant r.
+Bytes screen_file(int records)
+{
+    Bytes file;
+    for (int r = 0; r < records; ++r) append(file, screen_record(rainbow_palette(r), screen_picture(r)));
+    return file;
+}
+
+std::string converted(const std::string& bmp_path)
+{
+    return "-->" + bmp_path + "\n";
+}
+
+void expect_screen(const std::string& path, int variant)
+{
+    const std::optional<BmpFile> bmp = read_bmp(path);
+    ASSERT_TRUE(bmp) << path;
+    EXPECT_EQ(bmp->file_size, 72758u);
+    EXPECT_EQ(bmp->picture.pixels, screen_picture(variant).pixels) << path;
+    EXPECT_EQ(check_decoded(path, screen_picture(variant), rainbow_palette(variant)), "") << path;
+}
+
+TEST(Mode3, EveryRecordBecomesANumberedBmp)
+{
+    ScratchDir dir;
+    dir.put("SHOW.SCR", screen_file(2));  // 147456 bytes: the third palette read gets nothing
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "SHOW.SCR"});
+    EXPECT_EQ(run.out, "open SHOW.SCR\n" + converted("SHOW1.BMP") + converted("SHOW2.BMP"));
+    EXPECT_EQ(run.status, 0);
+    expect_screen(dir / "SHOW1.BMP", 0);
+    expect_screen(dir / "SHOW2.BMP", 1);
+    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"SHOW.SCR", "SHOW1.BMP", "SHOW2.BMP"}));
+}
+
+TEST(Mode3, RecordsWithoutPaddingAndCutShort)
+{
+    ScratchDir dir;
+    // One record without its padding converts as with it.
+    dir.put("BARE.SCR", screen_record(rainbow_palette(0), screen_picture(0), false));
+    // A record cut inside its patterns: what was not read stays index 0.
+    Bytes cut = screen_record(rainbow_palette(1), screen_picture(1), false);
+    cut.resize(512 + 64 * 41 + 20);
+    dir.put("CUT.SCR", cut);
+    dir.put("EMPTY.SCR", {});
+    dir.put("TINY.SCR", Bytes(511, 0x11));  // a palette one byte short: nothing to convert
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR"});
+    EXPECT_EQ(run.out, "open BARE.SCR\n" + converted("BARE1.BMP") + "open CUT.SCR\n" + converted("CUT1.BMP") +
+                           "open EMPTY.SCR\nopen TINY.SCR\n");
+    expect_screen(dir / "BARE1.BMP", 0);
+
+    const std::optional<BmpFile> bmp = read_bmp(dir / "CUT1.BMP");
+    ASSERT_TRUE(bmp);
+    Picture expected{320, 224, Bytes(320 * 224, 0)};
+    const Picture source = screen_picture(1);
+    // Patterns 0..40 arrived whole, pattern 41 has its first 20 bytes (2 rows and 4 pixels).
+    for (int p = 0; p <= 41; ++p)
+        for (int b = 0; b < (p < 41 ? 64 : 20); ++b) {
+            const int x = (p % 40) * 8 + b % 8, y = (p / 40) * 8 + b / 8;
+            expected.pixels[y * 320 + x] = source.at(x, y);
+        }
+    EXPECT_EQ(bmp->picture.pixels, expected.pixels);
+}
+
+TEST(Mode3, BaseNamesAreCutToSixBytesBeforeTheNumber)
+{
+    ScratchDir dir;
+    dir.put("OPENING.SCR", screen_file(10));
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "opening.scr"});
+    std::string expected = "open OPENING.SCR\n";
+    for (int n = 1; n <= 10; ++n) expected += converted("OPENIN" + std::to_string(n) + ".BMP");
+    EXPECT_EQ(run.out, expected);
+    expect_screen(dir / "OPENIN10.BMP", 9);
+}
+
+TEST(Mode3, DestinationsAndLowerCaseDirectories)
+{
+    ScratchDir dir;
+    dir.put("data/title.scr", screen_file(1));
+    dir.make_dir("out");
+    dir.make_dir("second");
+    struct DestinationCase {
+        std::vector<std::string> args;
+        std::string out;
+        std::string written;  // where the BMP lands, below the scratch directory
+    };
+    const DestinationCase cases[] = {
+        // The upper-cased path finds the lower-case directory it names.
+        {{"-M3", "data/*.scr", "out/"}, "open data/title.scr\n" + converted("OUT/TITLE1.BMP"), "out/TITLE1.BMP"},
+        {{"-M3", "data\\*.SCR", "out\\"}, "open data\\title.scr\n" + converted("OUT\\TITLE1.BMP"), "out/TITLE1.BMP"},
+        // Several destinations: the last counts; options may stand anywhere.
+        {{"data/*.scr", "out/", "-M3", "second/"}, "open data/title.scr\n" + converted("SECOND/TITLE1.BMP"),
+         "second/TITLE1.BMP"},
+        // Without its final separator "second" is a file name: the current directory.
+        {{"-M3", "data/*.scr", "second"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
+        {{"-M3", "C:data/*.scr", "D:"}, "open C:data/title.scr\n" + converted("D:TITLE1.BMP"), "TITLE1.BMP"},
+    };
+    for (const DestinationCase& c : cases) {
+        const RunResult run = run_vormex2_in(dir.path, c.args);
+        EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, 0);
+        expect_screen(dir / c.written, 0);
+        std::remove((dir / c.written).c_str());
+    }
+}
+
+TEST(Mode3, MissingDestinationStopsEachFileButNotTheBatch)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", screen_file(2));
+    dir.put("B.SCR", screen_file(1));
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR", "nowhere/"});
+    EXPECT_EQ(run.out, "open A.SCR\n-->NOWHERE/A1.BMP" + open_error_text("NOWHERE/A1.BMP") +
+                           "open B.SCR\n-->NOWHERE/B1.BMP" + open_error_text("NOWHERE/B1.BMP"));
+    EXPECT_EQ(run.status, 0);
+}
+
+struct AbortCase {
+    const char* what;
+    Bytes keys;            // standard input, one key a poll
+    bool interrupt_first;  // a Ctrl+C pending when the run starts
+    std::string out;
+};
+
+TEST(Mode3, CtrlCEndsTheFileAndASecondOneTheBatch)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", screen_file(2));
+    dir.put("B.SCR", screen_file(1));
+    const std::string a_stopped = "open A.SCR\n" + converted("A1.BMP") + abort_text();
+    const std::string a_whole = "open A.SCR\n" + converted("A1.BMP") + converted("A2.BMP");
+    const std::string b_whole = "open B.SCR\n" + converted("B1.BMP");
+    const AbortCase cases[] = {
+        {"byte 3 read by the file's poll", {3}, false, a_stopped + b_whole},
+        {"a second byte 3 read by the batch poll", {3, 3}, false, a_stopped + abort_text()},
+        {"other keys are swallowed", {'x', 'y', 3}, false, a_whole + abort_text()},
+        {"SIGINT counted like the key", {}, true, a_stopped + b_whole},
+        {"SIGINT, then byte 3 for the batch", {3}, true, a_stopped + abort_text()},
+    };
+    for (const AbortCase& c : cases) {
+        RunOptions options;
+        options.cwd = dir.path;
+        options.input = StandardInput::BYTES;
+        options.input_bytes = c.keys;
+        options.interrupt_at_start = c.interrupt_first;
+        const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.status, 0) << c.what;
+        for (const std::string& name : dir_names(dir.path))
+            if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
+    }
+}
+
+TEST(Mode3, ClosedStandardInputNeverAborts)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", screen_file(2));
+    RunOptions options;
+    options.cwd = dir.path;
+    options.input = StandardInput::CLOSED;
+    const RunResult run = run_vormex2({"-M3", "A.SCR"}, options);
+    EXPECT_EQ(run.out, "open A.SCR\n" + converted("A1.BMP") + converted("A2.BMP"));
+}
+
+TEST(Mode3, WriteFailureIsReportedOnceAndTheRunGoesOn)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", screen_file(2));
+    RunOptions options;
+    options.cwd = dir.path;
+    options.file_size_limit = 20000;  // headers, colour table and some rows fit
+    const RunResult run = run_vormex2({"-M3", "A.SCR"}, options);
+    EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP" + write_error_text() + "\n-->A2.BMP" + write_error_text() + "\n");
+    EXPECT_EQ(run.status, 0);
+    const std::optional<Bytes> short_file = read_file(dir / "A1.BMP");
+    ASSERT_TRUE(short_file);
+    EXPECT_LE(short_file->size(), 20000u);
+    EXPECT_GE(short_file->size(), 1078u);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The wildcard rule and the host-path mapping that stand in for DOS's directory
+// search and file system.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/dir_search.h"
+#include "platform/host_path.h"
+#include "tests/support/tool_run.h"
+
+namespace {
+
+struct MatchCase {
+    const char* name;
+    const char* pattern;
+    bool matches;
+};
+
+TEST(WildcardRule, MatchesAsDosDoesPartByPart)
+{
+    const MatchCase cases[] = {
+        {"AB.CL", "AB?.CL", true},        {"ABC.CL", "AB?.CL", true},
+        {"ABCD.CL", "AB?.CL", false},     {"ABC", "*", true},
+        {"ABC.CL", "*", false},           // "*" finds only names without an extension
+        {"ABC.CL", "*.*", true},          {"ABC", "*.*", true},
+        {"abc.cl", "ABC.CL", true},       {"ABC.CL", "abc.cl", true},
+        {"OPENINGCL.BIN", "*CL.BIN", true},  // bytes after '*' within a part are ignored
+        {"OPENINGCL.BIN", "OPEN*", false},
+        {"OPENINGCL.BIN", "OPENINGCL.B?N", true},
+        {"OPENINGCL.BIN", "OPENINGCL.BI", false},
+        {"A.B.C", "A.B.*", true},         {"A.B.C", "A.*", false},  // split at the last dot
+        {"X.SCR", "X.SCR?", true},        {"X.SC", "X.SCR", false},
+        {"\x82\x61.SCR", "\x82\x41.SCR", true},  // trail bytes compare without case too
+        {"", "", true},                   {"A", "", false},
+    };
+    for (const MatchCase& c : cases)
+        EXPECT_EQ(dos_name_matches(c.name, c.pattern), c.matches) << c.name << " vs " << c.pattern;
+}
+
+TEST(DirectorySearch, FindsRegularFilesInByteOrderAsStored)
+{
+    ScratchDir dir;
+    dir.put("data/b.scr", Bytes(1));
+    dir.put("data/A.SCR", Bytes(1));
+    dir.put("data/C.scr", Bytes(1));
+    dir.put("data/.D.SCR", Bytes(1));   // names beginning with '.' are never found
+    dir.put("data/E.CL", Bytes(1));
+    dir.make_dir("data/F.SCR");          // nor are directories
+    symlink("A.SCR", (dir / "data/G.SCR").c_str());        // a link to a file is found
+    symlink("missing", (dir / "data/H.SCR").c_str());      // a dangling one is not
+    forget_directory_listings();
+    const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr"};
+    EXPECT_EQ(find_matching_files(dir / "DATA/*.SCR"), expected);  // the directory found without case
+    EXPECT_EQ(find_matching_files(dir.path + "/data/*.scr"), expected);
+    EXPECT_EQ(find_matching_files(dir.path + "\\data\\*.SCR"), expected);
+    EXPECT_TRUE(find_matching_files(dir.path + "/nowhere/*.*").empty());
+}
+
+TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
+{
+    ScratchDir dir;
+    dir.put("Data/Sub/file.scr", Bytes{1, 2, 3});
+    dir.put("Data/Sub/FILE.SCR.bak", Bytes{9});
+    forget_directory_listings();
+    EXPECT_EQ(host_path_for(dir.path + "\\DATA\\SUB\\FILE.SCR"), dir.path + "/Data/Sub/file.scr");
+    EXPECT_EQ(host_path_for("C:" + dir.path + "/data/sub/File.Scr"), dir.path + "/Data/Sub/file.scr");
+    EXPECT_EQ(host_path_for(dir.path + "/DATA/NEW/X.BMP"), dir.path + "/Data/NEW/X.BMP");
+
+    std::FILE* read = open_for_reading(dir.path + "/DATA/SUB/FILE.SCR");
+    ASSERT_NE(read, nullptr);
+    std::fclose(read);
+    EXPECT_EQ(open_for_reading(dir.path + "/DATA/SUB"), nullptr);  // a directory is no file
+
+    // Writing: the existing entry that matches is overwritten; a new name is created
+    // as given and found again without regard to case.
+    std::FILE* write = open_for_writing(dir.path + "/DATA/SUB/FILE.SCR");
+    ASSERT_NE(write, nullptr);
+    std::fclose(write);
+    EXPECT_EQ(read_file(dir.path + "/Data/Sub/file.scr")->size(), 0u);
+    write = open_for_writing(dir.path + "/DATA/SUB/NEW.BMP");
+    ASSERT_NE(write, nullptr);
+    std::fclose(write);
+    EXPECT_TRUE(file_exists(dir.path + "/Data/Sub/NEW.BMP"));
+    EXPECT_EQ(host_path_for(dir.path + "/data/sub/new.bmp"), dir.path + "/Data/Sub/NEW.BMP");
+    EXPECT_EQ(open_for_writing(dir.path + "/DATA/sub"), nullptr);  // a directory there
+}
+
+}  // namespace

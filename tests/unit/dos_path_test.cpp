@@ -1,0 +1,104 @@
+// Path splitting and joining by the DOS run-time's rules, and the naming rule that
+// every driver uses for its outputs.
+#include <gtest/gtest.h>
+
+#include "app/conversion_state.h"
+#include "app/dos_path.h"
+#include "app/output_name.h"
+
+namespace {
+
+struct SplitCase {
+    std::string path, drive, dir, fname, ext;
+};
+
+TEST(SplitPath, TakesDriveDirectoryBaseAndExtension)
+{
+    const SplitCase cases[] = {
+        {"C:\\DATA\\X.CL", "C:", "\\DATA\\", "X", ".CL"},
+        {"D:\\OUT\\", "D:", "\\OUT\\", "", ""},
+        {"D:\\OUT", "D:", "\\", "OUT", ""},  // without the final separator OUT is a name
+        {"D:", "D:", "", "", ""},
+        {"OUT", "", "", "OUT", ""},
+        {"data/sub\\a.b.scr", "", "data/sub\\", "a.b", ".scr"},  // the last dot starts the extension
+        {"dir.x/name", "", "dir.x/", "name", ""},                // a dot in the directory is not one
+        {".CL", "", "", "", ".CL"},                               // a leading dot: empty base name
+        {"\\.hidden", "", "\\", "", ".hidden"},
+        {"", "", "", "", ""},
+        {"C", "", "", "C", ""},
+        // 0x95 0x5C is one double-byte character: its trail byte is no separator.
+        {"C:\\\x95\\\\\x95\\.SCR", "C:", "\\\x95\\\\", "\x95\\", ".SCR"},
+        // 0x83 0x2E? no: a trail byte below 0x40 does not occur, but 0x81 0x2E would be
+        // taken whole all the same, so that dot does not start an extension.
+        {"AB\x81.X", "", "", "AB\x81.X", ""},
+        {"A\xE0", "", "", "A\xE0", ""},  // a lead byte at the very end stands alone
+    };
+    for (const SplitCase& c : cases) {
+        std::string drive = "?", dir = "?", fname = "?", ext = "?";
+        split_path(c.path, &drive, &dir, &fname, &ext);
+        EXPECT_EQ(drive, c.drive) << c.path;
+        EXPECT_EQ(dir, c.dir) << c.path;
+        EXPECT_EQ(fname, c.fname) << c.path;
+        EXPECT_EQ(ext, c.ext) << c.path;
+    }
+}
+
+TEST(SplitPath, KeepsLongPartsWhole)
+{
+    const std::string long_dir(600, 'd');
+    const std::string long_name(300, 'n');
+    std::string dir, fname;
+    split_path(long_dir + "\\" + long_name + ".SCR", nullptr, &dir, &fname, nullptr);
+    EXPECT_EQ(dir, long_dir + "\\");
+    EXPECT_EQ(fname, long_name);
+}
+
+TEST(JoinPath, AddsColonSeparatorAndDotOnlyWhereMissing)
+{
+    EXPECT_EQ(join_path("D:", "\\OUT\\", "X", ".BMP"), "D:\\OUT\\X.BMP");
+    EXPECT_EQ(join_path("D:", "\\OUT", "X", "BMP"), "D:\\OUT\\X.BMP");
+    EXPECT_EQ(join_path("", "out/", "X", ".BMP"), "out/X.BMP");
+    EXPECT_EQ(join_path("", "", "X", ""), "X");
+    EXPECT_EQ(join_path("dx", "", "X", ".A"), "d:X.A");  // only the drive's first byte is used
+    EXPECT_EQ(join_path("", "\\DATA\\", "", ".DAT"), "\\DATA\\.DAT");
+}
+
+TEST(UpperCase, ChangesOnlyAsciiLettersByteByByte)
+{
+    std::string text = "c:\\data\\\x82\x61z~.scr";  // 0x61 is a trail byte and still changes
+    upper_case_in_place(text);
+    EXPECT_EQ(text, "C:\\DATA\\\x82\x41Z~.SCR");
+}
+
+struct NamingCase {
+    std::string source;
+    int number;
+    OutputNumbering numbering;
+    std::string dst_drive, dst_dir, bmp_path;
+};
+
+TEST(NameOutput, NumbersTheBaseNameCutToSixBytes)
+{
+    const NamingCase cases[] = {
+        {"C:\\DATA\\ABCDEFGH.SCR", 12, OutputNumbering::PLAIN, "", "", "ABCDEF12.BMP"},
+        {"ABCDEFGH.SCR", 12, OutputNumbering::UNDERSCORE, "D:", "\\OUT\\", "D:\\OUT\\ABCDEF_12.BMP"},
+        {"AB.SCR", 3, OutputNumbering::PLAIN, "", "out/", "out/AB3.BMP"},
+        {"AB", 3, OutputNumbering::UNDERSCORE, "", "", "AB_3.BMP"},
+        {"SCREEN.SCR", 1, OutputNumbering::PLAIN, "", "", "SCREEN1.BMP"},
+        {"OPENING.SCR", 10, OutputNumbering::PLAIN, "", "", "OPENIN10.BMP"},
+        {"C:\\DATA\\X.CL", 1, OutputNumbering::NONE, "D:", "\\OUT\\", "D:\\OUT\\X.BMP"},
+        {"C:\\DATA\\LONGNAME9.CL", 1, OutputNumbering::NONE, "", "", "LONGNAME9.BMP"},
+        {"\\DATA\\.DAT", 2, OutputNumbering::PLAIN, "", "", "2.BMP"},
+        {"dir/lower.scr", 1, OutputNumbering::PLAIN, "", "", "lower1.BMP"},  // case is the announcement's job
+    };
+    for (const NamingCase& c : cases) {
+        conversion_state.dst_drive = c.dst_drive;
+        conversion_state.dst_dir = c.dst_dir;
+        name_output(c.source, c.number, c.numbering);
+        EXPECT_EQ(conversion_state.bmp_path, c.bmp_path) << c.source;
+    }
+    conversion_state.dst_drive.clear();
+    conversion_state.dst_dir.clear();
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "app/conversion_state.h"
+#include "app/options.h"
+
+namespace {
+
+TEST(ParseOption, ReadsTheModeAsPercentDKeptToSixteenBits)
+{
+    const std::pair<const char*, int16_t> cases[] = {
+        {"-M3", 3},     {"-m3", 3},  {"/M3", 3},   {"-M3abc", 3}, {"-M03", 3},
+        {"-M 4", 4},    {"-M+2", 2}, {"-M-1", -1}, {"-M7", 7},    {"-M65539", 3},
+        {"-M255", 255}, {"-M", 255}, {"-Mx", 255}, {"-M-", 255},  {"-M+x", 255},
+        {"-M-65535", 1},
+        // Twenty nines: the low 16 bits of the full value (0xFFFF), not a clamp.
+        {"-M99999999999999999999", -1},
+    };
+    for (const auto& [argument, mode] : cases) {
+        conversion_state.mode = 42;
+        EXPECT_EQ(parse_option(argument), 0);
+        EXPECT_EQ(conversion_state.mode, mode) << argument;
+    }
+}
+
+TEST(ParseOption, OtherOptionsChangeNothing)
+{
+    for (const char* argument : {"-", "/", "-D", "-Q3", "/X", "--M3"}) {
+        conversion_state.mode = 3;
+        EXPECT_EQ(parse_option(argument), 0);
+        EXPECT_EQ(conversion_state.mode, 3) << argument;
+    }
+}
+
+}  // namespace
