@@ -1,8 +1,131 @@
-#include "modes/drivers.h"
+// Mode 1: multi-image file sets.
+//
+// Three members in one directory with one extension, told apart by the end of the base
+// name: B + "CL" palettes, B + "A" maps, B + "CG" patterns. The palette or the pattern
+// member names the set; its images are written as B (cut to six bytes) + n + ".BMP".
+// Every part of an image starts on a 2048-byte boundary of its member:
+//
+//   palette member  records of 2048 bytes: 512 raw palette, 1536 skipped; the last
+//                   record may stop after its palette. The images are as many as
+//                   whole palettes can be read.
+//   map member      blocks of S bytes (S / 4 map entries in file order), each padded
+//                   to the next 2048-byte boundary (a whole 2048 when S is already a
+//                   multiple). S is known only from the member's length, by the map
+//                   block table.
+//   pattern member  per image: one skipped pattern when the first map entry's pattern
+//                   number ends in byte 2, the patterns the map reads, then padding to
+//                   the next multiple of 32 patterns, counted over skipped and read
+//                   ones together; an image that passes exactly 32k of them is
+//                   followed by 32 more.
+//
+// All three streams only move forward. The set ends quietly when no further palette
+// can be read whole, or when the map member has no further block.
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
 
-// Mode 1 converts nothing yet: like a mode outside the table, every match is passed
-// over without a message.
-int convert_multi_set(std::string&)
+#include "app/abort_poll.h"
+#include "app/conversion_state.h"
+#include "app/dos_path.h"
+#include "app/errors.h"
+#include "app/messages.h"
+#include "app/output_name.h"
+#include "image/palette.h"
+#include "modes/drivers.h"
+#include "modes/map_blocks.h"
+#include "platform/host_path.h"
+#include "tilemap/size_tables.h"
+
+namespace {
+
+constexpr long SECTOR_BYTES = 2048;
+constexpr long PALETTE_BYTES = 512;
+constexpr long PATTERNS_PER_SECTOR = 32;  // of 64 bytes
+
+// Opens one member into its slot; reports the member's path, upper-cased in place,
+// when it cannot be opened.
+bool open_member(std::FILE*& slot, std::string& member_path)
 {
-    return -1;
+    slot = open_for_reading(member_path);
+    if (slot != nullptr) return true;
+    upper_case_in_place(member_path);
+    report_error(ERR_OPEN, member_path.c_str(), "");
+    return false;
+}
+
+// The length of an open stream, which is left at its start. A length that the map
+// block table's 32-bit field cannot hold is given as -1, which no row carries: cut to
+// 32 bits it could pass for a length the table knows.
+int32_t stream_length(std::FILE* stream)
+{
+    std::fseek(stream, 0, SEEK_END);
+    const long length = std::ftell(stream);
+    std::fseek(stream, 0, SEEK_SET);
+    if (length < 0 || length > std::numeric_limits<int32_t>::max()) return -1;
+    return static_cast<int32_t>(length);
+}
+
+}  // namespace
+
+int convert_multi_set(std::string& path)
+{
+    ConversionState& st = conversion_state;
+    split_path(path, nullptr, nullptr, &st.fname, &st.ext);
+
+    // The member suffix is the last two bytes of the base name, in either case. Only
+    // the palette and the pattern member name a set; anything else (the map member
+    // among them) is not taken, so that no paths of an earlier set are used for it.
+    const size_t n = st.fname.size();
+    if (n < 2) {
+        report_error(ERR_UNSUPPORTED, "", "");
+        return -1;
+    }
+    st.fname[n - 2] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 2])));
+    st.fname[n - 1] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 1])));
+    const std::string suffix = st.fname.substr(n - 2);
+    if (suffix != "CL" && suffix != "CG") {
+        report_error(ERR_UNSUPPORTED, "", "");
+        return -1;
+    }
+    const std::string set_base = st.fname.substr(0, n - 2);
+    const auto member = [&](const char* member_suffix) {
+        return join_path(st.src_drive, st.src_dir, set_base + member_suffix, st.ext);
+    };
+    st.cl_path = suffix == "CL" ? path : member("CL");
+    st.a_path = member("A");
+    st.cg_path = suffix == "CG" ? path : member("CG");
+    st.base_path = member("");
+
+    std::printf(MSG_OPEN_SET, st.cl_path.c_str(), st.a_path.c_str(), st.cg_path.c_str());
+    SlotsClosedOnExit slots_closed;
+    if (!open_member(st.fp1, st.cl_path)) return -1;
+    if (!open_member(st.fp2, st.a_path)) return -1;
+    if (!open_member(st.fp3, st.cg_path)) return -1;
+
+    // A length that the table does not hold gives S = 0, which the first image that
+    // gets as far as its size reports as an unknown size.
+    int32_t block_size = 0;
+    lookup_map_block_size(stream_length(st.fp2), block_size);
+    const long map_padding = SECTOR_BYTES - block_size % SECTOR_BYTES;
+
+    for (int image = 1;; ++image) {
+        name_output(st.base_path, image, OutputNumbering::PLAIN);
+        if (std::fread(st.palette, 1, PALETTE_BYTES, st.fp1) != PALETTE_BYTES) return -1;  // the end
+        std::fseek(st.fp1, SECTOR_BYTES - PALETTE_BYTES, SEEK_CUR);
+        convert_palette(st.palette);
+
+        int16_t pattern_counter = 0;
+        if (render_map_block(block_size, pattern_counter) != 0) return -1;
+        std::fseek(st.fp2, map_padding, SEEK_CUR);
+        std::fseek(st.fp3, 64 * (PATTERNS_PER_SECTOR - pattern_counter % PATTERNS_PER_SECTOR), SEEK_CUR);
+
+        if (abort_requested() != 0) {
+            close_slot(st.fp1);
+            close_slot(st.fp2);
+            close_slot(st.fp3);
+            print_abort();
+            return 0;
+        }
+    }
 }

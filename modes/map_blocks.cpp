@@ -1,0 +1,62 @@
+#include "modes/map_blocks.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include "app/conversion_state.h"
+#include "app/errors.h"
+#include "app/messages.h"
+#include "app/output_name.h"
+#include "platform/memory.h"
+#include "tilemap/map_entry.h"
+#include "tilemap/renderer.h"
+#include "tilemap/reorder.h"
+#include "tilemap/size_tables.h"
+
+int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
+{
+    ConversionState& st = conversion_state;
+    if (block_size < 0) block_size = 0;  // no table gives one; read as an empty block
+    const size_t block_bytes = static_cast<size_t>(block_size);
+
+    // Both blocks are held before anything is read, so an allocation failure leaves
+    // the streams where they were.
+    Block row_order = allocate_zeroed(block_bytes + 64);
+    if (!row_order) {
+        report_error(ERR_ALLOC, "", "");
+        return -1;
+    }
+    Block file_order = allocate_zeroed(block_bytes + 64);
+    if (!file_order) {
+        report_error(ERR_ALLOC, "", "");
+        return -1;
+    }
+    if (std::fread(file_order.get(), 1, block_bytes, st.fp2) != block_bytes) return -1;
+
+    const int16_t count = static_cast<int16_t>(block_size / 4);
+    int16_t width = 0;
+    int16_t height = 0;
+    lookup_cell_size(count, width, height);
+    if (width < 1 || height < 1) {
+        report_error(ERR_XYSIZE, "", "");
+        return -1;
+    }
+
+    announce_output();
+    MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());
+    reorder_map(entries, reinterpret_cast<MapEntry*>(file_order.get()), width, height, count);
+    file_order.reset();
+
+    // An image whose first pattern number ends in 2 has one pattern in front of its
+    // own, which nothing refers to. The first entry of the row order is always the
+    // first of the file order: both start with the top left cell.
+    int16_t counter = 0;
+    if (entries[0].number[2] == 2) {
+        std::fseek(st.fp3, 64, SEEK_CUR);
+        counter = 1;
+    }
+    if (render_tile_map(entries, st.fp3, width, height, count, counter) != 0) return -1;
+    print_image_done();
+    pattern_counter = counter;
+    return 0;
+}
