@@ -12,5 +12,11 @@
 // marked ENTRY_PLACED. pattern_counter: in, the patterns the driver already took for
 // this image; out, on success, that plus the patterns read here. Returns 0 when the
 // BMP was written (a failed row included), -1 after an allocation or open failure.
+//
+// The walk never looks past the `count` entries: entries already marked take no cell,
+// and when they use the entries up the cells left over stay colour index 0. Any
+// attribute other than ENTRY_PLACED places its pattern as stored. A width or height
+// below 1 or above 4095 cells, or a negative count (no size table gives one), is
+// reported as ERR_XYSIZE with result -1 before anything is allocated or read.
 int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t width, int16_t height,
                         int16_t count, int16_t& pattern_counter);

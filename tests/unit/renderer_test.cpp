@@ -1,0 +1,256 @@
+// The tile-map renderer: new patterns against repeats, entries marked before the walk,
+// the pattern counter, short streams, and the failures it reports itself.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "app/conversion_state.h"
+#include "platform/host_path.h"
+#include "platform/memory.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/tool_run.h"
+#include "tilemap/renderer.h"
+
+namespace {
+
+MapEntry entry(uint32_t number, uint8_t attribute = 0x00)
+{
+    return MapEntry{attribute,
+                    {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
+}
+
+// Pattern k of a stream: every byte different within the pattern and from the other
+// patterns of a small stream, none of them 0.
+Bytes stream_pattern(int k)
+{
+    Bytes pattern(64);
+    for (int b = 0; b < 64; ++b) pattern[b] = static_cast<uint8_t>(1 + (k * 64 + b) % 255);
+    return pattern;
+}
+
+Bytes pattern_stream(int patterns)
+{
+    Bytes stream;
+    for (int k = 0; k < patterns; ++k) append(stream, stream_pattern(k));
+    return stream;
+}
+
+// The picture the renderer should build: cell i shows pattern cell_source[i] of the
+// stream, or colour index 0 where it holds -1.
+Picture expected_picture(int width, int height, const std::vector<int>& cell_source)
+{
+    Picture picture{width * 8, height * 8, Bytes(static_cast<size_t>(width * height) * 64, 0)};
+    for (size_t i = 0; i < cell_source.size(); ++i) {
+        if (cell_source[i] < 0) continue;
+        const Bytes pattern = stream_pattern(cell_source[i]);
+        const int cx = static_cast<int>(i) % width, cy = static_cast<int>(i) / width;
+        for (int r = 0; r < 8; ++r)
+            std::memcpy(&picture.pixels[static_cast<size_t>(cy * 8 + r) * picture.width + cx * 8], &pattern[8 * r], 8);
+    }
+    return picture;
+}
+
+struct Rendered {
+    int16_t result = 0;
+    int16_t counter = 0;
+    long stream_position = 0;  // where the pattern stream stood afterwards
+    std::string out;           // what the call printed
+    std::vector<MapEntry> entries;
+    std::optional<BmpFile> bmp;
+    std::string bmp_path;      // conversion_state.bmp_path afterwards
+};
+
+// Renders `entries` (exactly N of them, so that a read past the end shows in the
+// sanitizer build) with `stream` as the pattern stream, into bmp_name below dir.
+Rendered render(const ScratchDir& dir, std::vector<MapEntry> entries, const Bytes& stream, int16_t width,
+                int16_t height, int16_t counter = 0, const std::string& bmp_name = "out.bmp")
+{
+    dir.put("patterns", stream);
+    std::FILE* patterns = std::fopen((dir / "patterns").c_str(), "rb");
+    EXPECT_NE(patterns, nullptr);
+    conversion_state.bmp_path = dir / bmp_name;
+    forget_directory_listings();  // the scratch directory is new to the host-path layer
+    std::memset(conversion_state.palette, 0, sizeof conversion_state.palette);
+    Rendered r;
+    r.counter = counter;
+    ::testing::internal::CaptureStdout();
+    r.result = render_tile_map(entries.data(), patterns, width, height, static_cast<int16_t>(entries.size()), r.counter);
+    r.out = ::testing::internal::GetCapturedStdout();
+    r.stream_position = std::ftell(patterns);
+    std::fclose(patterns);
+    r.entries = std::move(entries);
+    r.bmp_path = conversion_state.bmp_path;
+    if (r.result == 0) r.bmp = read_bmp(host_path_for(r.bmp_path));
+    return r;
+}
+
+bool all_placed(const std::vector<MapEntry>& entries)
+{
+    for (const MapEntry& e : entries)
+        if (e.attribute != ENTRY_PLACED) return false;
+    return true;
+}
+
+struct WalkCase {
+    const char* what;
+    int16_t width, height;
+    std::vector<MapEntry> entries;
+    int stream_patterns;
+    std::vector<int> cell_source;  // pattern of the stream shown by each cell, -1 for index 0
+    int16_t patterns_read;
+};
+
+TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
+{
+    const WalkCase cases[] = {
+        {"worked example 1", 3, 1, {entry(1), entry(2), entry(1, 0x40)}, 2, {0, 1, 0}, 2},
+        {"worked example 2", 2, 2, {entry(5), entry(6), entry(5), entry(9)}, 3, {0, 1, 0, 2}, 3},
+        {"worked example 3: a smaller number never placed copies the spare row", 3, 1,
+         {entry(1), entry(5), entry(3)}, 3, {0, 1, -1}, 2},
+        {"number 0 is new first, a repeat after", 2, 1, {entry(0), entry(0, 0xC0)}, 2, {0, 0}, 1},
+        {"an equal number after a gap is a repeat of the later cell", 4, 1,
+         {entry(1), entry(7), entry(7, 0x80), entry(1)}, 4, {0, 1, 1, 0}, 2},
+        {"other attribute values are placed like the four", 3, 1,
+         {entry(1, 0x13), entry(2, 0x7F), entry(1, 0x01)}, 2, {0, 1, 0}, 2},
+        // An entry marked before the walk takes no cell: later entries fill the cell one
+        // lower, the cells left over when the entries run out stay index 0, and a repeat
+        // copies the cell whose index is the matched entry's array position.
+        {"a marked entry takes no cell; repeats use array positions", 3, 2,
+         {entry(1), entry(0, 0xFF), entry(2), entry(3), entry(2), entry(0)}, 3, {0, 1, 2, 2, 1, -1}, 3},
+        {"an entry marked before the walk is matched by a repeat", 2, 2,
+         {entry(4, 0xFF), entry(2), entry(5), entry(4)}, 2, {0, 1, 0, -1}, 2},
+        {"every entry marked: nothing placed, nothing read", 2, 1, {entry(1, 0xFF), entry(2, 0xFF)}, 2, {-1, -1}, 0},
+    };
+    for (const WalkCase& c : cases) {
+        ScratchDir dir;
+        const Rendered r = render(dir, c.entries, pattern_stream(c.stream_patterns), c.width, c.height);
+        EXPECT_EQ(r.result, 0) << c.what;
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(r.counter, c.patterns_read) << c.what;
+        EXPECT_EQ(r.stream_position, 64L * c.patterns_read) << c.what;
+        EXPECT_TRUE(all_placed(r.entries)) << c.what;
+        ASSERT_TRUE(r.bmp) << c.what;
+        EXPECT_EQ(r.bmp->width, c.width * 8) << c.what;
+        EXPECT_EQ(r.bmp->height, c.height * 8) << c.what;
+        EXPECT_EQ(r.bmp->picture.pixels, expected_picture(c.width, c.height, c.cell_source).pixels) << c.what;
+    }
+}
+
+TEST(RenderTileMap, CounterAddsThePatternsReadAndTheLargestMapKeepsItsSize)
+{
+    // 80 x 56 cells: 700 new numbers, then repeats of them from the last backwards.
+    std::vector<MapEntry> entries;
+    std::vector<int> cell_source;
+    for (int i = 0; i < 4480; ++i) {
+        const int pattern = i < 700 ? i : 699 - (i - 700) % 700;
+        entries.push_back(entry(static_cast<uint32_t>(pattern) * 3 + 1, static_cast<uint8_t>((i % 4) * 0x40)));
+        cell_source.push_back(pattern);
+    }
+    ScratchDir dir;
+    const Rendered r = render(dir, entries, pattern_stream(800), 80, 56, 1);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.counter, 701);
+    EXPECT_EQ(r.stream_position, 64L * 700);
+    ASSERT_TRUE(r.bmp);
+    EXPECT_EQ(r.bmp->width, 640);
+    EXPECT_EQ(r.bmp->height, 448);
+    EXPECT_EQ(r.bmp->file_size, 640u * 448 + 1078);
+    EXPECT_EQ(r.bmp->picture.pixels, expected_picture(80, 56, cell_source).pixels);
+}
+
+TEST(RenderTileMap, ShortStreamLeavesIndexZeroAndStillCountsEveryPattern)
+{
+    ScratchDir dir;
+    Bytes stream = pattern_stream(2);
+    stream.resize(64 + 29);  // the second pattern stops inside its fourth row
+    const Rendered r = render(dir, {entry(0), entry(1), entry(2), entry(0)}, stream, 4, 1, 3);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.counter, 6);
+    ASSERT_TRUE(r.bmp);
+    Picture expected = expected_picture(4, 1, {0, 1, -1, 0});
+    for (int b = 29; b < 64; ++b) expected.pixels[static_cast<size_t>(b / 8) * 32 + 8 + b % 8] = 0;
+    EXPECT_EQ(r.bmp->picture.pixels, expected.pixels);
+}
+
+TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
+{
+    std::vector<MapEntry> entries;
+    for (uint32_t i = 0; i < 64; ++i) entries.push_back(entry(i % 5 == 4 ? 0 : i));
+    ScratchDir dir;
+    const Rendered r = render(dir, entries, pattern_stream(64), 8, 8);
+    ASSERT_TRUE(r.bmp);
+    EXPECT_EQ(r.bmp->width, 64);
+    EXPECT_EQ(r.bmp->height, 64);
+    EXPECT_EQ(r.counter, 52);  // 64 cells, 12 of them repeat number 0
+}
+
+TEST(RenderTileMap, FailuresReportTheirCauseAndTakeNothingFromTheStream)
+{
+    const std::vector<MapEntry> entries = {entry(1), entry(2)};
+    {
+        ScratchDir dir;
+        fail_allocation_after(1);  // the work buffer
+        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, 5);
+        fail_allocation_after(0);
+        EXPECT_EQ(r.result, -1);
+        EXPECT_EQ(r.out, alloc_error_text());
+        EXPECT_EQ(r.counter, 5);
+        EXPECT_EQ(r.stream_position, 0);
+        EXPECT_EQ(r.entries[0].attribute, 0x00);
+        EXPECT_FALSE(file_exists(dir / "out.bmp"));
+        EXPECT_FALSE(file_exists(dir / "OUT.BMP"));
+    }
+    {
+        ScratchDir dir;
+        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, 5, "no/such/dir/out.bmp");
+        EXPECT_EQ(r.result, -1);
+        std::string upper = dir / "no/such/dir/out.bmp";
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(r.bmp_path, upper);
+        EXPECT_EQ(r.out, open_error_text(upper));
+        EXPECT_EQ(r.counter, 5);
+        EXPECT_EQ(r.stream_position, 0);
+    }
+}
+
+TEST(RenderTileMap, WritesUnderTheUpperCasedPath)
+{
+    ScratchDir dir;
+    const Rendered r = render(dir, {entry(1)}, pattern_stream(1), 1, 1, 0, "title.bmp");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"TITLE.BMP", "patterns"}));
+}
+
+TEST(RenderTileMap, PlainSearchGivesTheSameImageAsTheIndexOnRandomMaps)
+{
+    // Without memory for the index the renderer searches plainly; both must build the
+    // same image and leave the same entries and counter.
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 40; ++round) {
+        const int16_t width = static_cast<int16_t>(1 + random() % 80);
+        const int16_t height = static_cast<int16_t>(1 + random() % 30);
+        const int n = width * height;
+        std::vector<MapEntry> entries;
+        const uint32_t spread = 1 + random() % 64;
+        for (int k = 0; k < n; ++k) {
+            const uint8_t attributes[] = {0x00, 0x40, 0x80, 0xC0, 0xFF, 0x17};
+            entries.push_back(entry(random() % spread + (random() % 50 == 0 ? 0xFFFF00 : 0), attributes[random() % 6]));
+        }
+        ScratchDir dir;
+        const Bytes stream = pattern_stream(n);
+        const Rendered indexed = render(dir, entries, stream, width, height, 0, "a.bmp");
+        fail_allocation_after(2);  // the work buffer is had, the index is not
+        const Rendered plain = render(dir, entries, stream, width, height, 0, "b.bmp");
+        fail_allocation_after(0);
+        ASSERT_TRUE(indexed.bmp && plain.bmp);
+        EXPECT_EQ(indexed.bmp->picture.pixels, plain.bmp->picture.pixels) << "round " << round;
+        EXPECT_EQ(indexed.counter, plain.counter);
+        EXPECT_EQ(indexed.stream_position, plain.stream_position);
+        EXPECT_EQ(plain.out, "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The tile-map renderer.
+//
+// Input: N map entries in row order (4 bytes each: attribute, 24-bit big-endian
+// pattern number) and a stream of 64-byte patterns (8 rows of 8 one-byte colour
+// indices, top row first). The stream holds each pattern once, in the order in which
+// the walk over the map first meets it, and the map numbers patterns in that same
+// increasing order: a number above the greatest placed so far is the next pattern of
+// the stream; any other number repeats an earlier one.
+//
+// Work buffer, (N + W) x 64 bytes, zero-filled: the image (H x 8 pixel rows of W x 8
+// bytes, top row first; cell i = (i mod W, i div W)) and one spare row of W cells
+// that nothing writes. The image is the only store of the patterns read: a repeat
+// copies the cell of the lowest-indexed placed entry with its number, and a number
+// that no placed entry carries copies the first cell of the spare row (index 0).
+#include "tilemap/renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "app/conversion_state.h"
+#include "app/dos_path.h"
+#include "app/errors.h"
+#include "image/bmp_writer.h"
+#include "platform/memory.h"
+#include "tilemap/repeat_search.h"
+
+namespace {
+
+// The largest width and height in cells whose pixel size a BMP field of 16 bits holds.
+constexpr int16_t MAX_CELLS_ACROSS = 4095;
+
+struct WorkImage {
+    uint8_t* pixels;
+    size_t columns;     // W
+    size_t row_stride;  // W x 8 bytes
+
+    uint8_t* cell_row(size_t cell, size_t r) const
+    {
+        return pixels + ((cell / columns) * 8 + r) * row_stride + (cell % columns) * 8;
+    }
+};
+
+}  // namespace
+
+int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t width, int16_t height,
+                        int16_t count, int16_t& pattern_counter)
+{
+    ConversionState& st = conversion_state;
+    // No table gives such a size; the image could not be stored as a BMP.
+    if (width < 1 || height < 1 || count < 0 || width > MAX_CELLS_ACROSS || height > MAX_CELLS_ACROSS) {
+        report_error(ERR_XYSIZE, "", "");
+        return -1;
+    }
+    int32_t running_count = pattern_counter;
+    const size_t columns = static_cast<size_t>(width);
+    const size_t n = static_cast<size_t>(count);
+    // N = W x H from the size table; the larger of the two keeps every cell that the
+    // walk or the BMP rows touch inside the block if a caller ever passed otherwise.
+    const size_t cells = std::max(n, columns * static_cast<size_t>(height));
+    Block work = allocate_zeroed((cells + columns) * 64);
+    if (!work) {
+        report_error(ERR_ALLOC, "", "");
+        return -1;
+    }
+    upper_case_in_place(st.bmp_path);
+    std::FILE* bmp = open_bmp_output();
+    if (bmp == nullptr) return -1;
+
+    // Without the index's memory the plain search gives the same entries, only slower.
+    PlacedEntryIndex index;
+    const bool indexed = build_placed_entry_index(index, entries, count);
+
+    const WorkImage image{work.get(), columns, columns * 8};
+    int32_t last_new = -1;  // the greatest number placed so far
+    size_t cell = 0;
+    // Entries marked before the walk take no cell, so the cells may run out of
+    // entries; the walk never looks past the N entries it was given.
+    for (size_t p = 0; p < n && cell < n; ++p) {
+        MapEntry& entry = entries[p];
+        if (entry.attribute == ENTRY_PLACED) continue;
+        // 0x00, 0x40, 0x80 and 0xC0 place the pattern as stored; any other attribute
+        // is placed the same way.
+        const uint32_t number = pattern_number(entry);
+        if (static_cast<int32_t>(number) > last_new) {
+            ++running_count;
+            // Reads are not checked: what a short stream does not deliver stays 0.
+            if (pattern_stream != nullptr)
+                for (size_t r = 0; r < 8; ++r) std::fread(image.cell_row(cell, r), 1, 8, pattern_stream);
+            last_new = static_cast<int32_t>(number);
+        } else {
+            const int32_t source = indexed ? lowest_placed_like(index, static_cast<int32_t>(p))
+                                           : find_placed_entry(entries, count, number);
+            const size_t source_cell = static_cast<size_t>(source);
+            // A marked entry may sit at the cell being filled; memmove allows that.
+            for (size_t r = 0; r < 8; ++r) std::memmove(image.cell_row(cell, r), image.cell_row(source_cell, r), 8);
+        }
+        entry.attribute = ENTRY_PLACED;
+        if (indexed) note_placed(index, static_cast<int32_t>(p));
+        ++cell;
+    }
+
+    finish_bmp_output(bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));
+    pattern_counter = static_cast<int16_t>(running_count);
+    return 0;
+}

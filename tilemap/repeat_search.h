@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/memory.h"
+#include "tilemap/map_entry.h"
+
+// A repeated pattern number refers back to the cell of the lowest-indexed entry that is
+// marked ENTRY_PLACED and carries that number. The renderer finds it either by the
+// plain search or through an index that gives exactly the same entry.
+
+// The plain search: entries[0] to entries[count - 1] in index order. Returns the index
+// of the first marked entry with `number` (all 24 bits compared), or count when none.
+int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t number);
+
+// The index of one walk. Entries with equal numbers form a group; each group keeps the
+// lowest index among its marked entries (count while none is marked). During a walk
+// marks are only ever added, never removed, so each group's lowest marked index only
+// goes down and one comparison per new mark keeps it exact; entries marked before the
+// walk are taken in when the index is built.
+struct PlacedEntryIndex {
+    Block storage;
+    int32_t* group_of_entry = nullptr;  // count values: the group of each entry
+    int32_t* lowest_placed = nullptr;   // one value a group
+    int32_t count = 0;
+};
+
+// Builds the index over entries[0..count) as they stand now. Returns false when its
+// memory cannot be had; the caller then uses find_placed_entry.
+bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int32_t count);
+
+// find_placed_entry(entries, count, pattern_number(entries[position])) for the entries
+// as they stand, provided every mark set since the build went through note_placed.
+inline int32_t lowest_placed_like(const PlacedEntryIndex& index, int32_t position)
+{
+    return index.lowest_placed[index.group_of_entry[position]];
+}
+
+// Records that entries[position] has just been marked ENTRY_PLACED.
+inline void note_placed(PlacedEntryIndex& index, int32_t position)
+{
+    int32_t& lowest = index.lowest_placed[index.group_of_entry[position]];
+    if (position < lowest) lowest = position;
+}
