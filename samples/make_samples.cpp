@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "samples/indexed_files.h"
 #include "samples/pictures.h"
 #include "samples/screen_records.h"
 
@@ -20,6 +21,24 @@ void make_mode3(const std::filesystem::path& dir)
     write_file((dir / "SHOWS.SCR").string(), shows);
     write_file((dir / "STRIPES.SCR").string(),
                screen_record(rainbow_palette(3), draw_picture(Drawing::STRIPES, 320, 224, 0), false));
+}
+
+void make_mode4(const std::filesystem::path& dir)
+{
+    // One file whose entries cover the three sizes: a 96 x 208 picture, a 96 x 224
+    // one, and a 96 x 208 one followed by 48 x 96 pixels read on from its last row.
+    const Picture portrait = draw_picture(Drawing::RINGS, 96, 208, 0);
+    const Picture tall = draw_picture(Drawing::GRADIENT, 96, 224, 1);
+    const Picture wide = draw_picture(Drawing::CHECKERBOARD, 96, 208, 2);
+    const Picture small = draw_picture(Drawing::STRIPES, 48, 96, 3);
+    Bytes pair = wide.pixels;
+    append(pair, small.pixels);
+    const std::vector<IndexedEntry> entries = {
+        {rainbow_palette(0), portrait.pixels, 19968},
+        {rainbow_palette(1), tall.pixels, 21504},
+        {rainbow_palette(2), pair, 24576},
+    };
+    write_file((dir / "GALLERY.IDX").string(), indexed_file(entries));
 }
 
 }  // namespace
@@ -38,6 +57,7 @@ int main(int argc, char** argv)
             return dir;
         };
         make_mode3(mode_dir(3));
+        make_mode4(mode_dir(4));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_samples: %s\n", error.what());
         return 1;
