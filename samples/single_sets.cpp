@@ -1,0 +1,19 @@
+#include "samples/single_sets.h"
+
+SingleSet single_set(const Bytes& raw_palette, const TiledPicture& tiles)
+{
+    const bool skips_first = !tiles.numbers.empty() && (tiles.numbers[0] & 0xFF) == 2;
+    return SingleSet{raw_palette, map_in_file_order(tiles), pattern_stream_of(tiles, skips_first ? 1 : 0)};
+}
+
+SingleSet single_set(const Bytes& raw_palette, const Picture& picture, uint32_t first_number)
+{
+    return single_set(raw_palette, tile_picture(picture, first_number));
+}
+
+void write_single_set(const std::string& dir, const std::string& base, const SingleSet& set)
+{
+    write_file(dir + "/" + base + ".CL", set.palette);
+    write_file(dir + "/" + base + ".A", set.map);
+    write_file(dir + "/" + base + ".CG", set.patterns);
+}
