@@ -32,6 +32,16 @@ void split_at_last_dot(const std::string& text, std::string& base, std::string& 
     ext = dot == std::string::npos ? std::string() : text.substr(dot + 1);
 }
 
+// A name that a DOS path text cannot address: it holds a separator that is not the
+// trail byte of a double-byte character, or a drive colon. Split as a path it would
+// name another file (a\b.scr would become b.scr), so it is never found.
+bool addressable_by_dos_path(const std::string& name)
+{
+    std::string drive, dir;
+    split_path(name, &drive, &dir, nullptr, nullptr);
+    return drive.empty() && dir.empty();
+}
+
 }  // namespace
 
 bool dos_name_matches(const std::string& name, const std::string& pattern_name)
@@ -53,7 +63,7 @@ std::vector<std::string> find_matching_files(const std::string& dos_pattern)
 
     std::vector<std::string> found;
     for (const std::string& name : list_directory(host_dir)) {
-        if (name[0] == '.' || !dos_name_matches(name, pattern_name)) continue;
+        if (name[0] == '.' || !dos_name_matches(name, pattern_name) || !addressable_by_dos_path(name)) continue;
         struct stat info;
         if (stat((host_dir + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back(name);
     }

@@ -13,7 +13,8 @@
 bool dos_name_matches(const std::string& name, const std::string& pattern_name);
 
 // Lists the pattern's directory once and returns the names that match: regular files
-// (links followed) whose names do not begin with '.', in ascending byte order, each as
-// stored. A directory that cannot be listed gives none. Files created later are never
-// found, since the listing is taken here.
+// (links followed) whose names do not begin with '.' and can be written as a DOS path
+// (no '\' outside a double-byte character, no drive colon), in ascending byte
+// order, each as stored. A directory that cannot be listed gives none. Files created
+// later are never found, since the listing is taken here.
 std::vector<std::string> find_matching_files(const std::string& dos_pattern);

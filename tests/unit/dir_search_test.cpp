@@ -48,8 +48,11 @@ TEST(DirectorySearch, FindsRegularFilesInByteOrderAsStored)
     dir.make_dir("data/F.SCR");          // nor are directories
     symlink("A.SCR", (dir / "data/G.SCR").c_str());        // a link to a file is found
     symlink("missing", (dir / "data/H.SCR").c_str());      // a dangling one is not
+    dir.put("data/I\\J.SCR", Bytes(1));   // as a DOS path this would name J.SCR
+    dir.put("data/K:L.SCR", Bytes(1));     // and this a drive K:
+    dir.put("data/\x95\\.SCR", Bytes(1));  // a trail byte 0x5C is part of the name
     forget_directory_listings();
-    const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr"};
+    const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr", "\x95\\.SCR"};
     EXPECT_EQ(find_matching_files(dir / "DATA/*.SCR"), expected);  // the directory found without case
     EXPECT_EQ(find_matching_files(dir.path + "/data/*.scr"), expected);
     EXPECT_EQ(find_matching_files(dir.path + "\\data\\*.SCR"), expected);
