@@ -8,8 +8,19 @@
 #include "samples/indexed_files.h"
 #include "samples/pictures.h"
 #include "samples/screen_records.h"
+#include "samples/single_sets.h"
 
 namespace {
+
+void make_mode0(const std::filesystem::path& dir)
+{
+    // A 40 x 28-cell scene whose cells mostly repeat, numbered from 2 so that one
+    // skipped pattern stands in front of its own, with all four attribute values; and
+    // an 80 x 56-cell one, whose map is stored in two strips.
+    write_single_set(dir.string(), "SCENE",
+                     single_set(rainbow_palette(0), tile_picture(tile_scene(40, 28, 0), 2, true)));
+    write_single_set(dir.string(), "VISTA", single_set(rainbow_palette(2), tile_scene(80, 56, 1)));
+}
 
 void make_mode3(const std::filesystem::path& dir)
 {
@@ -56,6 +67,7 @@ int main(int argc, char** argv)
             std::filesystem::create_directories(dir);
             return dir;
         };
+        make_mode0(mode_dir(0));
         make_mode3(mode_dir(3));
         make_mode4(mode_dir(4));
     } catch (const std::exception& error) {
