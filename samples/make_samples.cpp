@@ -6,6 +6,8 @@
 #include <string>
 
 #include "samples/indexed_files.h"
+#include "samples/multi_sets.h"
+#include "samples/packed_files.h"
 #include "samples/pictures.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
@@ -20,6 +22,32 @@ void make_mode0(const std::filesystem::path& dir)
     write_single_set(dir.string(), "SCENE",
                      single_set(rainbow_palette(0), tile_picture(tile_scene(40, 28, 0), 2, true)));
     write_single_set(dir.string(), "VISTA", single_set(rainbow_palette(2), tile_scene(80, 56, 1)));
+}
+
+void make_mode1(const std::filesystem::path& dir)
+{
+    // A set of three 40 x 28-cell images in a map member of nine blocks, the second
+    // image with one skipped pattern in front of its own; and a set of four 36 x 18-cell
+    // images in ten blocks.
+    write_multi_set(dir.string(), "TITLE", ".DAT",
+                    multi_set({{rainbow_palette(0), tile_scene(40, 28, 0)},
+                               {rainbow_palette(1), tile_scene(40, 28, 1), 2},
+                               {rainbow_palette(2), draw_picture(Drawing::RINGS, 320, 224, 2)}}));
+    std::vector<SetImage> stage;
+    for (int k = 0; k < 4; ++k) stage.push_back({rainbow_palette(3 + k), tile_scene(36, 18, 2 + k)});
+    write_multi_set(dir.string(), "STAGE", ".DAT", multi_set(stage));
+}
+
+void make_mode2(const std::filesystem::path& dir)
+{
+    // A one-palette file and a two-palette one, whose second palette has a colour 0
+    // that is not black, as the layout requires.
+    write_file((dir / "ENDING.PAK").string(), packed_one_palette({rainbow_palette(4), tile_scene(40, 28, 3)}));
+    Bytes second_palette = rainbow_palette(5);
+    second_palette[0] = 0x10;  // colour 0 dark blue
+    write_file((dir / "DUO.PAK").string(),
+               packed_two_palettes({rainbow_palette(1), draw_picture(Drawing::CHECKERBOARD, 320, 224, 1)},
+                                   {second_palette, tile_scene(40, 28, 4), 2}));
 }
 
 void make_mode3(const std::filesystem::path& dir)
@@ -68,6 +96,8 @@ int main(int argc, char** argv)
             return dir;
         };
         make_mode0(mode_dir(0));
+        make_mode1(mode_dir(1));
+        make_mode2(mode_dir(2));
         make_mode3(mode_dir(3));
         make_mode4(mode_dir(4));
     } catch (const std::exception& error) {

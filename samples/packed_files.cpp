@@ -1,0 +1,71 @@
+#include "samples/packed_files.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr size_t MAP_BLOCK_BYTES = 4480;
+
+void check_size(const Picture& picture)
+{
+    if (picture.width != 320 || picture.height != 224)
+        throw std::invalid_argument("packed files hold 320 x 224 pictures");
+}
+
+}  // namespace
+
+Bytes packed_one_palette(const SetImage& image)
+{
+    check_size(image.picture);
+    const Bytes map = map_of(image);
+    if (map[4] != 0 || map[5] != 0)
+        throw std::invalid_argument("packed_one_palette: the second entry would make a palette");
+    Bytes file = image.raw_palette;
+    append(file, map);
+    append(file, patterns_of(image));
+    return file;
+}
+
+Bytes packed_two_palettes(const SetImage& first, const SetImage& second)
+{
+    check_size(first.picture);
+    check_size(second.picture);
+    if (second.raw_palette[0] == 0 && second.raw_palette[1] == 0)
+        throw std::invalid_argument("packed_two_palettes: colour 0 of palette 2 tells the layout");
+    Bytes file = first.raw_palette;
+    append(file, second.raw_palette);
+    append(file, map_of(first));
+    append(file, map_of(second));
+    append(file, patterns_of(first));
+    append(file, patterns_of(second));
+    return file;
+}
+
+ChainedPackedFile packed_one_palette_chained(const Bytes& first_palette, const Picture& second_picture)
+{
+    check_size(second_picture);
+    const SetImage second{{}, second_picture};
+    const Bytes second_map = map_of(second);
+    constexpr size_t PIECES = MAP_BLOCK_BYTES / 64;  // 70
+
+    // Image 1: cell i shows piece i % 70 of image 2's map.
+    ChainedPackedFile chained;
+    Picture& first = chained.first_picture;
+    first = Picture{320, 224, Bytes(320 * 224)};
+    Bytes first_entries;
+    for (size_t cell = 0; cell < 40 * 28; ++cell) {
+        const size_t piece = cell % PIECES;
+        for (int row = 0; row < 8; ++row)
+            for (int x = 0; x < 8; ++x)
+                first.pixels[((cell / 40) * 8 + row) * 320 + (cell % 40) * 8 + x] =
+                    second_map[piece * 64 + row * 8 + x];
+        append(first_entries, map_entry_bytes(cell == 1 ? 0x40 : 0x00, static_cast<uint32_t>(piece)));
+    }
+
+    chained.file = first_palette;
+    append(chained.file, first_entries);
+    append(chained.file, second_map);  // image 1's 70 patterns
+    append(chained.file, patterns_of(second));
+    chained.second_palette.assign(chained.file.begin() + 512, chained.file.begin() + 1024);
+    return chained;
+}
