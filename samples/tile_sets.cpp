@@ -1,5 +1,6 @@
 #include "samples/tile_sets.h"
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -11,13 +12,16 @@ TiledPicture tile_picture(const Picture& picture, uint32_t first_number, bool cy
     TiledPicture tiles;
     tiles.columns = picture.width / 8;
     tiles.rows = picture.height / 8;
-    std::map<Bytes, uint32_t> numbers;
+    // Keyed by a fixed-size copy of the 64 bytes: cells equal byte for byte share a number.
+    std::map<std::array<uint8_t, 64>, uint32_t> numbers;
     uint32_t next = first_number;
     size_t cell = 0;
     for (const Bytes& pattern : cut_patterns(picture)) {
-        auto found = numbers.find(pattern);
+        std::array<uint8_t, 64> key;
+        std::copy(pattern.begin(), pattern.end(), key.begin());
+        auto found = numbers.find(key);
         if (found == numbers.end()) {
-            found = numbers.emplace(pattern, next++).first;
+            found = numbers.emplace(key, next++).first;
             tiles.patterns.push_back(pattern);
         }
         tiles.numbers.push_back(found->second);
