@@ -54,6 +54,15 @@ bool open_member(std::FILE*& slot, std::string& member_path)
     return false;
 }
 
+// True when byte `at` of the text begins a character: the byte after a code page 932
+// lead byte is its trail and begins none.
+bool starts_character(const std::string& text, size_t at)
+{
+    size_t i = 0;
+    while (i < at) i += is_cp932_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    return i == at;
+}
+
 // The length of an open stream, which is left at its start. A length that the map
 // block table's 32-bit field cannot hold is given as -1, which no row carries: cut to
 // 32 bits it could pass for a length the table knows.
@@ -73,11 +82,14 @@ int convert_multi_set(std::string& path)
     ConversionState& st = conversion_state;
     split_path(path, nullptr, nullptr, &st.fname, &st.ext);
 
-    // The member suffix is the last two bytes of the base name, in either case. Only
-    // the palette and the pattern member name a set; anything else (the map member
-    // among them) is not taken, so that no paths of an earlier set are used for it.
+    // The member suffix is the last two bytes of the base name, in either case, when
+    // they are two characters of their own: the trail byte of a double-byte character
+    // that happens to be a 'C' is no suffix, and cutting there would leave half a
+    // character as the set's name. Only the palette and the pattern member name a set;
+    // anything else (the map member among them) is not taken, so that no paths of an
+    // earlier set are used for it.
     const size_t n = st.fname.size();
-    if (n < 2) {
+    if (n < 2 || !starts_character(st.fname, n - 2)) {
         report_error(ERR_UNSUPPORTED, "", "");
         return -1;
     }

@@ -283,10 +283,14 @@ TEST(Mode1, OtherNamesAreRefusedWithoutUsingAnEarlierSet)
     dir.put("C.X", Bytes(4096, 1));
     dir.put("ZZ.X", Bytes(4096, 1));
     dir.put(".X", Bytes(4096, 1));  // hidden: never found
+    // Ends in the bytes C and L, but the C is the trail byte of a double-byte
+    // character (code page 932 0x83 0x43): no suffix.
+    write_multi_set(dir.path, "\x83", ".X", multi_set(set_images(1)));
     const RunResult run = run_vormex2_in(dir.path, {"-M1", "*.X"});
-    // Found in byte order: A.X, C.X, CG.X, CL.X, ZZ.X.
+    // Found in byte order: A.X, C.X, CG.X, CL.X, ZZ.X, then the three 0x83 members.
     const std::string set_lines = opened("CL.X", "A.X", "CG.X") + converted("1.BMP");
-    EXPECT_EQ(run.out, unsupported_text() + unsupported_text() + set_lines + set_lines + unsupported_text());
+    EXPECT_EQ(run.out, unsupported_text() + unsupported_text() + set_lines + set_lines + unsupported_text() +
+                           unsupported_text() + unsupported_text() + unsupported_text());
     EXPECT_EQ(run.status, 0);
 }
 
