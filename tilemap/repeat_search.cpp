@@ -9,30 +9,30 @@ int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t numbe
     return count;
 }
 
-bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int32_t count)
+bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count)
 {
     if (count < 0) count = 0;
     const size_t n = static_cast<size_t>(count);
-    // Groups are found through an open-addressed table of the distinct numbers, at
-    // least twice as many slots as entries so that probes stay short. A slot holds the
-    // number plus 1 (0 = empty) and its group.
+    // Groups are found through an open-addressed table of the distinct numbers with at
+    // least half as many slots again as entries, so that probes stay short. A slot
+    // holds the number plus 1 (0 = empty) and its group. For the largest map the whole
+    // block stays near 64 KiB, small enough to come from the heap rather than a fresh
+    // mapping on every call.
     size_t slots = 16;
     unsigned slot_bits = 4;
-    while (slots < 2 * n) {
+    while (slots < n + n / 2) {
         slots *= 2;
         ++slot_bits;
     }
-    index.storage = allocate_zeroed((2 * n + 2 * slots) * sizeof(int32_t));
+    index.storage = allocate_zeroed(slots * (sizeof(uint32_t) + sizeof(int16_t)) + 2 * n * sizeof(int16_t));
     if (!index.storage) return false;
-    int32_t* const base = reinterpret_cast<int32_t*>(index.storage.get());
-    index.group_of_entry = base;
-    index.lowest_placed = base + n;  // at most count groups
-    uint32_t* const slot_number = reinterpret_cast<uint32_t*>(base + 2 * n);
-    int32_t* const slot_group = base + 2 * n + slots;
-    index.count = count;
+    uint32_t* const slot_number = reinterpret_cast<uint32_t*>(index.storage.get());
+    int16_t* const slot_group = reinterpret_cast<int16_t*>(slot_number + slots);
+    index.group_of_entry = slot_group + slots;
+    index.lowest_placed = index.group_of_entry + n;  // at most count groups
 
-    int32_t groups = 0;
-    for (int32_t j = 0; j < count; ++j) {
+    int16_t groups = 0;
+    for (int16_t j = 0; j < count; ++j) {
         const uint32_t number = pattern_number(entries[j]);
         size_t slot = (number * 0x9E3779B1u) >> (32 - slot_bits);
         while (slot_number[slot] != 0 && slot_number[slot] != number + 1) slot = (slot + 1) & (slots - 1);
@@ -42,7 +42,7 @@ bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, 
             index.lowest_placed[groups] = count;
             ++groups;
         }
-        const int32_t group = slot_group[slot];
+        const int16_t group = slot_group[slot];
         index.group_of_entry[j] = group;
         // Entries are taken in index order, so the first marked one is the lowest.
         if (entries[j].attribute == ENTRY_PLACED && index.lowest_placed[group] == count) index.lowest_placed[group] = j;

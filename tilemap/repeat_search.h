@@ -16,17 +16,17 @@ int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t numbe
 // lowest index among its marked entries (count while none is marked). During a walk
 // marks are only ever added, never removed, so each group's lowest marked index only
 // goes down and one comparison per new mark keeps it exact; entries marked before the
-// walk are taken in when the index is built.
+// walk are taken in when the index is built. Indices and groups fit 16 bits, since a
+// map has at most 32767 entries.
 struct PlacedEntryIndex {
     Block storage;
-    int32_t* group_of_entry = nullptr;  // count values: the group of each entry
-    int32_t* lowest_placed = nullptr;   // one value a group
-    int32_t count = 0;
+    int16_t* group_of_entry = nullptr;  // count values: the group of each entry
+    int16_t* lowest_placed = nullptr;   // one value a group
 };
 
 // Builds the index over entries[0..count) as they stand now. Returns false when its
 // memory cannot be had; the caller then uses find_placed_entry.
-bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int32_t count);
+bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count);
 
 // find_placed_entry(entries, count, pattern_number(entries[position])) for the entries
 // as they stand, provided every mark set since the build went through note_placed.
@@ -38,6 +38,6 @@ inline int32_t lowest_placed_like(const PlacedEntryIndex& index, int32_t positio
 // Records that entries[position] has just been marked ENTRY_PLACED.
 inline void note_placed(PlacedEntryIndex& index, int32_t position)
 {
-    int32_t& lowest = index.lowest_placed[index.group_of_entry[position]];
-    if (position < lowest) lowest = position;
+    int16_t& lowest = index.lowest_placed[index.group_of_entry[position]];
+    if (position < lowest) lowest = static_cast<int16_t>(position);
 }

@@ -41,7 +41,7 @@ TEST(PlacedEntryIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
             entries.push_back(entry(number, random() % 100 < premarked_percent ? 0xFF : 0x40));
         }
         PlacedEntryIndex index;
-        ASSERT_TRUE(build_placed_entry_index(index, entries.data(), n));
+        ASSERT_TRUE(build_placed_entry_index(index, entries.data(), static_cast<int16_t>(n)));
         const auto ask_everyone = [&] {
             for (int32_t q = 0; q < n && n <= 600; ++q)
                 ASSERT_EQ(lowest_placed_like(index, q), find_placed_entry(entries.data(), n, pattern_number(entries[q])))
