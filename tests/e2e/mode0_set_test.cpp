@@ -3,6 +3,8 @@
 // failure a user can meet.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <random>
 
 #include "samples/single_sets.h"
@@ -183,8 +185,6 @@ TEST(Mode0, MissingAndShortMembers)
          "open x.cl\nopen x.A\nopen x.CG\n" + xysize_error_text(), false},
         {"palette of 513 bytes", palette_member({set.palette}, 513), set.map, set.patterns, "x.cl",
          "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP\n", true},
-        {"empty pattern member", set.palette, set.map, Bytes{}, "x.cl", "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP\n",
-         true},
     };
     for (const MemberCase& c : cases) {
         ScratchDir set_dir;
@@ -203,7 +203,8 @@ TEST(Mode0, EmptyPatternMemberGivesAnImageOfIndexZero)
     ScratchDir dir;
     const SingleSet set = single_set(rainbow_palette(5), scene(5));
     write_single_set(dir.path, "BLANK", {set.palette, set.map, Bytes{}});
-    run_vormex2_in(dir.path, {"-M0", "BLANK.CL"});
+    const RunResult run = run_vormex2_in(dir.path, {"-M0", "BLANK.CL"});
+    EXPECT_EQ(run.out, open_lines("BLANK") + "-->BLANK.BMP\n");
     const std::optional<BmpFile> bmp = read_bmp(dir / "BLANK.BMP");
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->picture.pixels, Bytes(320 * 224, 0));

@@ -2,6 +2,7 @@
 // the pattern counter, short streams, and the failures it reports itself.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <random>

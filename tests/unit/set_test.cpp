@@ -2,6 +2,8 @@
 // reported once, and every stream and block is given back.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "app/conversion_state.h"
 #include "modes/drivers.h"
 #include "platform/host_path.h"
