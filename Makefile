@@ -1,13 +1,14 @@
 # The two everyday commands:
 #   make demo   build the tool, write the sample data and convert it into demo-out/
 #   make test   build and run every test, also in the sanitizer build
+#   make bench  time batch conversions against the copy floor (bench/run.sh)
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTING := build/test
 SANITIZE := build/asan
 
-.PHONY: all demo test install deps clean
+.PHONY: all demo test bench install deps clean
 
 all: $(RELEASE)/vormex2
 
@@ -29,6 +30,9 @@ test: deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DVORMEX2_SANITIZE=ON >/dev/null
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@bench/run.sh
 
 install: $(RELEASE)/vormex2
 	cmake --install $(RELEASE) --prefix $(PREFIX)

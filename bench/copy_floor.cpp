@@ -1,0 +1,103 @@
+// The copy floor of the batch benchmark: the least that any converter of a batch must
+// do, moving the same bytes through the same number of files.
+//   copy_floor INPUT_DIR REFERENCE_DIR DEST_DIR
+// Reads every regular file of INPUT_DIR whole, with one read call a file (the batch's
+// inputs), then creates in DEST_DIR one file for every regular file of REFERENCE_DIR
+// (the BMP files of a conversion of that batch), under the same name and of the same
+// length, each written with one write call from bytes that were read. Nothing is
+// decoded or converted. DEST_DIR must exist and should be empty.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct FileEntry {
+    std::string name;
+    size_t size = 0;
+};
+
+// The regular files of a directory, sorted by name, with their lengths when
+// with_sizes is set (otherwise 0: the reader takes the length from the open file).
+std::vector<FileEntry> regular_files(const std::string& dir, bool with_sizes)
+{
+    std::vector<FileEntry> files;
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr) {
+        std::perror(dir.c_str());
+        return files;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        if (!with_sizes) {
+            if (entry->d_type == DT_REG) files.push_back({entry->d_name, 0});
+            continue;
+        }
+        struct stat info;
+        const std::string path = dir + "/" + entry->d_name;
+        if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            files.push_back({entry->d_name, static_cast<size_t>(info.st_size)});
+    }
+    closedir(listing);
+    std::sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
+    return files;
+}
+
+bool read_whole(const std::string& path, std::vector<char>& buffer)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info;
+    bool whole = fstat(fd, &info) == 0;
+    if (whole) {
+        const size_t size = static_cast<size_t>(info.st_size);
+        if (buffer.size() < size) buffer.resize(size);
+        whole = read(fd, buffer.data(), size) == static_cast<ssize_t>(size);
+    }
+    close(fd);
+    return whole;
+}
+
+bool write_whole(const std::string& path, const std::vector<char>& buffer, size_t size)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool whole = write(fd, buffer.data(), size) == static_cast<ssize_t>(size);
+    return close(fd) == 0 && whole;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fputs("usage: copy_floor INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
+        return 2;
+    }
+    const std::string input_dir = argv[1], reference_dir = argv[2], dest_dir = argv[3];
+    const std::vector<FileEntry> inputs = regular_files(input_dir, false);
+    const std::vector<FileEntry> outputs = regular_files(reference_dir, true);
+    size_t largest = 1;
+    for (const FileEntry& file : outputs) largest = std::max(largest, file.size);
+    std::vector<char> buffer(largest);
+
+    for (const FileEntry& file : inputs) {
+        if (!read_whole(input_dir + "/" + file.name, buffer)) {
+            std::fprintf(stderr, "copy_floor: cannot read %s/%s\n", input_dir.c_str(), file.name.c_str());
+            return 1;
+        }
+    }
+    for (const FileEntry& file : outputs) {
+        if (!write_whole(dest_dir + "/" + file.name, buffer, file.size)) {
+            std::fprintf(stderr, "copy_floor: cannot write %s/%s\n", dest_dir.c_str(), file.name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

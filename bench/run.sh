@@ -1,0 +1,140 @@
+#!/bin/sh
+# The batch benchmark (make bench): per mode, vormex2 converting a whole batch into an
+# empty directory, side by side with the copy floor, a program that only reads the
+# same input files and writes as many output files of the same lengths. Then the
+# per-file cost of a batch of about 10,000 outputs into one directory against one of
+# about 1,000, and the micro-benchmarks where Google Benchmark is installed.
+#
+# Settings (environment):
+#   BENCH_RUNS   timed runs of each side, the median is shown (default 5)
+#   BENCH_DIR    scratch directory for batches and outputs (default bench-work)
+#   BENCH_BUILD  build directory, Release (default build/bench-release)
+#   BENCH_MICRO  0 skips the micro-benchmarks
+# Every timed run starts with an empty output directory; a first untimed conversion
+# warms the page cache and gives the reference output that each timed run must equal.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${BENCH_RUNS:-5}
+work=${BENCH_DIR:-$root/bench-work}
+build=${BENCH_BUILD:-$root/build/bench-release}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" >/dev/null
+tool=$build/vormex2
+timed=$build/bench/run_timed
+batch=$build/bench/make_batch
+floor=$build/bench/copy_floor
+
+mkdir -p "$work"
+# vormex2 takes a word that begins with '/' for an option, as DOS did: it is given
+# paths relative to the scratch directory, and everything below works in there.
+cd "$work"
+work=$(pwd)
+rm -rf in largest ref out vormex2.times floor.times
+
+# The batch of each mode, as "mode inputs per_file pattern": the pattern names each
+# input once (a set by one member).
+batches="0 1000 0 *.CL
+3 200 5 *.*
+4 200 10 *.*"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+max() { sort -g | tail -n 1; }
+file_count() { find "$1" -type f | wc -l | tr -d ' '; }
+mebibytes() { du -sk "$1" | awk '{ printf "%.1f", $1 / 1024 }'; }
+
+# run_side NAME COMMAND...: one timed run into a fresh out/, its figures appended to
+# NAME.times; stops the benchmark when the command fails.
+run_side() {
+    name=$1
+    shift
+    rm -rf out
+    mkdir out
+    line=$("$timed" "$@")
+    set -- $line
+    if [ "$5" != 0 ]; then
+        echo "bench: $name exited with status $5" >&2
+        exit 1
+    fi
+    echo "$line" >>"$name.times"
+}
+
+# convert MODE INPUT_DIR PATTERN: vormex2 -MMODE 'INPUT_DIR/PATTERN' out/
+convert() { run_side "vormex2" "$tool" "-M$1" "$2/$3" "out/"; }
+
+# measure MODE INPUT_DIR PATTERN: the reference conversion, then the timed runs of
+# both sides; leaves the medians in $v_time, $f_time and the peak in $v_peak.
+measure() {
+    mode=$1 in=$2 pattern=$3
+    rm -f vormex2.times floor.times
+    convert "$mode" "$in" "$pattern"
+    rm -rf ref
+    mv out ref
+    rm -f vormex2.times
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        convert "$mode" "$in" "$pattern"
+        if ! diff -r -q ref out >/dev/null; then
+            echo "bench: mode $mode: a timed run wrote other files than the reference run" >&2
+            exit 1
+        fi
+        run_side "floor" "$floor" "$in" ref out
+        i=$((i + 1))
+    done
+    v_time=$(cut -d' ' -f1 vormex2.times | median)
+    f_time=$(cut -d' ' -f1 floor.times | median)
+    v_peak=$(cut -d' ' -f4 vormex2.times | max)
+}
+
+echo "Batch benchmark: $runs timed runs each side, medians; warm page cache; $work"
+echo
+printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %10s %12s\n' \
+    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio "peak KiB" "largest KiB"
+echo "$batches" | while read -r mode inputs per_file pattern; do
+    in=in/mode$mode
+    "$batch" "$mode" "$inputs" "$in" "$per_file"
+    "$batch" "$mode" largest "largest/mode$mode"
+    measure "$mode" "$in" "$pattern"
+    images=$(file_count ref)
+    in_mib=$(mebibytes "$in")
+    out_mib=$(mebibytes ref)
+    # The peak of one run that converts only the mode's largest image.
+    rm -rf out && mkdir out
+    set -- $("$timed" "$tool" "-M$mode" "largest/mode$mode/$pattern" "out/")
+    largest_peak=$4
+    inputs_shown=$inputs
+    [ "$mode" = 0 ] && inputs_shown="${inputs}x3"
+    awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v im="$in_mib" -v om="$out_mib" \
+        -v vt="$v_time" -v ft="$f_time" -v vp="$v_peak" -v lp="$largest_peak" 'BEGIN {
+        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vp, lp
+    }'
+    rm -rf "$in" ref out
+done
+
+echo
+echo "Scale of names: mode 4 outputs into one directory, time per output file"
+printf '%-8s %8s %13s %11s %6s %10s\n' inputs outputs "vormex2 us" "floor us" ratio "peak KiB"
+for inputs in 80 800; do
+    in=in/scale$inputs
+    "$batch" 4 "$inputs" "$in" 10
+    measure 4 "$in" "*.*"
+    outputs=$(file_count ref)
+    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vp="$v_peak" 'BEGIN {
+        printf "%-8d %8d %13.1f %11.1f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, vt / ft, vp
+    }'
+    rm -rf "$in" ref out
+done
+rm -f vormex2.times floor.times
+
+if [ "${BENCH_MICRO:-1}" != 0 ]; then
+    found=0
+    for micro in "$build"/bench/*_bench; do
+        [ -x "$micro" ] || continue
+        found=1
+        echo
+        "$micro" --benchmark_min_time=0.2 2>/dev/null
+    done
+    [ "$found" = 1 ] || echo "(micro-benchmarks not built: Google Benchmark, Debian package libbenchmark-dev, is missing)"
+fi
