@@ -32,7 +32,7 @@
 #include "image/bmp_writer.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
-#include "platform/host_path.h"
+#include "modes/input_streams.h"
 #include "platform/memory.h"
 
 namespace {
@@ -128,13 +128,8 @@ int convert_indexed(std::string& path)
     ConversionState& st = conversion_state;
     std::printf(MSG_OPEN_FILE, path.c_str());
     SlotsClosedOnExit slots_closed;
-    st.fp1 = open_for_reading(path);                        // image table and pixels
-    if (st.fp1 != nullptr) st.fp2 = open_for_reading(path);  // palette table and palettes
-    if (st.fp1 == nullptr || st.fp2 == nullptr) {
-        upper_case_in_place(path);
-        report_error(ERR_OPEN, path.c_str(), "");
-        return -1;
-    }
+    if (!open_input(st.fp1, path)) return -1;  // image table and pixels
+    if (!open_input(st.fp2, path)) return -1;  // palette table and palettes
     seek_to(st.fp1, IMAGE_TABLE_AT);
     seek_to(st.fp2, PALETTE_TABLE_AT);
 
@@ -173,9 +168,7 @@ int convert_indexed(std::string& path)
         seek_to(st.fp1, next_image_entry);
 
         if (abort_requested() != 0) {
-            close_slot(st.fp1);
-            close_slot(st.fp2);
-            print_abort();
+            print_abort();  // the streams close as the driver returns
             return 0;
         }
     }

@@ -13,6 +13,23 @@
 #include "tilemap/reorder.h"
 #include "tilemap/size_tables.h"
 
+bool allocate_map_blocks(size_t map_bytes, Block& row_order, Block& file_order)
+{
+    row_order = allocate_zeroed(map_bytes + 64);
+    if (row_order) file_order = allocate_zeroed(map_bytes + 64);
+    if (row_order && file_order) return true;
+    report_error(ERR_ALLOC, "", "");
+    return false;
+}
+
+bool image_size_of(int16_t count, int16_t& width, int16_t& height)
+{
+    lookup_cell_size(count, width, height);
+    if (width >= 1 && height >= 1) return true;
+    report_error(ERR_XYSIZE, "", "");
+    return false;
+}
+
 int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
 {
     ConversionState& st = conversion_state;
@@ -21,26 +38,14 @@ int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
 
     // Both blocks are held before anything is read, so an allocation failure leaves
     // the streams where they were.
-    Block row_order = allocate_zeroed(block_bytes + 64);
-    if (!row_order) {
-        report_error(ERR_ALLOC, "", "");
-        return -1;
-    }
-    Block file_order = allocate_zeroed(block_bytes + 64);
-    if (!file_order) {
-        report_error(ERR_ALLOC, "", "");
-        return -1;
-    }
+    Block row_order, file_order;
+    if (!allocate_map_blocks(block_bytes, row_order, file_order)) return -1;
     if (std::fread(file_order.get(), 1, block_bytes, st.fp2) != block_bytes) return -1;
 
     const int16_t count = static_cast<int16_t>(block_size / 4);
     int16_t width = 0;
     int16_t height = 0;
-    lookup_cell_size(count, width, height);
-    if (width < 1 || height < 1) {
-        report_error(ERR_XYSIZE, "", "");
-        return -1;
-    }
+    if (!image_size_of(count, width, height)) return -1;
 
     announce_output();
     MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());

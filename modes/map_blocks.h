@@ -1,5 +1,19 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/memory.h"
+
+// The map drivers' two working blocks of one image, map_bytes + 64 bytes each and
+// zero-filled (the 16 spare entries behind the map stay zero): the row-order block
+// handed to the renderer, then the file-order block that receives the map as read.
+// Reports ERR_ALLOC and returns false when either cannot be had; what was taken is
+// released with its holder.
+bool allocate_map_blocks(size_t map_bytes, Block& row_order, Block& file_order);
+
+// The image size in cells for a map of `count` entries, from the cell size table.
+// Reports ERR_XYSIZE and returns false when the table does not know the count.
+bool image_size_of(int16_t count, int16_t& width, int16_t& height);
 
 // The per-image core that the multi-image set and the packed file share: one map
 // block from the map stream (conversion_state.fp2) becomes one BMP, its patterns taken

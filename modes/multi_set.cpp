@@ -33,8 +33,8 @@
 #include "app/output_name.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
+#include "modes/input_streams.h"
 #include "modes/map_blocks.h"
-#include "platform/host_path.h"
 #include "tilemap/size_tables.h"
 
 namespace {
@@ -42,17 +42,6 @@ namespace {
 constexpr long SECTOR_BYTES = 2048;
 constexpr long PALETTE_BYTES = 512;
 constexpr long PATTERNS_PER_SECTOR = 32;  // of 64 bytes
-
-// Opens one member into its slot; reports the member's path, upper-cased in place,
-// when it cannot be opened.
-bool open_member(std::FILE*& slot, std::string& member_path)
-{
-    slot = open_for_reading(member_path);
-    if (slot != nullptr) return true;
-    upper_case_in_place(member_path);
-    report_error(ERR_OPEN, member_path.c_str(), "");
-    return false;
-}
 
 // True when byte `at` of the text begins a character: the byte after a code page 932
 // lead byte is its trail and begins none.
@@ -63,14 +52,12 @@ bool starts_character(const std::string& text, size_t at)
     return i == at;
 }
 
-// The length of an open stream, which is left at its start. A length that the map
-// block table's 32-bit field cannot hold is given as -1, which no row carries: cut to
-// 32 bits it could pass for a length the table knows.
-int32_t stream_length(std::FILE* stream)
+// The map member's length as the map block table compares it. A length that its
+// 32-bit field cannot hold is given as -1, which no row carries: cut to 32 bits it
+// could pass for a length the table knows.
+int32_t map_member_length(std::FILE* stream)
 {
-    std::fseek(stream, 0, SEEK_END);
-    const long length = std::ftell(stream);
-    std::fseek(stream, 0, SEEK_SET);
+    const long length = stream_length(stream);
     if (length < 0 || length > std::numeric_limits<int32_t>::max()) return -1;
     return static_cast<int32_t>(length);
 }
@@ -111,14 +98,14 @@ int convert_multi_set(std::string& path)
 
     std::printf(MSG_OPEN_SET, st.cl_path.c_str(), st.a_path.c_str(), st.cg_path.c_str());
     SlotsClosedOnExit slots_closed;
-    if (!open_member(st.fp1, st.cl_path)) return -1;
-    if (!open_member(st.fp2, st.a_path)) return -1;
-    if (!open_member(st.fp3, st.cg_path)) return -1;
+    if (!open_input(st.fp1, st.cl_path)) return -1;
+    if (!open_input(st.fp2, st.a_path)) return -1;
+    if (!open_input(st.fp3, st.cg_path)) return -1;
 
     // A length that the table does not hold gives S = 0, which the first image that
     // gets as far as its size reports as an unknown size.
     int32_t block_size = 0;
-    lookup_map_block_size(stream_length(st.fp2), block_size);
+    lookup_map_block_size(map_member_length(st.fp2), block_size);
     const long map_padding = SECTOR_BYTES - block_size % SECTOR_BYTES;
 
     for (int image = 1;; ++image) {
@@ -133,10 +120,7 @@ int convert_multi_set(std::string& path)
         std::fseek(st.fp3, 64 * (PATTERNS_PER_SECTOR - pattern_counter % PATTERNS_PER_SECTOR), SEEK_CUR);
 
         if (abort_requested() != 0) {
-            close_slot(st.fp1);
-            close_slot(st.fp2);
-            close_slot(st.fp3);
-            print_abort();
+            print_abort();  // the streams close as the driver returns
             return 0;
         }
     }

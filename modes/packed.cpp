@@ -31,8 +31,8 @@
 #include "app/output_name.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
+#include "modes/input_streams.h"
 #include "modes/map_blocks.h"
-#include "platform/host_path.h"
 
 namespace {
 
@@ -56,14 +56,8 @@ int convert_packed(std::string& path)
     ConversionState& st = conversion_state;
     std::printf(MSG_OPEN_FILE, path.c_str());
     SlotsClosedOnExit slots_closed;
-    for (std::FILE** slot : {&st.fp1, &st.fp2, &st.fp3}) {
-        *slot = open_for_reading(path);
-        if (*slot == nullptr) {
-            upper_case_in_place(path);
-            report_error(ERR_OPEN, path.c_str(), "");
-            return -1;
-        }
-    }
+    for (std::FILE** slot : {&st.fp1, &st.fp2, &st.fp3})
+        if (!open_input(*slot, path)) return -1;
 
     // A file that ends before the probe reads as zeros there: the one-palette layout,
     // whose first map block cannot be read whole either.
@@ -84,10 +78,7 @@ int convert_packed(std::string& path)
         if (render_map_block(MAP_BLOCK_BYTES, pattern_counter) != 0) return -1;
 
         if (abort_requested() != 0) {
-            close_slot(st.fp1);
-            close_slot(st.fp2);
-            close_slot(st.fp3);
-            print_abort();
+            print_abort();  // the streams close as the driver returns
             return 0;
         }
     }

@@ -18,7 +18,7 @@
 #include "image/bmp_writer.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
-#include "platform/host_path.h"
+#include "modes/input_streams.h"
 #include "platform/memory.h"
 
 namespace {
@@ -55,12 +55,7 @@ int convert_screens(std::string& path)
     ConversionState& st = conversion_state;
     std::printf(MSG_OPEN_FILE, path.c_str());
     SlotsClosedOnExit slots_closed;
-    st.fp1 = open_for_reading(path);
-    if (st.fp1 == nullptr) {
-        upper_case_in_place(path);
-        report_error(ERR_OPEN, path.c_str(), "");
-        return -1;
-    }
+    if (!open_input(st.fp1, path)) return -1;
     for (int converted = 0;;) {
         name_output(path, converted + 1, OutputNumbering::PLAIN);
         if (std::fread(st.palette, 1, 512, st.fp1) != 512) return -1;  // the end of the data
@@ -71,8 +66,7 @@ int convert_screens(std::string& path)
         ++converted;
         print_image_done();
         if (abort_requested() != 0) {
-            close_slot(st.fp1);
-            print_abort();
+            print_abort();  // the stream closes as the driver returns
             return 0;
         }
     }

@@ -9,6 +9,7 @@
 //                        of the first entry's pattern number is 2 (one pattern that
 //                        nothing refers to stands in front)
 // The image is written as one BMP named after the base name, without a number.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
@@ -19,7 +20,8 @@
 #include "app/output_name.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
-#include "platform/host_path.h"
+#include "modes/input_streams.h"
+#include "modes/map_blocks.h"
 #include "platform/memory.h"
 #include "tilemap/map_entry.h"
 #include "tilemap/renderer.h"
@@ -31,26 +33,6 @@ namespace {
 // A map block with its 64 spare bytes must stay a 16-bit size; no longer member has
 // a cell count that the size table knows.
 constexpr long LARGEST_MAP_MEMBER = 65535 - 64;
-
-// Length of an open stream in bytes, the position left at the start; 0 when it
-// cannot be told.
-long stream_length(std::FILE* stream)
-{
-    if (std::fseek(stream, 0, SEEK_END) != 0) return 0;
-    const long length = std::ftell(stream);
-    std::fseek(stream, 0, SEEK_SET);
-    return length < 0 ? 0 : length;
-}
-
-// Opens one member into a stream slot; reports it, upper-cased, when it cannot be.
-bool open_member(std::FILE*& slot, std::string& member_path)
-{
-    slot = open_for_reading(member_path);
-    if (slot != nullptr) return true;
-    upper_case_in_place(member_path);
-    report_error(ERR_OPEN, member_path.c_str(), "");
-    return false;
-}
 
 }  // namespace
 
@@ -82,30 +64,22 @@ int convert_set(std::string& path)
     std::printf(MSG_OPEN_SET, st.cl_path.c_str(), st.a_path.c_str(), st.cg_path.c_str());
 
     SlotsClosedOnExit slots_closed;
-    if (!open_member(st.fp1, st.cl_path)) return -1;
+    if (!open_input(st.fp1, st.cl_path)) return -1;
     const bool palette_read = std::fread(st.palette, 1, 512, st.fp1) == 512;
     close_slot(st.fp1);
     if (!palette_read) return -1;
     convert_palette(st.palette);
 
-    if (!open_member(st.fp2, st.a_path)) return -1;
-    const long map_length = stream_length(st.fp2);
+    if (!open_input(st.fp2, st.a_path)) return -1;
+    // A length that cannot be told counts as 0: no image, the size error.
+    const long map_length = std::max(stream_length(st.fp2), 0L);
     if (map_length > LARGEST_MAP_MEMBER) {
         report_error(ERR_XYSIZE, "", "");
         return -1;
     }
     const size_t map_bytes = static_cast<size_t>(map_length);
-    // Both blocks are zero-filled, the 16 spare entries behind the map included.
-    Block row_order = allocate_zeroed(map_bytes + 64);
-    if (!row_order) {
-        report_error(ERR_ALLOC, "", "");
-        return -1;
-    }
-    Block file_order = allocate_zeroed(map_bytes + 64);
-    if (!file_order) {
-        report_error(ERR_ALLOC, "", "");
-        return -1;
-    }
+    Block row_order, file_order;
+    if (!allocate_map_blocks(map_bytes, row_order, file_order)) return -1;
     const bool map_read = std::fread(file_order.get(), 1, map_bytes, st.fp2) == map_bytes;
     close_slot(st.fp2);
     if (!map_read) return -1;
@@ -113,18 +87,14 @@ int convert_set(std::string& path)
     const int16_t count = static_cast<int16_t>(map_length / 4);
     int16_t width = 0;
     int16_t height = 0;
-    lookup_cell_size(count, width, height);
-    if (width < 1 || height < 1) {
-        report_error(ERR_XYSIZE, "", "");
-        return -1;
-    }
+    if (!image_size_of(count, width, height)) return -1;
 
     announce_output();
     MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());
     reorder_map(entries, reinterpret_cast<MapEntry*>(file_order.get()), width, height, count);
     file_order.reset();
 
-    if (!open_member(st.fp3, st.cg_path)) return -1;
+    if (!open_input(st.fp3, st.cg_path)) return -1;
     // The first entry of the row order is always the first of the file: both begin
     // with the top left cell.
     if (entries[0].number[2] == 2) std::fseek(st.fp3, 64, SEEK_CUR);

@@ -1,0 +1,22 @@
+#include "modes/input_streams.h"
+
+#include "app/dos_path.h"
+#include "app/errors.h"
+#include "platform/host_path.h"
+
+bool open_input(std::FILE*& slot, std::string& path)
+{
+    slot = open_for_reading(path);
+    if (slot != nullptr) return true;
+    upper_case_in_place(path);
+    report_error(ERR_OPEN, path.c_str(), "");
+    return false;
+}
+
+long stream_length(std::FILE* stream)
+{
+    if (std::fseek(stream, 0, SEEK_END) != 0) return -1;
+    const long length = std::ftell(stream);
+    std::fseek(stream, 0, SEEK_SET);
+    return length;
+}
