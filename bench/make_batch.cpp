@@ -5,6 +5,9 @@
 // share a name. PER_FILE is the number of records of a mode 3 file (default 5) or of
 // entries of a mode 4 file (default 10).
 //
+// The patterns that name each input once: mode 0 *.CL, mode 1 ????CL.DAT (a set is
+// named by its palette member; * would take the rest of the name), modes 2 to 4 *.*.
+//
 // The pictures come from a small pool drawn once and reused, so that a large batch is
 // written quickly; what each file holds does not change what a conversion costs.
 #include <cstdio>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include "samples/indexed_files.h"
+#include "samples/multi_sets.h"
+#include "samples/packed_files.h"
 #include "samples/pictures.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
@@ -106,6 +111,49 @@ void single_set_batch(const std::string& dir, int count)
         write_single_set(dir, numbered('P', f, 4), pool[static_cast<size_t>(f - 1) % pool.size()]);
 }
 
+// Mode 1: sets M001CL.DAT, M001A.DAT, M001CG.DAT ... in turn of ten 36 x 18-cell
+// images and of nine 40 x 28-cell ones: counts whose map members hold no block that is
+// not converted.
+void multi_set_batch(const std::string& dir, int count)
+{
+    std::vector<MultiSet> pool;
+    for (int v = 0; v < 2; ++v) {
+        std::vector<SetImage> small, large;
+        for (int k = 0; k < 10; ++k) small.push_back({rainbow_palette(k + v), tile_scene(36, 18, k + v), k == 3 ? 2u : 0u});
+        for (int k = 0; k < 9; ++k) {
+            const Picture picture =
+                k % 3 == 2 ? draw_picture(DRAWINGS[k % 4], 320, 224, k + v) : tile_scene(40, 28, k + v);
+            large.push_back({rainbow_palette(k + v), picture, k == 4 ? 2u : 0u});
+        }
+        pool.push_back(multi_set(small));
+        pool.push_back(multi_set(large));
+    }
+    for (int f = 1; f <= count; ++f)
+        write_multi_set(dir, numbered('M', f, 3), ".DAT", pool[static_cast<size_t>(f - 1) % pool.size()]);
+}
+
+// A palette whose colour 0 is not black, as the second palette of a two-palette
+// packed file must be.
+Bytes second_packed_palette(int variant)
+{
+    Bytes raw = rainbow_palette(variant);
+    raw[0] = 0x10;
+    return raw;
+}
+
+// Mode 2: files K001.PAK ... in turn with one image and with two.
+void packed_batch(const std::string& dir, int count)
+{
+    std::vector<Bytes> pool;
+    for (int v = 0; v < 4; ++v) {
+        pool.push_back(packed_one_palette({rainbow_palette(v), tile_scene(40, 28, v)}));
+        pool.push_back(packed_two_palettes({rainbow_palette(v), draw_picture(DRAWINGS[v], 320, 224, v)},
+                                           {second_packed_palette(v + 1), tile_scene(40, 28, v + 1), 2}));
+    }
+    for (int f = 1; f <= count; ++f)
+        write_file(dir + "/" + numbered('K', f, 3) + ".PAK", pool[static_cast<size_t>(f - 1) % pool.size()]);
+}
+
 // The one input with the largest image a mode makes.
 void largest_input(int mode, const std::string& dir)
 {
@@ -125,6 +173,16 @@ void largest_input(int mode, const std::string& dir)
         write_single_set(dir, "LARGEST", single_set(rainbow_palette(0), tiles));
         break;
     }
+    case 1:
+        // 40 x 28 cells, most of them distinct.
+        write_multi_set(dir, "BIG1", ".DAT",
+                        multi_set({{rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)}}));
+        break;
+    case 2:
+        write_file(dir + "/LARGEST.PAK",
+                   packed_two_palettes({rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)},
+                                       {second_packed_palette(1), draw_picture(Drawing::GRADIENT, 320, 224, 1)}));
+        break;
     case 3:
         write_file(dir + "/LARGEST.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
         break;
@@ -159,6 +217,8 @@ int main(int argc, char** argv)
         const int per_file = argc == 5 ? std::stoi(argv[4]) : 0;
         switch (mode) {
         case 0: single_set_batch(dir, count); break;
+        case 1: multi_set_batch(dir, count); break;
+        case 2: packed_batch(dir, count); break;
         case 3: screen_batch(dir, count, per_file > 0 ? per_file : 5); break;
         case 4: indexed_batch(dir, count, per_file > 0 ? per_file : 10); break;
         default: throw std::invalid_argument("no batch for mode " + std::to_string(mode));

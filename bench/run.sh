@@ -37,6 +37,8 @@ rm -rf in largest ref out vormex2.times floor.times
 # The batch of each mode, as "mode inputs per_file pattern": the pattern names each
 # input once (a set by one member).
 batches="0 1000 0 *.CL
+1 100 0 ????CL.DAT
+2 500 0 *.*
 3 200 5 *.*
 4 200 10 *.*"
 
