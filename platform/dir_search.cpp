@@ -54,6 +54,7 @@ bool dos_name_matches(const std::string& name, const std::string& pattern_name)
 
 std::vector<std::string> find_matching_files(const std::string& dos_pattern)
 {
+    if (!host_can_address(dos_pattern)) return {};
     std::string drive, dir, fname, ext;
     split_path(dos_pattern, &drive, &dir, &fname, &ext);
     const std::string pattern_name = fname + ext;

@@ -87,6 +87,16 @@ std::FILE* stream_for_regular_file(int fd, const char* mode)
 
 }  // namespace
 
+bool host_can_address(const std::string& dos_path)
+{
+    const size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
+    for (size_t i = start; i + 1 < dos_path.size(); ++i) {
+        if (!is_cp932_lead_byte(static_cast<unsigned char>(dos_path[i]))) continue;
+        if (dos_path[++i] == '/') return false;
+    }
+    return true;
+}
+
 std::string host_path_for(const std::string& dos_path)
 {
     const std::string mapped = host_separators(dos_path);
@@ -121,12 +131,14 @@ std::string host_path_for(const std::string& dos_path)
 
 std::FILE* open_for_reading(const std::string& dos_path)
 {
+    if (!host_can_address(dos_path)) return nullptr;
     const std::string host = host_path_for(dos_path);
     return stream_for_regular_file(open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), "rb");
 }
 
 std::FILE* open_for_writing(const std::string& dos_path)
 {
+    if (!host_can_address(dos_path)) return nullptr;
     const std::string host = host_path_for(dos_path);
     const bool existed = entry_exists(host);
     const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);

@@ -15,13 +15,20 @@
 // matches nothing is kept as written, and so is everything after it.
 std::string host_path_for(const std::string& dos_path);
 
-// Opens a regular file for reading ("rb"). A directory, a device or a missing file
-// gives null.
+// False for a DOS path text that names nothing on this host: one in which a
+// double-byte character has '/' as its second byte. To DOS that byte is part of a
+// name, which no host name can hold; mapped, it would split the name and lead to
+// another place. Such a path opens nothing, creates nothing and is searched in vain.
+bool host_can_address(const std::string& dos_path);
+
+// Opens a regular file for reading ("rb"). A directory, a device, a missing file or
+// a path the host cannot address gives null.
 std::FILE* open_for_reading(const std::string& dos_path);
 
 // Opens a file for writing ("wb"): an existing entry that matches without regard to
 // case is the one overwritten (a directory there gives null); only when nothing
-// matches is the file created under the name as given.
+// matches is the file created under the name as given. A path the host cannot
+// address gives null.
 std::FILE* open_for_writing(const std::string& dos_path);
 
 // Forgets the cached directory listings (for tests that change directories between
