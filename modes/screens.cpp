@@ -9,6 +9,8 @@
 // 320 x 224 BMP, numbered from 1.
 #include "modes/screens.h"
 
+#include <cstring>
+
 #include "app/abort_poll.h"
 #include "app/conversion_state.h"
 #include "app/dos_path.h"
@@ -32,17 +34,26 @@ constexpr long RECORD_PADDING = 2048 - RECORD_READ_BYTES % 2048;             // 
 
 int read_tile_sheet(std::FILE* stream, int16_t columns, int16_t rows)
 {
-    // One spare row of cells beyond the image, never filled or written.
+    // One spare row of cells beyond the image, never written out.
     Block pixels = allocate_zeroed(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
     if (!pixels) {
         report_error(ERR_ALLOC, "", "");
         return -1;
     }
     const size_t width = static_cast<size_t>(columns) * 8;
-    for (int i = 0; i < rows; ++i)
+    // A cell row's patterns (columns x 64 bytes, as many as the 8 pixel rows they
+    // cover) come in with one read into the spare row and are placed from there, 8
+    // bytes a pattern row: one read a cell row rather than 320 reads of 8 bytes. What
+    // a short read does not deliver is cleared, so that it stays colour index 0.
+    const size_t cell_row_bytes = static_cast<size_t>(columns) * 64;
+    for (int i = 0; i < rows; ++i) {
+        uint8_t* const landing = pixels.get() + static_cast<size_t>(rows) * cell_row_bytes;
+        const size_t delivered = std::fread(landing, 1, cell_row_bytes, stream);
+        std::memset(landing + delivered, 0, cell_row_bytes - delivered);
+        uint8_t* const cell_row = pixels.get() + static_cast<size_t>(i) * cell_row_bytes;
         for (int j = 0; j < columns; ++j)
-            for (int k = 0; k < 8; ++k)
-                std::fread(pixels.get() + (8 * i + k) * width + 8 * j, 1, 8, stream);
+            for (int k = 0; k < 8; ++k) std::memcpy(cell_row + k * width + 8 * j, landing + 64 * j + 8 * k, 8);
+    }
 
     std::FILE* bmp = open_bmp_output();
     if (bmp == nullptr) return -1;

@@ -1,0 +1,77 @@
+// The screen-record reader on sheets other than 40 x 28 and on streams that end at any
+// point: pattern p fills cell (p mod columns, p div columns), and every byte the stream
+// does not deliver is colour index 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "app/conversion_state.h"
+#include "modes/screens.h"
+#include "platform/host_path.h"
+#include "tests/support/tool_run.h"
+
+namespace {
+
+// Byte b of the stream: never 0, so that a cleared byte shows.
+uint8_t stream_byte(size_t b)
+{
+    return static_cast<uint8_t>(1 + b % 251);
+}
+
+// The picture that `delivered` stream bytes give: byte 8k + x of pattern p at column
+// 8 (p mod columns) + x, row 8 (p div columns) + k.
+Picture expected_sheet(int columns, int rows, size_t delivered)
+{
+    Picture picture{columns * 8, rows * 8, Bytes(static_cast<size_t>(columns * rows) * 64, 0)};
+    for (size_t b = 0; b < delivered && b < picture.pixels.size(); ++b) {
+        const size_t p = b / 64, k = (b % 64) / 8, x = b % 8;
+        const size_t row = (p / columns) * 8 + k, column = (p % columns) * 8 + x;
+        picture.pixels[row * picture.width + column] = stream_byte(b);
+    }
+    return picture;
+}
+
+}  // namespace
+
+TEST(TileSheet, PlacesPatternsInCellRowsAndClearsWhatAShortStreamDoesNotDeliver)
+{
+    struct Case {
+        int16_t columns, rows;
+        size_t stream_bytes;
+    };
+    const Case cases[] = {
+        {3, 2, 3 * 2 * 64},      // the whole sheet
+        {3, 2, 3 * 2 * 64 + 9},  // more than the sheet: the rest stays in the stream
+        {3, 2, 0},               // nothing at all
+        {3, 2, 64 + 13},         // inside the second pattern of the first cell row
+        {3, 2, 3 * 64},          // exactly the first cell row
+        {3, 2, 4 * 64 + 40},     // inside the second cell row
+        {1, 3, 2 * 64 + 1},      // one column: one pattern a cell row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.columns << " x " << c.rows << ", " << c.stream_bytes << " bytes");
+        ScratchDir dir;
+        Bytes stream(c.stream_bytes);
+        for (size_t b = 0; b < stream.size(); ++b) stream[b] = stream_byte(b);
+        dir.put("SHEET", stream);
+        std::FILE* sheet = std::fopen((dir / "SHEET").c_str(), "rb");
+        ASSERT_NE(sheet, nullptr);
+        forget_directory_listings();  // the scratch directory is new to the host-path layer
+        conversion_state.bmp_path = dir / "OUT.BMP";
+        std::memset(conversion_state.palette, 0, sizeof conversion_state.palette);
+
+        ASSERT_EQ(read_tile_sheet(sheet, c.columns, c.rows), 0);
+        const size_t sheet_bytes = static_cast<size_t>(c.columns * c.rows) * 64;
+        EXPECT_EQ(std::ftell(sheet), static_cast<long>(std::min(c.stream_bytes, sheet_bytes)));
+        std::fclose(sheet);
+
+        const std::optional<BmpFile> bmp = read_bmp(dir / "OUT.BMP");
+        ASSERT_TRUE(bmp);
+        EXPECT_EQ(bmp->width, c.columns * 8);
+        EXPECT_EQ(bmp->height, c.rows * 8);
+        EXPECT_EQ(bmp->picture.pixels, expected_sheet(c.columns, c.rows, c.stream_bytes).pixels);
+    }
+}
