@@ -33,13 +33,15 @@ void split_at_last_dot(const std::string& text, std::string& base, std::string& 
 }
 
 // A name that a DOS path text cannot address: it holds a separator that is not the
-// trail byte of a double-byte character, or a drive colon. Split as a path it would
-// name another file (a\b.scr would become b.scr), so it is never found.
+// trail byte of a double-byte character, or a drive colon, or it begins with ':'.
+// Split as a path it would name another file (a\b.scr would become b.scr; behind the
+// root directory, \:AB.SCR would be AB.SCR on the drive "\:", and so would the
+// outputs named after it), so it is never found.
 bool addressable_by_dos_path(const std::string& name)
 {
     std::string drive, dir;
     split_path(name, &drive, &dir, nullptr, nullptr);
-    return drive.empty() && dir.empty();
+    return drive.empty() && dir.empty() && name[0] != ':';
 }
 
 }  // namespace

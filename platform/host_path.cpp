@@ -42,21 +42,10 @@ bool entry_exists(const std::string& host_path)
     return lstat(host_path.c_str(), &info) == 0;
 }
 
-// The length of a path's drive prefix: 2 for a letter and ':', else 0. Only a letter
-// makes a drive: the root directory followed by a name that begins with ':' (such as
-// "\:AB.SCR") stays that, where dropping its first two bytes would name AB.SCR in the
-// current directory.
-size_t drive_length(const std::string& dos_path)
-{
-    if (dos_path.size() < 2 || dos_path[1] != ':') return 0;
-    const unsigned char letter = upper_ascii(static_cast<unsigned char>(dos_path[0]));
-    return letter >= 'A' && letter <= 'Z' ? 2 : 0;
-}
-
 // Replaces the DOS separators by '/' and drops the drive.
 std::string host_separators(const std::string& dos_path)
 {
-    size_t start = drive_length(dos_path);
+    size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
     std::string mapped;
     mapped.reserve(dos_path.size());
     for (size_t i = start; i < dos_path.size(); ++i) {
@@ -100,7 +89,8 @@ std::FILE* stream_for_regular_file(int fd, const char* mode)
 
 bool host_can_address(const std::string& dos_path)
 {
-    for (size_t i = drive_length(dos_path); i + 1 < dos_path.size(); ++i) {
+    const size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
+    for (size_t i = start; i + 1 < dos_path.size(); ++i) {
         if (!is_cp932_lead_byte(static_cast<unsigned char>(dos_path[i]))) continue;
         if (dos_path[++i] == '/') return false;
     }

@@ -4,7 +4,7 @@
 
 // How a DOS path text reaches this host's file system. The texts that are printed and
 // named stay exactly as the DOS rules build them; only file access maps them:
-// - a drive prefix, a letter and ':', is dropped (the host has a single tree);
+// - a drive prefix "X:" is dropped (the host has a single tree);
 // - every '\' that is a separator becomes '/' (a '\' that is the trail byte of a
 //   code page 932 double-byte character stays);
 // - each component is used as it is when it exists, otherwise the first entry of its

@@ -2,28 +2,24 @@
 // name, or none, never another one.
 #include <gtest/gtest.h>
 
+#include "platform/dir_search.h"
 #include "platform/host_path.h"
+#include "tests/support/tool_run.h"
 
 namespace {
 
-struct HostCase {
-    const char* dos_path;
-    const char* host_path;
-};
-
-TEST(HostilePaths, OnlyALetterAndColonAreADrive)
+// Behind the root directory a name beginning with ':' reads as a drive: \:AB.SCR is
+// AB.SCR on the drive "\:", and so is the output \:AB1.BMP named after it. The search
+// never finds such a name, wherever it stands.
+TEST(HostilePaths, NameBeginningWithAColonIsNeverFound)
 {
+    ScratchDir dir;
+    dir.put(":AB.SCR", Bytes(1));
+    dir.put("AB.SCR", Bytes(1));
+    dir.put("A:B.SCR", Bytes(1));
     forget_directory_listings();
-    const HostCase cases[] = {
-        {"C:\\NOSUCH\\X.SCR", "/NOSUCH/X.SCR"},
-        {"z:NOSUCH.SCR", "NOSUCH.SCR"},
-        // The root directory and a name beginning with ':' stay that; taken as a drive
-        // "\:" the path would name NOSUCH.SCR in the current directory.
-        {"\\:NOSUCH.SCR", "/:NOSUCH.SCR"},
-        {"/:NOSUCH.SCR", "/:NOSUCH.SCR"},
-        {"1:NOSUCH.SCR", "1:NOSUCH.SCR"},
-    };
-    for (const HostCase& c : cases) EXPECT_EQ(host_path_for(c.dos_path), c.host_path) << c.dos_path;
+    EXPECT_EQ(find_matching_files(dir / "*.SCR"), std::vector<std::string>{"AB.SCR"});
+    EXPECT_TRUE(find_matching_files(dir / "?AB.SCR").empty());  // only :AB.SCR matches
 }
 
 TEST(HostilePaths, DoubleByteCharacterEndingInSlashCannotBeAddressed)
