@@ -1,6 +1,7 @@
 #include "platform/host_path.h"
 
 #include <map>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,40 @@ void note_created(const std::string& host_path)
     if (found != listings.end()) found->second.emplace(fold_case(name), name);
 }
 
+// Stream buffers. The C library's own is one block of the file system (4 KiB here),
+// which costs a read or write call for every 4 KiB: 18 write calls for one BMP of a
+// screen. Each stream gets a larger one, from a table indexed by its descriptor
+// number: a number belongs to one open file at a time and every stream here wraps a
+// descriptor opened for it alone, so a number's buffer is free again once its stream
+// is closed, and the next stream on that number takes it over. The memory stays the
+// same however many files a run opens. The buffers are never released: a stream still
+// open at exit is flushed after static objects are gone.
+//
+// Reading streams get less: a seek outside the buffer refills all of it, and the
+// indexed files jump between their tables and their data.
+constexpr size_t READ_BUFFER_BYTES = 32 * 1024;
+constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;  // a BMP of 320 x 224 pixels in one write
+constexpr int BUFFERED_DESCRIPTORS = 64;            // streams on higher numbers keep the default
+
+struct StreamBuffer {
+    char* bytes = nullptr;
+    size_t size = 0;
+};
+StreamBuffer stream_buffers[BUFFERED_DESCRIPTORS];
+
+void give_buffer(std::FILE* stream, int fd, size_t bytes)
+{
+    if (fd < 0 || fd >= BUFFERED_DESCRIPTORS) return;
+    StreamBuffer& buffer = stream_buffers[fd];
+    if (buffer.size < bytes) {
+        char* larger = new (std::nothrow) char[bytes];
+        if (larger == nullptr) return;  // the default buffer does the same work, in more calls
+        delete[] buffer.bytes;
+        buffer = {larger, bytes};
+    }
+    std::setvbuf(stream, buffer.bytes, _IOFBF, bytes);
+}
+
 // Drops O_NONBLOCK (used so that opening a FIFO never waits) and wraps the
 // descriptor in a stream when it is a regular file.
 std::FILE* stream_for_regular_file(int fd, const char* mode)
@@ -81,7 +116,11 @@ std::FILE* stream_for_regular_file(int fd, const char* mode)
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* stream = fdopen(fd, mode);
-    if (stream == nullptr) close(fd);
+    if (stream == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    give_buffer(stream, fd, mode[0] == 'r' ? READ_BUFFER_BYTES : WRITE_BUFFER_BYTES);
     return stream;
 }
 
