@@ -84,9 +84,14 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
         const uint32_t number = pattern_number(entry);
         if (static_cast<int32_t>(number) > last_new) {
             ++running_count;
-            // Reads are not checked: what a short stream does not deliver stays 0.
-            if (pattern_stream != nullptr)
-                for (size_t r = 0; r < 8; ++r) std::fread(image.cell_row(cell, r), 1, 8, pattern_stream);
+            // One read a pattern, placed row by row from memory (a read call costs more
+            // than the copy). Reads are not checked: what a short stream does not
+            // deliver stays 0.
+            if (pattern_stream != nullptr) {
+                uint8_t pattern[64] = {};
+                std::fread(pattern, 1, sizeof pattern, pattern_stream);
+                for (size_t r = 0; r < 8; ++r) std::memcpy(image.cell_row(cell, r), pattern + 8 * r, 8);
+            }
             last_new = static_cast<int32_t>(number);
         } else {
             const int32_t source = indexed ? lowest_placed_like(index, static_cast<int32_t>(p))
