@@ -136,9 +136,13 @@ bool host_can_address(const std::string& dos_path)
     return true;
 }
 
-std::string host_path_for(const std::string& dos_path)
+namespace {
+
+// The components of a host path (separators already mapped) resolved as host_path_for
+// says. last_found tells whether its last component exists as written or matched an
+// entry of its directory's listing.
+std::string resolve_components(const std::string& mapped, bool& last_found)
 {
-    const std::string mapped = host_separators(dos_path);
     std::string resolved;
     size_t pos = 0;
     if (!mapped.empty() && mapped[0] == '/') {
@@ -165,21 +169,42 @@ std::string host_path_for(const std::string& dos_path)
         resolved += '/';
         pos = slash + 1;
     }
+    last_found = resolving;
     return resolved;
+}
+
+}  // namespace
+
+std::string host_path_for(const std::string& dos_path)
+{
+    bool last_found = false;
+    return resolve_components(host_separators(dos_path), last_found);
 }
 
 std::FILE* open_for_reading(const std::string& dos_path)
 {
     if (!host_can_address(dos_path)) return nullptr;
-    const std::string host = host_path_for(dos_path);
-    return stream_for_regular_file(open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), "rb");
+    constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    // A path that opens as written is the one that resolution gives, since each of
+    // its components then exists as written; only a path that does not open has its
+    // components looked up one by one (a lookup call each).
+    const std::string mapped = host_separators(dos_path);
+    int fd = open(mapped.c_str(), flags);
+    if (fd < 0) {
+        bool last_found = false;
+        const std::string host = resolve_components(mapped, last_found);
+        if (host != mapped) fd = open(host.c_str(), flags);
+    }
+    return stream_for_regular_file(fd, "rb");
 }
 
 std::FILE* open_for_writing(const std::string& dos_path)
 {
     if (!host_can_address(dos_path)) return nullptr;
-    const std::string host = host_path_for(dos_path);
-    const bool existed = entry_exists(host);
+    // Resolution has looked the last component up already: a name it found (as
+    // written or through the listing) needs no second lookup to know that it existed.
+    bool existed = false;
+    const std::string host = resolve_components(host_separators(dos_path), existed);
     const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     std::FILE* stream = stream_for_regular_file(fd, "wb");
     if (stream != nullptr && !existed) note_created(host);
