@@ -6,16 +6,18 @@
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
 # Settings (environment):
-#   BENCH_RUNS   timed runs of each side, the median is shown (default 5)
+#   BENCH_RUNS   timed runs of each side, the median is shown (default 7)
 #   BENCH_DIR    scratch directory for batches and outputs (default bench-work)
 #   BENCH_BUILD  build directory, Release (default build/bench-release)
 #   BENCH_MICRO  0 skips the micro-benchmarks
 # Every timed run starts with an empty output directory; a first untimed conversion
 # warms the page cache and gives the reference output that each timed run must equal.
+# "ratio" compares wall-clock times; "cpu" compares user + system time, which a busy
+# machine disturbs less.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${BENCH_RUNS:-5}
+runs=${BENCH_RUNS:-7}
 work=${BENCH_DIR:-$root/bench-work}
 build=${BENCH_BUILD:-$root/build/bench-release}
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -67,7 +69,8 @@ run_side() {
 convert() { run_side "vormex2" "$tool" "-M$1" "$2/$3" "out/"; }
 
 # measure MODE INPUT_DIR PATTERN: the reference conversion, then the timed runs of
-# both sides; leaves the medians in $v_time, $f_time and the peak in $v_peak.
+# both sides; leaves the medians in $v_time, $f_time (wall) and $v_cpu, $f_cpu (user
+# + system), and the peak in $v_peak.
 measure() {
     mode=$1 in=$2 pattern=$3
     rm -f vormex2.times floor.times
@@ -87,13 +90,15 @@ measure() {
     done
     v_time=$(cut -d' ' -f1 vormex2.times | median)
     f_time=$(cut -d' ' -f1 floor.times | median)
+    v_cpu=$(awk '{ print $2 + $3 }' vormex2.times | median)
+    f_cpu=$(awk '{ print $2 + $3 }' floor.times | median)
     v_peak=$(cut -d' ' -f4 vormex2.times | max)
 }
 
 echo "Batch benchmark: $runs timed runs each side, medians; warm page cache; $work"
 echo
-printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %10s %12s\n' \
-    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio "peak KiB" "largest KiB"
+printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %10s %12s\n' \
+    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "peak KiB" "largest KiB"
 echo "$batches" | while read -r mode inputs per_file pattern; do
     in=in/mode$mode
     "$batch" "$mode" "$inputs" "$in" "$per_file"
@@ -109,22 +114,22 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
     inputs_shown=$inputs
     [ "$mode" = 0 ] && inputs_shown="${inputs}x3"
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v im="$in_mib" -v om="$out_mib" \
-        -v vt="$v_time" -v ft="$f_time" -v vp="$v_peak" -v lp="$largest_peak" 'BEGIN {
-        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vp, lp
+        -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" -v lp="$largest_peak" 'BEGIN {
+        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vc / fc, vp, lp
     }'
     rm -rf "$in" ref out
 done
 
 echo
 echo "Scale of names: mode 4 outputs into one directory, time per output file"
-printf '%-8s %8s %13s %11s %6s %10s\n' inputs outputs "vormex2 us" "floor us" ratio "peak KiB"
+printf '%-8s %8s %13s %11s %6s %6s %10s\n' inputs outputs "vormex2 us" "floor us" ratio cpu "peak KiB"
 for inputs in 80 800; do
     in=in/scale$inputs
     "$batch" 4 "$inputs" "$in" 10
     measure 4 "$in" "*.*"
     outputs=$(file_count ref)
-    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vp="$v_peak" 'BEGIN {
-        printf "%-8d %8d %13.1f %11.1f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, vt / ft, vp
+    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" 'BEGIN {
+        printf "%-8d %8d %13.1f %11.1f %6.2f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, vt / ft, vc / fc, vp
     }'
     rm -rf "$in" ref out
 done
