@@ -111,10 +111,16 @@ int read_linear_bitmap(std::FILE* stream, int16_t width, int16_t height)
         report_error(ERR_ALLOC, "", "");
         return -1;
     }
-    for (int r = 0; r < height; ++r) {
-        uint8_t* row = pixels.get() + static_cast<size_t>(r) * padded_width;
-        std::fread(row, 1, row_bytes, stream);
-        std::memset(row + row_bytes, 0xFF, pad);
+    if (pad == 0) {
+        // Unpadded rows lie in the buffer as they lie in the stream, one after the
+        // other: one read places them all, and what it does not deliver stays 0.
+        if (height > 0) std::fread(pixels.get(), 1, row_bytes * static_cast<size_t>(height), stream);
+    } else {
+        for (int r = 0; r < height; ++r) {
+            uint8_t* row = pixels.get() + static_cast<size_t>(r) * padded_width;
+            std::fread(row, 1, row_bytes, stream);
+            std::memset(row + row_bytes, 0xFF, pad);
+        }
     }
 
     std::FILE* bmp = open_bmp_output();
