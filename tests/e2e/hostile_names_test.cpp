@@ -5,9 +5,11 @@
 // the command line names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "samples/screen_records.h"
+#include "samples/single_sets.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/tool_run.h"
 
@@ -49,6 +51,123 @@ TEST(HostileNames, DoubleByteCharacterEndingInSlashNamesNothing)
     const RunResult search = run_vormex2_in(work, {"-M3", "IN\x99/../*.SCR", "OUT/"});
     EXPECT_EQ(search.out, not_found_text("IN\x99/../*.SCR"));
     EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR", "work/B.SCR"}));
+}
+
+std::string converted(const std::string& bmp_path)
+{
+    return "-->" + bmp_path + "\n";
+}
+
+// 表 is 0x95 0x5C and ア 0x83 0x41: second bytes that are '\' and 'A'. A trail byte
+// is no separator, so the name stays whole in the input, the set members and the
+// output, on the host too; the upper-casing of the output path does not skip trail
+// bytes, so 0x83 0x61 comes out as 0x83 0x41.
+TEST(HostileNames, DoubleByteNamesWithSeparatorAndLetterTrailBytes)
+{
+    ScratchDir dir;
+    dir.put("\x95\x5C.SCR", one_screen());
+    dir.put("\x83\x61\x83\x41.SCR", one_screen());
+    dir.make_dir("OUT\x95\x5C");
+    const RunResult screens = run_vormex2_in(dir.path, {"-M3", "*.SCR", "OUT\x95\x5C\\"});
+    EXPECT_EQ(screens.out, "open \x83\x61\x83\x41.SCR\n" + converted("OUT\x95\x5C\\\x83\x41\x83\x41" "1.BMP") +
+                               "open \x95\x5C.SCR\n" + converted("OUT\x95\x5C\\\x95\x5C" "1.BMP"));
+    EXPECT_EQ(dir_names(dir / "OUT\x95\x5C"), (std::vector<std::string>{"\x83\x41\x83\x41" "1.BMP", "\x95\x5C" "1.BMP"}));
+    EXPECT_EQ(check_decoded(dir / "OUT\x95\x5C/\x95\x5C" "1.BMP", draw_picture(Drawing::RINGS, 320, 224, 0),
+                            rainbow_palette(0)),
+              "");
+
+    ScratchDir sets;
+    write_single_set(sets.path, "\x95\x5C", single_set(rainbow_palette(1), tile_scene(40, 28, 1)));
+    const RunResult set = run_vormex2_in(sets.path, {"-M0", "\x95\x5C.cg"});
+    EXPECT_EQ(set.out, "open \x95\x5C.CL\nopen \x95\x5C.A\nopen \x95\x5C.CG\n" + converted("\x95\x5C.BMP"));
+    EXPECT_TRUE(file_exists(sets / "\x95\x5C.BMP"));
+}
+
+TEST(HostileNames, BlanksInNamesAndDestinations)
+{
+    ScratchDir dir;
+    dir.put("MY SCREEN.SCR", one_screen());
+    dir.make_dir("my out");
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "my screen.scr", "my out/"});
+    EXPECT_EQ(run.out, "open MY SCREEN.SCR\n" + converted("MY OUT/MY SCR1.BMP"));
+    EXPECT_EQ(dir_names(dir / "my out"), std::vector<std::string>{"MY SCR1.BMP"});
+}
+
+// A destination is the directory its text names, ".." segments included, and by the
+// splitting rule its last segment counts only with a separator behind it.
+TEST(HostileNames, DestinationsWithDotDotSegments)
+{
+    ScratchDir dir;
+    dir.put("work/A.SCR", one_screen());
+    dir.make_dir("out");
+    dir.make_dir("work/sub");
+    struct DotDotCase {
+        std::string destination;
+        std::string printed;
+        std::string written;  // below the scratch directory
+    };
+    const DotDotCase cases[] = {
+        {"../out/", "../OUT/A1.BMP", "out/A1.BMP"},
+        {"sub/../../out/", "SUB/../../OUT/A1.BMP", "out/A1.BMP"},
+        {"..\\", "..\\A1.BMP", "A1.BMP"},
+        {"sub/..", "SUB/A1.BMP", "work/sub/A1.BMP"},  // ".." is the file-name part here, dropped
+    };
+    for (const DotDotCase& c : cases) {
+        const RunResult run = run_vormex2_in(dir / "work", {"-M3", "A.SCR", c.destination});
+        EXPECT_EQ(run.out, "open A.SCR\n" + converted(c.printed)) << c.destination;
+        std::vector<std::string> expected = {c.written, "work/A.SCR"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(all_files(dir), expected) << c.destination;
+        std::remove((dir / c.written).c_str());
+    }
+}
+
+// The search finds ordinary files only: a pattern that names a directory, with or
+// without a separator behind it, finds nothing, and a directory inside the pattern's
+// directory is passed over.
+TEST(HostileNames, PatternThatNamesADirectory)
+{
+    ScratchDir dir;
+    dir.put("data/A.SCR", one_screen());
+    dir.make_dir("data/SUB.SCR");
+    const RunResult bare = run_vormex2_in(dir.path, {"-M3", "data"});
+    EXPECT_EQ(bare.out, not_found_text("DATA"));
+    const RunResult with_separator = run_vormex2_in(dir.path, {"-M3", "data/"});
+    EXPECT_EQ(with_separator.out, not_found_text("DATA/"));
+    const RunResult inside = run_vormex2_in(dir.path, {"-M3", "data/*.*"});
+    EXPECT_EQ(inside.out, "open data/A.SCR\n" + converted("A1.BMP"));
+    EXPECT_EQ(all_files(dir), (std::vector<std::string>{"A1.BMP", "data/A.SCR"}));
+}
+
+// Texts longer than any host limit (a name beyond 255 bytes, a path beyond 4096) are
+// kept whole: the search finds nothing there, and an output that cannot be created is
+// an open error for its input alone.
+TEST(HostileNames, PathsBeyondTheHostLimits)
+{
+    ScratchDir dir;
+    const std::string long_name(300, 'd');
+    std::string deep_path;
+    while (deep_path.size() <= 4200) deep_path += "deep/";
+    const RunResult long_pattern = run_vormex2_in(dir.path, {"-M3", long_name + "/*.SCR"});
+    EXPECT_EQ(long_pattern.out, not_found_text(std::string(300, 'D') + "/*.SCR"));
+    std::string deep_upper = deep_path;
+    for (char& c : deep_upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const RunResult deep_pattern = run_vormex2_in(dir.path, {"-M3", deep_path + "*.SCR"});
+    EXPECT_EQ(deep_pattern.out, not_found_text(deep_upper + "*.SCR"));
+
+    // A base name of 252 bytes is a file here; its mode 0 output, 256 bytes with
+    // ".BMP", cannot be created. The set after it converts.
+    const std::string base(252, 'S');
+    write_single_set(dir.path, base, single_set(rainbow_palette(2), tile_scene(8, 8, 2)));
+    write_single_set(dir.path, "T", single_set(rainbow_palette(3), tile_scene(8, 8, 3)));
+    const RunResult long_output = run_vormex2_in(dir.path, {"-M0", "*.CL"});
+    const std::string opened = "open " + base + ".CL\nopen " + base + ".A\nopen " + base + ".CG\n";
+    EXPECT_EQ(long_output.out, opened + "-->" + base + ".BMP" + open_error_text(base + ".BMP") +
+                                   "open T.CL\nopen T.A\nopen T.CG\n" + converted("T.BMP"));
+    const RunResult deep_destination = run_vormex2_in(dir.path, {"-M0", "T.CL", deep_path});
+    EXPECT_EQ(deep_destination.out, "open T.CL\nopen T.A\nopen T.CG\n-->" + deep_upper + "T.BMP" +
+                                        open_error_text(deep_upper + "T.BMP"));
+    EXPECT_EQ(long_output.status, 0);
 }
 
 }  // namespace

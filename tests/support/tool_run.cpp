@@ -53,7 +53,7 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
     int out_pipe[2];
     if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
 
-    std::vector<std::string> words = {VORMEX2_BINARY};
+    std::vector<std::string> words = {options.failing_allocation > 0 ? VORMEX2_SEAM_BINARY : VORMEX2_BINARY};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -77,6 +77,8 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
                                   static_cast<rlim_t>(options.file_size_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.failing_allocation > 0)
+            setenv("VORMEX2_FAIL_ALLOCATION", std::to_string(options.failing_allocation).c_str(), 1);
         signal(SIGINT, SIG_DFL);
         sigset_t mask;
         sigemptyset(&mask);

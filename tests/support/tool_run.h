@@ -29,6 +29,7 @@ struct RunOptions {
     Bytes input_bytes;                // for StandardInput::BYTES (a regular file)
     long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
     bool interrupt_at_start = false;  // one Ctrl+C pending when the tool starts
+    long failing_allocation = 0;      // n > 0: the allocation-seam build, whose n-th allocation fails
 };
 
 struct RunResult {
