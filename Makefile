@@ -2,13 +2,17 @@
 #   make demo   build the tool, write the sample data and convert it into demo-out/
 #   make test   build and run every test, also in the sanitizer build
 #   make bench  time batch conversions against the copy floor (bench/run.sh)
+#   make fuzz   every libFuzzer harness for FUZZ_SECONDS seconds (default 60), at once
+#               (needs clang++ and its fuzzer runtime, Debian: clang libclang-rt-14-dev)
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTING := build/test
 SANITIZE := build/asan
+FUZZING := build/libfuzzer
+FUZZ_SECONDS ?= 60
 
-.PHONY: all demo test bench install deps clean
+.PHONY: all demo test bench fuzz install deps clean
 
 all: $(RELEASE)/vormex2
 
@@ -33,6 +37,9 @@ test: deps
 
 bench: deps
 	@bench/run.sh
+
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh $(FUZZING)
 
 install: $(RELEASE)/vormex2
 	cmake --install $(RELEASE) --prefix $(PREFIX)

@@ -1,0 +1,21 @@
+// Mode 3 under the fuzzer: the input is the screen-record file.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/harness.h"
+#include "modes/drivers.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    enter_scratch_tree();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    put_input("SCREENS.SCR", data, size);
+    std::string path = begin_run("SCREENS.SCR");
+    convert_screens(path);
+    end_run();
+    return 0;
+}

@@ -1,0 +1,150 @@
+// Writes the seed corpus of every harness from the project's sample generator, one
+// folder a harness: make_seeds OUTDIR. Each seed is a small valid input of its mode
+// (or, for the set harnesses, the members of one cut as split_set_members reads
+// them), so that the fuzzer starts on the paths that convert images.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/set_members.h"
+#include "samples/indexed_files.h"
+#include "samples/multi_sets.h"
+#include "samples/packed_files.h"
+#include "samples/pictures.h"
+#include "samples/screen_records.h"
+#include "samples/single_sets.h"
+#include "samples/tile_sets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_seeds(const fs::path& out, const std::string& harness, const std::vector<Bytes>& seeds)
+{
+    const fs::path dir = out / harness;
+    fs::create_directories(dir);
+    for (size_t i = 0; i < seeds.size(); ++i) write_file((dir / ("seed-" + std::to_string(i + 1))).string(), seeds[i]);
+}
+
+Bytes set_seed(const SingleSet& set)
+{
+    return join_set_members(SetMembers{set.palette, set.map, set.patterns});
+}
+
+std::vector<Bytes> single_set_seeds()
+{
+    return {
+        set_seed(single_set(rainbow_palette(0), tile_scene(8, 8, 0))),
+        set_seed(single_set(rainbow_palette(1), tile_picture(tile_scene(40, 28, 1), 2, true))),
+        set_seed(single_set(rainbow_palette(2), tile_scene(29, 20, 2))),
+        // Wider than 64 cells: the map in two strips.
+        set_seed(single_set(rainbow_palette(3), draw_picture(Drawing::STRIPES, 640, 256, 0))),
+    };
+}
+
+// The set's unused map blocks are left zero, so that the seed stores only the images'
+// own blocks.
+Bytes multi_set_seed(const std::vector<SetImage>& images)
+{
+    MultiSet set = multi_set(images);
+    const size_t stride = images[0].picture.width == 320 ? 6144 : 4096;
+    std::fill(set.maps.begin() + static_cast<long>(images.size() * stride), set.maps.end(), 0);
+    return join_set_members(SetMembers{set.palettes, set.maps, set.patterns});
+}
+
+std::vector<Bytes> multi_set_seeds()
+{
+    const SetImage small{rainbow_palette(0), tile_scene(36, 18, 0), 2};
+    const SetImage small_again{rainbow_palette(1), tile_scene(36, 18, 1), 0};
+    const SetImage screen{rainbow_palette(2), tile_scene(40, 28, 2), 0};
+    return {multi_set_seed({small}), multi_set_seed({small, small_again}), multi_set_seed({screen})};
+}
+
+std::vector<Bytes> packed_seeds()
+{
+    const SetImage first{rainbow_palette(0), tile_scene(40, 28, 0), 0};
+    SetImage second{rainbow_palette(1), tile_scene(40, 28, 1), 2};
+    second.raw_palette[0] = 0x01;  // colour 0 of palette 2 tells the two-palette layout
+    return {
+        packed_one_palette(first),
+        packed_two_palettes(first, second),
+        packed_one_palette_chained(rainbow_palette(2), tile_scene(40, 28, 3)).file,
+    };
+}
+
+std::vector<Bytes> screen_seeds()
+{
+    // One record without its padding, a record cut inside its patterns, and a record
+    // followed by the palette of a second one.
+    Bytes whole = screen_record(rainbow_palette(0), draw_picture(Drawing::GRADIENT, 320, 224, 0), false);
+    Bytes cut = screen_record(rainbow_palette(1), draw_picture(Drawing::RINGS, 320, 224, 1), false);
+    cut.resize(512 + 64 * 50);
+    Bytes two = screen_record(rainbow_palette(2), draw_picture(Drawing::STRIPES, 320, 224, 2));
+    append(two, rainbow_palette(3));
+    return {whole, cut, two};
+}
+
+std::vector<Bytes> indexed_seeds()
+{
+    // The size fields that divide an entry differently, with little pixel data each
+    // (what an entry does not hold is read past its end): one picture, the tall one,
+    // two pictures, the largest second picture, and a field with bit 31 set.
+    const Bytes rows = draw_picture(Drawing::CHECKERBOARD, 96, 4, 0).pixels;
+    std::vector<IndexedEntry> entries;
+    const uint32_t sizes[] = {19968, 21504, 24576, 20064, 32767, 0x80000000u};
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        entries.push_back(IndexedEntry{rainbow_palette(static_cast<int>(i)), rows, sizes[i]});
+    Bytes one_entry = indexed_file({entries[0]});
+    return {indexed_file(entries), one_entry, indexed_file({entries[2]}, false)};
+}
+
+Bytes words(const std::vector<std::string>& texts, uint8_t flags, uint8_t number)
+{
+    Bytes input = {flags, number};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) input.push_back(0);
+        input.insert(input.end(), texts[i].begin(), texts[i].end());
+    }
+    return input;
+}
+
+std::vector<Bytes> path_seeds()
+{
+    return {
+        words({"*.SCR", "-M3"}, 1, 1),
+        words({"*.*", "-M0", "OUT"}, 1, 12),
+        words({"-m1", "TITLECL.DAT"}, 1, 3),
+        words({"\x95\x5C*.*", "-M2"}, 1, 7),
+        words({"\x83\x41.cl", "-M0", "D:"}, 1, 1),
+        words({"??.SCR", "/M4", "*.IDX"}, 5, 10),
+        words({"C:\\DATA\\*.CL", "D:\\OUT\\"}, 2, 2),
+        words({"..\\..\\X.SCR", "a/b/../c/"}, 4, 99),
+        words({"SP ACE.SCR", "-M3"}, 1, 1),
+        words({std::string(300, 'A') + ".SCR", std::string(270, 'B') + "\\"}, 2, 5),
+    };
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: make_seeds OUTDIR\n", stderr);
+        return 2;
+    }
+    try {
+        const fs::path out = argv[1];
+        write_seeds(out, "fuzz_set", single_set_seeds());
+        write_seeds(out, "fuzz_multi_set", multi_set_seeds());
+        write_seeds(out, "fuzz_packed", packed_seeds());
+        write_seeds(out, "fuzz_screens", screen_seeds());
+        write_seeds(out, "fuzz_indexed", indexed_seeds());
+        write_seeds(out, "fuzz_paths", path_seeds());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_seeds: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
