@@ -17,7 +17,10 @@ namespace {
 
 // Case-folded name -> the stored name that a DOS lookup finds: the first in byte
 // order. A directory is listed once per run; files the tool creates are added as it
-// creates them, so a batch of thousands of outputs never rescans the directory.
+// creates them, so a batch of thousands of outputs never rescans the directory. A
+// created name that is its own folded form (every output: BMP paths are upper-cased)
+// is not added but found again by a lookup of the folded form itself (see
+// resolve_components), so that the listings do not grow with the outputs of a batch.
 using FoldedIndex = std::unordered_map<std::string, std::string>;
 std::map<std::string, FoldedIndex> listings;
 
@@ -66,8 +69,10 @@ void note_created(const std::string& host_path)
     const size_t slash = host_path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : host_path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    std::string folded = fold_case(name);
+    if (folded == name) return;
     auto found = listings.find(dir);
-    if (found != listings.end()) found->second.emplace(fold_case(name), name);
+    if (found != listings.end()) found->second.emplace(std::move(folded), name);
 }
 
 // Stream buffers. The C library's own is one block of the file system (4 KiB here),
@@ -159,8 +164,10 @@ std::string resolve_components(const std::string& mapped, bool& last_found)
         if (resolving && !component.empty() && component != "." && component != "..") {
             if (!entry_exists(resolved + component)) {
                 const FoldedIndex& index = listing_of(resolved.empty() ? "." : resolved);
-                auto match = index.find(fold_case(component));
+                const std::string folded = fold_case(component);
+                auto match = index.find(folded);
                 if (match != index.end()) chosen = match->second;
+                else if (folded != component && entry_exists(resolved + folded)) chosen = folded;  // created since
                 else resolving = false;
             }
         }

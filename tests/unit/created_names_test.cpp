@@ -1,0 +1,47 @@
+// Files that the tool itself creates after a directory has been listed are found again
+// without regard to case, whatever case they were created in, and a later write to
+// another case of the name overwrites the file instead of creating a second one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/host_path.h"
+#include "tests/support/tool_run.h"
+
+TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
+{
+    struct Case {
+        const char* created;  // as the tool creates it
+        const char* looked_up;
+    };
+    const Case cases[] = {
+        {"UPPER.BMP", "upper.bmp"},  // its own folded form, as every BMP path is
+        {"UPPER.BMP", "Upper.Bmp"},
+        {"mixed.Bmp", "MIXED.BMP"},
+        {"mixed.Bmp", "Mixed.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.created) + " as " + c.looked_up);
+        ScratchDir dir;
+        dir.put("out/LISTED.BMP", Bytes{1});
+        forget_directory_listings();
+        // The directory is listed before the file is created, by the lookup of a
+        // name that is not there as written.
+        EXPECT_EQ(host_path_for(dir / "OUT/listed.bmp"), dir / "out/LISTED.BMP");
+
+        std::FILE* created = open_for_writing(dir / "OUT/" + c.created);
+        ASSERT_NE(created, nullptr);
+        std::fputs("first", created);
+        std::fclose(created);
+        EXPECT_EQ(host_path_for(dir / "OUT/" + c.looked_up), dir / "out/" + c.created);
+
+        std::FILE* again = open_for_writing(dir / "out/" + c.looked_up);
+        ASSERT_NE(again, nullptr);
+        std::fputs("second", again);
+        std::fclose(again);
+        EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", c.created}));
+        EXPECT_EQ(read_file(dir / "out/" + c.created), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
+    }
+}
