@@ -119,7 +119,9 @@ std::FILE* stream_for_regular_file(int fd, const char* mode)
         close(fd);
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK is the only status flag the opens here set, so clearing it leaves
+    // none: no call is needed to ask which ones are set.
+    fcntl(fd, F_SETFL, 0);
     std::FILE* stream = fdopen(fd, mode);
     if (stream == nullptr) {
         close(fd);
