@@ -35,9 +35,13 @@ struct WorkImage {
     size_t columns;     // W
     size_t row_stride;  // W x 8 bytes
 
-    uint8_t* cell_row(size_t cell, size_t r) const
+    // The first byte of a cell's top row; its row r lies r x row_stride further on.
+    // Cell indices stay below 2^17 (N + W, both from 16 bits): the division runs in
+    // 32 bits.
+    uint8_t* cell_origin(uint32_t cell) const
     {
-        return pixels + ((cell / columns) * 8 + r) * row_stride + (cell % columns) * 8;
+        const uint32_t across = static_cast<uint32_t>(columns);
+        return pixels + static_cast<size_t>(cell / across) * 8 * row_stride + static_cast<size_t>(cell % across) * 8;
     }
 };
 
@@ -74,6 +78,10 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
     const WorkImage image{work.get(), columns, columns * 8};
     int32_t last_new = -1;  // the greatest number placed so far
     size_t cell = 0;
+    // The cell being filled, kept in step with the cell index rather than divided out
+    // for every cell: its column and the first byte of its top row.
+    size_t cell_x = 0;
+    uint8_t* origin = work.get();
     // Entries marked before the walk take no cell, so the cells may run out of
     // entries; the walk never looks past the N entries it was given.
     for (size_t p = 0; p < n && cell < n; ++p) {
@@ -90,19 +98,29 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
             if (pattern_stream != nullptr) {
                 uint8_t pattern[64] = {};
                 std::fread(pattern, 1, sizeof pattern, pattern_stream);
-                for (size_t r = 0; r < 8; ++r) std::memcpy(image.cell_row(cell, r), pattern + 8 * r, 8);
+                for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
             }
             last_new = static_cast<int32_t>(number);
         } else {
             const int32_t source = indexed ? lowest_placed_like(index, static_cast<int32_t>(p))
                                            : find_placed_entry(entries, count, number);
             const size_t source_cell = static_cast<size_t>(source);
-            // A marked entry may sit at the cell being filled; memmove allows that.
-            for (size_t r = 0; r < 8; ++r) std::memmove(image.cell_row(cell, r), image.cell_row(source_cell, r), 8);
+            // All eight source rows are read before any is written, so that the loads
+            // overlap; a marked entry that sits at the cell being filled copies the
+            // cell onto itself.
+            const uint8_t* from = image.cell_origin(static_cast<uint32_t>(source_cell));
+            uint8_t pattern[64];
+            for (size_t r = 0; r < 8; ++r) std::memcpy(pattern + 8 * r, from + r * image.row_stride, 8);
+            for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
         }
         entry.attribute = ENTRY_PLACED;
         if (indexed) note_placed(index, static_cast<int32_t>(p));
         ++cell;
+        origin += 8;
+        if (++cell_x == columns) {
+            cell_x = 0;
+            origin += 7 * image.row_stride;
+        }
     }
 
     finish_bmp_output(bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));
