@@ -5,10 +5,21 @@
 namespace {
 
 // Multiply first, then divide, truncating: 16 gives 131, not 132. Rounding or bit
-// replication would change colours that users compare against the game.
+// replication would change colours that users compare against the game. The 32
+// results are worked out once, at compile time: a lookup costs less than the
+// multiplication and division for each of the 768 components of a palette.
+struct ScaleTable {
+    uint8_t value[32];
+    constexpr ScaleTable() : value()
+    {
+        for (unsigned c = 0; c < 32; ++c) value[c] = static_cast<uint8_t>(c * 255u / 31u);
+    }
+};
+constexpr ScaleTable SCALE;
+
 uint8_t scale_component(unsigned value)
 {
-    return static_cast<uint8_t>((value & 31u) * 255u / 31u);
+    return SCALE.value[value & 31u];
 }
 
 }  // namespace
