@@ -21,7 +21,9 @@ int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int1
 // The image writers' common opening and closing of a BMP file.
 //
 // open_bmp_output: opens conversion_state.bmp_path (already upper-cased by the naming
-// rule) for writing; on failure reports ERR_OPEN with that path and returns null.
+// rule) for writing; on failure reports ERR_OPEN with that path and returns null. A
+// path that names a file open in one of conversion_state's stream slots is such a
+// failure: it is never truncated under its reader.
 std::FILE* open_bmp_output();
 
 // finish_bmp_output: header, colour table from conversion_state.palette and rows, then

@@ -220,6 +220,23 @@ std::FILE* open_for_writing(const std::string& dos_path)
     return stream;
 }
 
+bool names_file_read_by(const std::string& dos_path, std::initializer_list<std::FILE*> streams)
+{
+    struct stat named;
+    bool stated = false;
+    for (std::FILE* stream : streams) {
+        if (stream == nullptr) continue;
+        if (!stated) {
+            if (!host_can_address(dos_path) || stat(host_path_for(dos_path).c_str(), &named) != 0) return false;
+            stated = true;
+        }
+        struct stat read;
+        if (fstat(fileno(stream), &read) == 0 && read.st_dev == named.st_dev && read.st_ino == named.st_ino)
+            return true;
+    }
+    return false;
+}
+
 void forget_directory_listings()
 {
     listings.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 // How a DOS path text reaches this host's file system. The texts that are printed and
@@ -30,6 +31,10 @@ std::FILE* open_for_reading(const std::string& dos_path);
 // matches is the file created under the name as given. A path the host cannot
 // address gives null.
 std::FILE* open_for_writing(const std::string& dos_path);
+
+// True when dos_path names a file that one of the streams reads: the same file on
+// the host, by whatever name it was reached. Null streams are passed over.
+bool names_file_read_by(const std::string& dos_path, std::initializer_list<std::FILE*> streams);
 
 // Forgets the cached directory listings (for tests that change directories between
 // runs in one process).

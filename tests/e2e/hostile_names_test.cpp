@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "samples/indexed_files.h"
+#include "samples/packed_files.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
 #include "tests/support/expected_text.h"
@@ -168,6 +170,48 @@ TEST(HostileNames, PathsBeyondTheHostLimits)
     EXPECT_EQ(deep_destination.out, "open T.CL\nopen T.A\nopen T.CG\n-->" + deep_upper + "T.BMP" +
                                         open_error_text(deep_upper + "T.BMP"));
     EXPECT_EQ(long_output.status, 0);
+}
+
+// A base name of seven bytes or more keeps six before the number, so an input can be
+// named like its own first output: SCREEN1.BMP in mode 3, PACKED1.BMP in mode 2,
+// indexe_1.bmp in mode 4 (found without regard to case). Written, that output would
+// truncate the input under its reader and lose it. It is refused as a file that
+// cannot be opened; the input stays as it was and the batch goes on.
+TEST(HostileNames, InputNamedLikeItsOwnOutputIsNeverOverwritten)
+{
+    Bytes screens = one_screen();
+    append(screens, one_screen());
+    struct SelfCase {
+        const char* mode;
+        std::string input;
+        Bytes bytes;
+        std::string refused;
+        std::string next_output;  // of the input z.bmp that follows, the same bytes
+        size_t next_images;
+    };
+    const SelfCase cases[] = {
+        {"-M3", "SCREEN1.BMP", screens, "SCREEN1.BMP", "Z", 2},
+        {"-M2", "PACKED1.BMP", packed_one_palette({rainbow_palette(1), tile_scene(40, 28, 1)}), "PACKED1.BMP", "Z", 1},
+        {"-M4", "indexe_1.bmp",
+         indexed_file({{rainbow_palette(2), draw_picture(Drawing::GRADIENT, 96, 208, 2).pixels, 19968}}),
+         "INDEXE_1.BMP", "Z_", 1},
+    };
+    for (const SelfCase& c : cases) {
+        ScratchDir dir;
+        dir.put(c.input, c.bytes);
+        dir.put("z.bmp", c.bytes);
+        const RunResult run = run_vormex2_in(dir.path, {c.mode, "*.BMP"});
+        std::string next = "open z.bmp\n";
+        std::vector<std::string> names = {c.input, "z.bmp"};
+        for (size_t n = 1; n <= c.next_images; ++n) {
+            names.push_back(c.next_output + std::to_string(n) + ".BMP");
+            next += converted(names.back());
+        }
+        EXPECT_EQ(run.out, "open " + c.input + "\n-->" + c.refused + open_error_text(c.refused) + next) << c.input;
+        EXPECT_EQ(read_file(dir / c.input), c.bytes) << c.input;
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(dir_names(dir.path), names) << c.input;
+    }
 }
 
 }  // namespace
