@@ -73,8 +73,7 @@ std::FILE* open_bmp_output()
     // truncated under its reader, the input lost and what follows read from the new
     // BMP. It is not opened: the open error ends that input, which stays as it was.
     const ConversionState& st = conversion_state;
-    const bool reads_it = names_file_read_by(st.bmp_path, {st.fp1, st.fp2, st.fp3});
-    std::FILE* bmp = reads_it ? nullptr : open_for_writing(conversion_state.bmp_path);
+    std::FILE* bmp = open_for_writing(st.bmp_path, {st.fp1, st.fp2, st.fp3});
     if (bmp == nullptr) {
         upper_case_in_place(conversion_state.bmp_path);
         report_error(ERR_OPEN, conversion_state.bmp_path.c_str(), "");

@@ -182,6 +182,25 @@ std::string resolve_components(const std::string& mapped, bool& last_found)
     return resolved;
 }
 
+// True when the host path names the file that one of the streams reads (null ones
+// passed over): the same file, by whatever name it was reached.
+bool host_file_read_by(const std::string& host_path, std::initializer_list<std::FILE*> streams)
+{
+    struct stat named;
+    bool stated = false;
+    for (std::FILE* stream : streams) {
+        if (stream == nullptr) continue;
+        if (!stated) {
+            if (stat(host_path.c_str(), &named) != 0) return false;
+            stated = true;
+        }
+        struct stat read;
+        if (fstat(fileno(stream), &read) == 0 && read.st_dev == named.st_dev && read.st_ino == named.st_ino)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string host_path_for(const std::string& dos_path)
@@ -207,13 +226,15 @@ std::FILE* open_for_reading(const std::string& dos_path)
     return stream_for_regular_file(fd, "rb");
 }
 
-std::FILE* open_for_writing(const std::string& dos_path)
+std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<std::FILE*> readers)
 {
     if (!host_can_address(dos_path)) return nullptr;
     // Resolution has looked the last component up already: a name it found (as
-    // written or through the listing) needs no second lookup to know that it existed.
+    // written or through the listing) needs no second lookup to know that it existed,
+    // and a name it did not find is no file that anything reads.
     bool existed = false;
     const std::string host = resolve_components(host_separators(dos_path), existed);
+    if (existed && host_file_read_by(host, readers)) return nullptr;
     const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
     std::FILE* stream = stream_for_regular_file(fd, "wb");
     if (stream != nullptr && !existed) note_created(host);
@@ -222,19 +243,7 @@ std::FILE* open_for_writing(const std::string& dos_path)
 
 bool names_file_read_by(const std::string& dos_path, std::initializer_list<std::FILE*> streams)
 {
-    struct stat named;
-    bool stated = false;
-    for (std::FILE* stream : streams) {
-        if (stream == nullptr) continue;
-        if (!stated) {
-            if (!host_can_address(dos_path) || stat(host_path_for(dos_path).c_str(), &named) != 0) return false;
-            stated = true;
-        }
-        struct stat read;
-        if (fstat(fileno(stream), &read) == 0 && read.st_dev == named.st_dev && read.st_ino == named.st_ino)
-            return true;
-    }
-    return false;
+    return host_can_address(dos_path) && host_file_read_by(host_path_for(dos_path), streams);
 }
 
 void forget_directory_listings()
