@@ -44,6 +44,31 @@ size_t open_descriptors()
     return count - 1;  // the listing's own descriptor
 }
 
+uint32_t le32(const uint8_t* at)
+{
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+// Every BMP a driver wrote is whole: the header's sizes agree with the width, the
+// height and the length of the file (nothing here limits the writes).
+void check_bmp(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) fail("cannot read an output file");
+    uint8_t header[54] = {};
+    const size_t got = std::fread(header, 1, sizeof header, file);
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::fclose(file);
+    if (got != sizeof header || header[0] != 'B' || header[1] != 'M') fail("an output that is no BMP");
+    const uint32_t width = le32(header + 18), height = le32(header + 22);
+    if (le32(header + 10) != 1078 || le32(header + 14) != 40 || header[26] != 1 || header[28] != 8)
+        fail("a BMP header that is not an 8-bit one");
+    if (width == 0 || width % 4 != 0 || static_cast<uint64_t>(width) * height + 1078 != static_cast<uint64_t>(length) ||
+        le32(header + 2) != static_cast<uint32_t>(length))
+        fail("a BMP whose sizes disagree with its length");
+}
+
 void empty_directory(const char* dir)
 {
     DIR* listing = opendir(dir);
@@ -111,6 +136,7 @@ void end_run()
     if (st.fp1 != nullptr || st.fp2 != nullptr || st.fp3 != nullptr) fail("a stream slot was left open");
     if (open_descriptors() != descriptors_at_start) fail("a file descriptor was left open");
     std::fflush(stdout);
+    for (const auto& entry : std::filesystem::directory_iterator("OUT")) check_bmp(entry.path().string());
     empty_directory("IN");
     empty_directory("OUT");
 }

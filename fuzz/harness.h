@@ -33,6 +33,7 @@ void put_input(const std::string& name, const std::optional<Bytes>& bytes);
 // for end_run.
 std::string begin_run(const std::string& name);
 
-// Aborts when a stream slot is still open or a descriptor has leaked since begin_run,
-// then removes every file in IN/ and OUT/.
+// Aborts when a stream slot is still open, a descriptor has leaked since begin_run or
+// a BMP in OUT/ is not whole (its header's sizes disagree with its length), then
+// removes every file in IN/ and OUT/.
 void end_run();

@@ -6,9 +6,11 @@
 // with the next input, which converts in full.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <poll.h>
