@@ -1,6 +1,8 @@
 #include "fuzz/harness.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +84,25 @@ void empty_directory(const char* dir)
     for (const std::string& name : names) std::filesystem::remove_all(std::string(dir) + "/" + name);
 }
 
+// A harness that fails aborts, and its scratch tree stays behind. The trees carry the
+// process number in their names; those of processes that are gone are removed here.
+void remove_trees_of_ended_runs(const std::string& base)
+{
+    DIR* listing = opendir(base.c_str());
+    if (listing == nullptr) return;
+    std::vector<std::string> ended;
+    const std::string prefix = "vormex2-fuzz-";
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ended.push_back(base + "/" + name);
+    }
+    closedir(listing);
+    std::error_code ignored;
+    for (const std::string& tree : ended) std::filesystem::remove_all(tree, ignored);
+}
+
 }  // namespace
 
 void enter_scratch_tree()
@@ -91,7 +112,8 @@ void enter_scratch_tree()
         const char* tmp = std::getenv("TMPDIR");
         base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
     }
-    std::string pattern = base + "/vormex2-fuzz-XXXXXX";
+    remove_trees_of_ended_runs(base);
+    std::string pattern = base + "/vormex2-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) fail("cannot create the scratch tree");
     scratch_root = pattern;
     std::atexit(remove_scratch_tree);

@@ -6,7 +6,8 @@
 // that the fuzzer keeps the input that caused it.
 //
 // The scratch tree is entered once per process (its own directory under /dev/shm when
-// that is writable, else under TMPDIR or /tmp) and removed at exit:
+// that is writable, else under TMPDIR or /tmp, named with the process number) and
+// removed at exit; the trees that failed runs left behind go at the next start:
 //   IN/   the input files of the current run
 //   OUT/  the BMP files the run writes; emptied after every run
 // Every name in it is upper case, so that the upper-cased output paths exist as

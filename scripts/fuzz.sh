@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh [BUILD_DIR]          (default build/libfuzzer)
 # In BUILD_DIR: seeds/<harness>/ (rewritten each time), corpus/<harness>/ (grows from
 # run to run), logs/<harness>.log and crashes/<harness>/, where an input that makes a
-# harness fail is kept. A crash input is replayed with BUILD_DIR/fuzz/<harness> FILE.
+# harness fail is kept. A crash input is replayed with BUILD_DIR/fuzz/<harness> FILE,
+# FILE given as an absolute path (a harness works in a scratch directory of its own).
 # Exit status 1 when a harness failed.
 set -eu
 build=${1:-build/libfuzzer}
