@@ -24,6 +24,12 @@ Bytes screen_file(int records)
     return file;
 }
 
+void upper_case_in_place_for_test(std::string& text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
 std::string converted(const std::string& bmp_path)
 {
     return "-->" + bmp_path + "\n";
@@ -112,7 +118,17 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
         {{"-M3", "data/*.scr", "second"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
         {{"-M3", "C:data/*.scr", "D:"}, "open C:data/title.scr\n" + converted("D:TITLE1.BMP"), "TITLE1.BMP"},
     };
-    for (const DestinationCase& c : cases) {
+    // An absolute path needs a drive in front, since a word beginning with '/' is an
+    // option; its upper-cased output path still finds the scratch directory.
+    std::string upper_root = dir.path;
+    upper_case_in_place_for_test(upper_root);
+    const std::string absolute_out = "C:" + upper_root + "/OUT/TITLE1.BMP";
+    const DestinationCase absolute = {{"-M3", "C:" + dir.path + "/data/*.scr", "C:" + dir.path + "/out/"},
+                                      "open C:" + dir.path + "/data/title.scr\n" + converted(absolute_out),
+                                      "out/TITLE1.BMP"};
+    std::vector<DestinationCase> all(std::begin(cases), std::end(cases));
+    all.push_back(absolute);
+    for (const DestinationCase& c : all) {
         const RunResult run = run_vormex2_in(dir.path, c.args);
         EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.args);
         EXPECT_EQ(run.status, 0);
