@@ -30,6 +30,16 @@ bool image_size_of(int16_t count, int16_t& width, int16_t& height)
     return false;
 }
 
+MapEntry* announce_and_reorder(Block& row_order, Block& file_order, int16_t width, int16_t height,
+                               int16_t count)
+{
+    announce_output();
+    MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());
+    reorder_map(entries, reinterpret_cast<MapEntry*>(file_order.get()), width, height, count);
+    file_order.reset();
+    return entries;
+}
+
 int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
 {
     ConversionState& st = conversion_state;
@@ -47,16 +57,9 @@ int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
     int16_t height = 0;
     if (!image_size_of(count, width, height)) return -1;
 
-    announce_output();
-    MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());
-    reorder_map(entries, reinterpret_cast<MapEntry*>(file_order.get()), width, height, count);
-    file_order.reset();
-
-    // An image whose first pattern number ends in 2 has one pattern in front of its
-    // own, which nothing refers to. The first entry of the row order is always the
-    // first of the file order: both start with the top left cell.
+    MapEntry* entries = announce_and_reorder(row_order, file_order, width, height, count);
     int16_t counter = 0;
-    if (entries[0].number[2] == 2) {
+    if (skips_first_pattern(entries)) {
         std::fseek(st.fp3, 64, SEEK_CUR);
         counter = 1;
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/memory.h"
+#include "tilemap/map_entry.h"
 
 // The map drivers' two working blocks of one image, map_bytes + 64 bytes each and
 // zero-filled (the 16 spare entries behind the map stay zero): the row-order block
@@ -14,6 +15,20 @@ bool allocate_map_blocks(size_t map_bytes, Block& row_order, Block& file_order);
 // The image size in cells for a map of `count` entries, from the cell size table.
 // Reports ERR_XYSIZE and returns false when the table does not know the count.
 bool image_size_of(int16_t count, int16_t& width, int16_t& height);
+
+// Announces the output path, puts the map in file_order into row order in row_order
+// and releases file_order. Returns the row-order entries.
+MapEntry* announce_and_reorder(Block& row_order, Block& file_order, int16_t width, int16_t height,
+                               int16_t count);
+
+// True when the image's pattern data begins with one pattern that nothing refers to:
+// the least significant byte of its first entry's pattern number is 2. The first entry
+// of the row order is always the first of the file order: both begin with the top
+// left cell.
+inline bool skips_first_pattern(const MapEntry* entries)
+{
+    return entries[0].number[2] == 2;
+}
 
 // The per-image core that the multi-image set and the packed file share: one map
 // block from the map stream (conversion_state.fp2) becomes one BMP, its patterns taken

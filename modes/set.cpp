@@ -25,8 +25,6 @@
 #include "platform/memory.h"
 #include "tilemap/map_entry.h"
 #include "tilemap/renderer.h"
-#include "tilemap/reorder.h"
-#include "tilemap/size_tables.h"
 
 namespace {
 
@@ -89,15 +87,9 @@ int convert_set(std::string& path)
     int16_t height = 0;
     if (!image_size_of(count, width, height)) return -1;
 
-    announce_output();
-    MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());
-    reorder_map(entries, reinterpret_cast<MapEntry*>(file_order.get()), width, height, count);
-    file_order.reset();
-
+    MapEntry* entries = announce_and_reorder(row_order, file_order, width, height, count);
     if (!open_input(st.fp3, st.cg_path)) return -1;
-    // The first entry of the row order is always the first of the file: both begin
-    // with the top left cell.
-    if (entries[0].number[2] == 2) std::fseek(st.fp3, 64, SEEK_CUR);
+    if (skips_first_pattern(entries)) std::fseek(st.fp3, 64, SEEK_CUR);
     int16_t pattern_counter = 0;  // mode 0 has no use for the count
     if (render_tile_map(entries, st.fp3, width, height, count, pattern_counter) != 0) return -1;
     print_image_done();
