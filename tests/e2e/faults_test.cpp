@@ -351,18 +351,7 @@ RunResult run_removing_a_match(const std::string& cwd, const std::vector<std::st
     close(watch);
     std::filesystem::remove(std::filesystem::path(cwd) / vanishing);
 
-    RunResult result;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(out_pipe[0], buffer, sizeof buffer);
-        if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
-        else if (got == 0 || errno != EINTR) break;
-    }
-    close(out_pipe[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    RunResult result = collect_run(out_pipe[0], child);
     result.out.erase(0, std::min(filler, result.out.size()));
     return result;
 }

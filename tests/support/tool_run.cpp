@@ -95,19 +95,25 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
         _exit(127);
     }
     close(out_pipe[1]);
+    RunResult result = collect_run(out_pipe[0], child);
+    if (!input_file.empty()) unlink(input_file.c_str());
+    return result;
+}
+
+RunResult collect_run(int out_fd, pid_t child)
+{
     RunResult result;
     char buffer[65536];
     for (;;) {
-        const ssize_t got = read(out_pipe[0], buffer, sizeof buffer);
+        const ssize_t got = read(out_fd, buffer, sizeof buffer);
         if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
         else if (got == 0 || errno != EINTR) break;
     }
-    close(out_pipe[0]);
+    close(out_fd);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (!input_file.empty()) unlink(input_file.c_str());
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "samples/pictures.h"
 
 // A fresh directory under the system's temporary directory, removed with everything
@@ -38,6 +40,10 @@ struct RunResult {
 };
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);
+
+// Reads a started run's standard output to its end from out_fd (and closes it), then
+// waits for the child's exit.
+RunResult collect_run(int out_fd, pid_t child);
 
 // The everyday run: in `cwd`, standard input on the null device.
 inline RunResult run_vormex2_in(const std::string& cwd, const std::vector<std::string>& args)
