@@ -241,11 +241,6 @@ std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<s
     return stream;
 }
 
-bool names_file_read_by(const std::string& dos_path, std::initializer_list<std::FILE*> streams)
-{
-    return host_can_address(dos_path) && host_file_read_by(host_path_for(dos_path), streams);
-}
-
 void forget_directory_listings()
 {
     listings.clear();

@@ -29,13 +29,10 @@ std::FILE* open_for_reading(const std::string& dos_path);
 // Opens a file for writing ("wb"): an existing entry that matches without regard to
 // case is the one overwritten (a directory there gives null); only when nothing
 // matches is the file created under the name as given. A path the host cannot
-// address gives null, and so does an existing file that one of `readers` reads (see
-// names_file_read_by): it is never truncated under its reader.
+// address gives null, and so does an existing file that one of `readers` reads (the
+// same file on the host, by whatever name it was reached; null streams are passed
+// over): it is never truncated under its reader.
 std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<std::FILE*> readers = {});
-
-// True when dos_path names a file that one of the streams reads: the same file on
-// the host, by whatever name it was reached. Null streams are passed over.
-bool names_file_read_by(const std::string& dos_path, std::initializer_list<std::FILE*> streams);
 
 // Forgets the cached directory listings (for tests that change directories between
 // runs in one process).
