@@ -320,11 +320,8 @@ RunResult run_removing_a_match(const std::string& cwd, const std::vector<std::st
         while (write(out_pipe[1], chunk, size) == static_cast<ssize_t>(size)) filler += size;
     fcntl(out_pipe[1], F_SETFL, 0);
 
-    std::vector<std::string> words = {VORMEX2_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words = command_words(VORMEX2_BINARY, args);
+    std::vector<char*> argv = exec_arguments(words);
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);

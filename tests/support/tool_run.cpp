@@ -53,11 +53,8 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
     int out_pipe[2];
     if (pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
 
-    std::vector<std::string> words = {options.failing_allocation > 0 ? VORMEX2_SEAM_BINARY : VORMEX2_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words = command_words(options.failing_allocation > 0 ? VORMEX2_SEAM_BINARY : VORMEX2_BINARY, args);
+    std::vector<char*> argv = exec_arguments(words);
 
     const pid_t child = fork();
     if (child == 0) {
@@ -98,6 +95,21 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
     RunResult result = collect_run(out_pipe[0], child);
     if (!input_file.empty()) unlink(input_file.c_str());
     return result;
+}
+
+std::vector<std::string> command_words(const std::string& binary, const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = {binary};
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+std::vector<char*> exec_arguments(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
 }
 
 RunResult collect_run(int out_fd, pid_t child)

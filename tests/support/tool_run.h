@@ -41,6 +41,11 @@ struct RunResult {
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);
 
+// The words of a command line (the binary, then args), and the argv that execv takes
+// for them; the argv points into `words`, which must outlive it.
+std::vector<std::string> command_words(const std::string& binary, const std::vector<std::string>& args);
+std::vector<char*> exec_arguments(std::vector<std::string>& words);
+
 // Reads a started run's standard output to its end from out_fd (and closes it), then
 // waits for the child's exit.
 RunResult collect_run(int out_fd, pid_t child);
