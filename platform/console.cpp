@@ -1,19 +1,49 @@
 #include "platform/console.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t pending_interrupts = 0;
+// Ctrl+C presses not yet read by a poll. A lock-free atomic is safe to touch from the
+// handler, and the poll takes one press with a compare-and-swap, so no press is lost
+// between the test and the decrement without masking the signal around them.
+std::atomic<int> pending_interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void count_interrupt(int)
 {
-    pending_interrupts = pending_interrupts + 1;
+    pending_interrupts.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool take_pending_interrupt()
+{
+    int pending = pending_interrupts.load(std::memory_order_relaxed);
+    while (pending > 0)
+        if (pending_interrupts.compare_exchange_weak(pending, pending - 1, std::memory_order_relaxed)) return true;
+    return false;
+}
+
+// What standard input is, learnt at the first poll: a descriptor does not change
+// into another kind of file under a running process. The end of a pipe, a socket or
+// the null device is for good, so once it is read no later poll needs a call; a
+// regular file may still grow and is polled every time.
+enum class KeySource { UNKNOWN, TERMINAL, ENDS_FOR_GOOD, OTHER, EXHAUSTED };
+KeySource key_source = KeySource::UNKNOWN;
+
+KeySource source_of_keys()
+{
+    if (isatty(STDIN_FILENO)) return KeySource::TERMINAL;
+    struct stat info;
+    if (fstat(STDIN_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode)))
+        return KeySource::ENDS_FOR_GOOD;
+    return KeySource::OTHER;
 }
 
 }  // namespace
@@ -52,20 +82,15 @@ void platform_init()
 
 int read_console_key()
 {
-    // SIGINT is held off while the count is taken, so no press is lost between the
-    // test and the decrement.
-    sigset_t interrupt, previous;
-    sigemptyset(&interrupt);
-    sigaddset(&interrupt, SIGINT);
-    sigprocmask(SIG_BLOCK, &interrupt, &previous);
-    const bool pending = pending_interrupts > 0;
-    if (pending) pending_interrupts = pending_interrupts - 1;
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-    if (pending) return 3;
-    if (isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) != getpgrp()) return -1;
+    if (take_pending_interrupt()) return 3;
+    if (key_source == KeySource::UNKNOWN) key_source = source_of_keys();
+    if (key_source == KeySource::EXHAUSTED) return -1;
+    if (key_source == KeySource::TERMINAL && tcgetpgrp(STDIN_FILENO) != getpgrp()) return -1;
     struct pollfd ready = {STDIN_FILENO, POLLIN, 0};
     if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) return -1;
     unsigned char key = 0;
-    if (read(STDIN_FILENO, &key, 1) != 1) return -1;
+    const ssize_t got = read(STDIN_FILENO, &key, 1);
+    if (got == 0 && key_source == KeySource::ENDS_FOR_GOOD) key_source = KeySource::EXHAUSTED;
+    if (got != 1) return -1;
     return key;
 }
