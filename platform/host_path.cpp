@@ -109,25 +109,57 @@ void give_buffer(std::FILE* stream, int fd, size_t bytes)
     std::setvbuf(stream, buffer.bytes, _IOFBF, bytes);
 }
 
-// Drops O_NONBLOCK (used so that opening a FIFO never waits) and wraps the
-// descriptor in a stream when it is a regular file.
-std::FILE* stream_for_regular_file(int fd, const char* mode)
+// The file that a reading stream reads, noted as its descriptor is opened, so that a
+// write can tell whether it would overwrite a file being read without a call per
+// reader. An entry counts only for the stream it was made for; any other stream on
+// that number is asked afresh.
+struct ReadFileIdentity {
+    const std::FILE* stream = nullptr;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+ReadFileIdentity read_files[BUFFERED_DESCRIPTORS];
+
+bool same_file(const struct stat& a, dev_t device, ino_t inode)
 {
-    if (fd < 0) return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    return a.st_dev == device && a.st_ino == inode;
+}
+
+// True when the open file described by `named` is the file that one of the streams
+// reads (null ones passed over), by whatever name it was reached.
+bool read_by(const struct stat& named, std::initializer_list<std::FILE*> streams)
+{
+    for (std::FILE* stream : streams) {
+        if (stream == nullptr) continue;
+        const int fd = fileno(stream);
+        if (fd >= 0 && fd < BUFFERED_DESCRIPTORS && read_files[fd].stream == stream) {
+            if (same_file(named, read_files[fd].device, read_files[fd].inode)) return true;
+            continue;
+        }
+        struct stat read;
+        if (fd >= 0 && fstat(fd, &read) == 0 && same_file(named, read.st_dev, read.st_ino)) return true;
+    }
+    return false;
+}
+
+// Wraps a descriptor, opened with O_NONBLOCK so that opening a FIFO never waits, in a
+// stream when it is a regular file; `info` is its status. The flag stays set: it
+// changes nothing for a regular file.
+std::FILE* stream_for_regular_file(int fd, const struct stat& info, const char* mode)
+{
+    if (!S_ISREG(info.st_mode)) {
         close(fd);
         return nullptr;
     }
-    // O_NONBLOCK is the only status flag the opens here set, so clearing it leaves
-    // none: no call is needed to ask which ones are set.
-    fcntl(fd, F_SETFL, 0);
     std::FILE* stream = fdopen(fd, mode);
     if (stream == nullptr) {
         close(fd);
         return nullptr;
     }
-    give_buffer(stream, fd, mode[0] == 'r' ? READ_BUFFER_BYTES : WRITE_BUFFER_BYTES);
+    const bool reading = mode[0] == 'r';
+    give_buffer(stream, fd, reading ? READ_BUFFER_BYTES : WRITE_BUFFER_BYTES);
+    if (fd < BUFFERED_DESCRIPTORS)
+        read_files[fd] = reading ? ReadFileIdentity{stream, info.st_dev, info.st_ino} : ReadFileIdentity{};
     return stream;
 }
 
@@ -145,60 +177,77 @@ bool host_can_address(const std::string& dos_path)
 
 namespace {
 
+// Directory paths (mapped, ending in '/') whose every component was found, and what
+// they resolved to: the directories of a batch's inputs and outputs are resolved
+// once a run, not again for every file, as their listings are.
+std::unordered_map<std::string, std::string> resolved_directories;
+
+// One component looked up in the directory `resolved` (a resolved path ending in '/',
+// or empty for the working directory): the name as written when it exists, else the
+// listing's match. False when neither is there, and for a last component that is its
+// own folded form and not listed (see below).
+bool resolve_component(const std::string& resolved, const std::string& component, bool last, std::string& chosen)
+{
+    chosen = component;
+    if (component.empty() || component == "." || component == "..") return true;
+    const std::string folded = fold_case(component);
+    const auto listed = [&]() -> bool {
+        const FoldedIndex& index = listing_of(resolved.empty() ? "." : resolved);
+        auto match = index.find(folded);
+        if (match == index.end()) return false;
+        chosen = match->second;
+        return true;
+    };
+    // A name that is its own folded form (every BMP path) is the first entry in byte
+    // order of those that fold to it, upper-case letters sorting before lower-case:
+    // when it was listed, the listing names it, and no lookup call is needed. One not
+    // listed is used as written, whether it is new or was created since the listing;
+    // only a directory on the way needs the call, to know whether to go on below it.
+    if (folded == component) return listed() || (!last && entry_exists(resolved + component));
+    if (entry_exists(resolved + component)) return true;
+    if (listed()) return true;
+    if (folded != component && entry_exists(resolved + folded)) {  // created since
+        chosen = folded;
+        return true;
+    }
+    return false;
+}
+
 // The components of a host path (separators already mapped) resolved as host_path_for
-// says. last_found tells whether its last component exists as written or matched an
-// entry of its directory's listing.
+// says. last_found tells whether its last component matched an entry of its
+// directory's listing or was seen to exist as written; a last component that is its
+// own folded form and not listed counts as not found, since the path is the same
+// either way. A path in a cached directory only has its last component looked up.
 std::string resolve_components(const std::string& mapped, bool& last_found)
 {
+    const size_t last_slash = mapped.rfind('/');
+    const std::string directory = last_slash == std::string::npos ? std::string() : mapped.substr(0, last_slash + 1);
     std::string resolved;
     size_t pos = 0;
-    if (!mapped.empty() && mapped[0] == '/') {
+    bool resolving = true;  // once a component matches nothing, nothing below it exists
+    const auto cached = resolved_directories.find(directory);
+    if (cached != resolved_directories.end()) {
+        resolved = cached->second;
+        pos = directory.size();
+    } else if (!mapped.empty() && mapped[0] == '/') {
         resolved.assign(1, '/');
         pos = 1;
     }
-    bool resolving = true;  // once a component matches nothing, nothing below it exists
     while (pos <= mapped.size()) {
         size_t slash = mapped.find('/', pos);
         const bool last = slash == std::string::npos;
         if (last) slash = mapped.size();
         const std::string component = mapped.substr(pos, slash - pos);
         std::string chosen = component;
-        if (resolving && !component.empty() && component != "." && component != "..") {
-            if (!entry_exists(resolved + component)) {
-                const FoldedIndex& index = listing_of(resolved.empty() ? "." : resolved);
-                const std::string folded = fold_case(component);
-                auto match = index.find(folded);
-                if (match != index.end()) chosen = match->second;
-                else if (folded != component && entry_exists(resolved + folded)) chosen = folded;  // created since
-                else resolving = false;
-            }
-        }
+        if (resolving) resolving = resolve_component(resolved, component, last, chosen);
         resolved += chosen;
         if (last) break;
         resolved += '/';
         pos = slash + 1;
+        if (pos == directory.size() && resolving && !directory.empty()) resolved_directories[directory] = resolved;
     }
     last_found = resolving;
     return resolved;
-}
-
-// True when the host path names the file that one of the streams reads (null ones
-// passed over): the same file, by whatever name it was reached.
-bool host_file_read_by(const std::string& host_path, std::initializer_list<std::FILE*> streams)
-{
-    struct stat named;
-    bool stated = false;
-    for (std::FILE* stream : streams) {
-        if (stream == nullptr) continue;
-        if (!stated) {
-            if (stat(host_path.c_str(), &named) != 0) return false;
-            stated = true;
-        }
-        struct stat read;
-        if (fstat(fileno(stream), &read) == 0 && read.st_dev == named.st_dev && read.st_ino == named.st_ino)
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -215,7 +264,7 @@ std::FILE* open_for_reading(const std::string& dos_path)
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     // A path that opens as written is the one that resolution gives, since each of
     // its components then exists as written; only a path that does not open has its
-    // components looked up one by one (a lookup call each).
+    // components looked up.
     const std::string mapped = host_separators(dos_path);
     int fd = open(mapped.c_str(), flags);
     if (fd < 0) {
@@ -223,25 +272,38 @@ std::FILE* open_for_reading(const std::string& dos_path)
         const std::string host = resolve_components(mapped, last_found);
         if (host != mapped) fd = open(host.c_str(), flags);
     }
-    return stream_for_regular_file(fd, "rb");
+    struct stat info;
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    return stream_for_regular_file(fd, info, "rb");
 }
 
 std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<std::FILE*> readers)
 {
     if (!host_can_address(dos_path)) return nullptr;
-    // Resolution has looked the last component up already: a name it found (as
-    // written or through the listing) needs no second lookup to know that it existed,
-    // and a name it did not find is no file that anything reads.
-    bool existed = false;
-    const std::string host = resolve_components(host_separators(dos_path), existed);
-    if (existed && host_file_read_by(host, readers)) return nullptr;
-    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    std::FILE* stream = stream_for_regular_file(fd, "wb");
-    if (stream != nullptr && !existed) note_created(host);
+    bool found = false;
+    const std::string mapped = host_separators(dos_path);
+    const std::string host = resolve_components(mapped, found);
+    // Opened without truncating, so that a file being read is left as it was: it is
+    // emptied only once the open file is known to be none of the readers' files.
+    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || (S_ISREG(info.st_mode) && (read_by(info, readers) ||
+                                                             (info.st_size > 0 && ftruncate(fd, 0) != 0)))) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = stream_for_regular_file(fd, info, "wb");
+    if (stream != nullptr && !found) note_created(host);
     return stream;
 }
 
 void forget_directory_listings()
 {
     listings.clear();
+    resolved_directories.clear();
 }
