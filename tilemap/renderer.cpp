@@ -34,14 +34,64 @@ struct WorkImage {
     uint8_t* pixels;
     size_t columns;     // W
     size_t row_stride;  // W x 8 bytes
+    CellRowDivider rows;
 
     // The first byte of a cell's top row; its row r lies r x row_stride further on.
-    // Cell indices stay below 2^17 (N + W, both from 16 bits): the division runs in
-    // 32 bits.
     uint8_t* cell_origin(uint32_t cell) const
     {
-        const uint32_t across = static_cast<uint32_t>(columns);
-        return pixels + static_cast<size_t>(cell / across) * 8 * row_stride + static_cast<size_t>(cell % across) * 8;
+        const uint32_t row = rows.row_of(cell);
+        const uint32_t column = cell - row * static_cast<uint32_t>(columns);
+        return pixels + static_cast<size_t>(row) * 8 * row_stride + static_cast<size_t>(column) * 8;
+    }
+};
+
+// The number of patterns that the walk over `entries` will read: the same walk as the
+// renderer's, without placing anything (placing marks only the entry at hand, which
+// the walk has passed by the time anything looks at its mark again).
+size_t new_patterns_of_walk(const MapEntry* entries, size_t n)
+{
+    size_t patterns = 0;
+    int32_t last_new = -1;
+    size_t cell = 0;
+    for (size_t p = 0; p < n && cell < n; ++p) {
+        if (entries[p].attribute == ENTRY_PLACED) continue;
+        const int32_t number = static_cast<int32_t>(pattern_number(entries[p]));
+        if (number > last_new) {
+            ++patterns;
+            last_new = number;
+        }
+        ++cell;
+    }
+    return patterns;
+}
+
+// The patterns of one walk, taken from the stream in reads of up to CHUNK_PATTERNS
+// patterns instead of one read each: a read call costs more than the copy. The walk's
+// count is known before it starts, so no read goes past its last pattern and the
+// stream is left where reads of one pattern each would leave it. Reads are not
+// checked: what a short stream does not deliver stays 0, exactly as it would one
+// pattern at a time.
+struct PatternFeed {
+    static constexpr size_t CHUNK_PATTERNS = 64;
+    std::FILE* stream;
+    size_t remaining;  // patterns not yet read from the stream
+    size_t held = 0;   // patterns in the chunk
+    size_t next = 0;   // the next pattern of the chunk to hand out
+    uint8_t chunk[CHUNK_PATTERNS * 64];
+
+    PatternFeed(std::FILE* pattern_stream, size_t patterns) : stream(pattern_stream), remaining(patterns) {}
+
+    const uint8_t* next_pattern()
+    {
+        if (next == held) {
+            held = std::min(remaining, CHUNK_PATTERNS);
+            remaining -= held;
+            next = 0;
+            const size_t wanted = held * 64;
+            const size_t got = std::fread(chunk, 1, wanted, stream);
+            std::memset(chunk + got, 0, wanted - got);
+        }
+        return chunk + 64 * next++;
     }
 };
 
@@ -75,7 +125,8 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
     PlacedEntryIndex index;
     const bool indexed = build_placed_entry_index(index, entries, count);
 
-    const WorkImage image{work.get(), columns, columns * 8};
+    const WorkImage image{work.get(), columns, columns * 8, CellRowDivider(static_cast<uint32_t>(columns))};
+    PatternFeed feed(pattern_stream, pattern_stream != nullptr ? new_patterns_of_walk(entries, n) : 0);
     int32_t last_new = -1;  // the greatest number placed so far
     size_t cell = 0;
     // The cell being filled, kept in step with the cell index rather than divided out
@@ -92,12 +143,8 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
         const uint32_t number = pattern_number(entry);
         if (static_cast<int32_t>(number) > last_new) {
             ++running_count;
-            // One read a pattern, placed row by row from memory (a read call costs more
-            // than the copy). Reads are not checked: what a short stream does not
-            // deliver stays 0.
             if (pattern_stream != nullptr) {
-                uint8_t pattern[64] = {};
-                std::fread(pattern, 1, sizeof pattern, pattern_stream);
+                const uint8_t* pattern = feed.next_pattern();
                 for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
             }
             last_new = static_cast<int32_t>(number);

@@ -20,3 +20,14 @@
 // reported as ERR_XYSIZE with result -1 before anything is allocated or read.
 int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t width, int16_t height,
                         int16_t count, int16_t& pattern_counter);
+
+// Cell index -> map row, for cell indices below 2^17 (N + W, both from 16 bits) and
+// widths of 1 to 4095 cells, by a multiplication with the rounded-up reciprocal of
+// the width instead of a division on every repeated pattern. Exact in that range: the
+// reciprocal's excess over 2^32 / W is below 1, so the product's excess over cell / W
+// stays below cell / 2^32 < 1 / W, too little to carry past the next whole number.
+struct CellRowDivider {
+    uint64_t reciprocal;
+    explicit CellRowDivider(uint32_t width) : reciprocal(uint64_t{0xFFFFFFFFu} / width + 1) {}
+    uint32_t row_of(uint32_t cell) const { return static_cast<uint32_t>((cell * reciprocal) >> 32); }
+};

@@ -176,6 +176,57 @@ TEST(RenderTileMap, ShortStreamLeavesIndexZeroAndStillCountsEveryPattern)
     EXPECT_EQ(r.bmp->picture.pixels, expected.pixels);
 }
 
+TEST(RenderTileMap, PatternsReadInBulkStopWhereTheWalkStops)
+{
+    // 200 new numbers, more than one bulk read holds: a long stream must be left just
+    // behind the 200th pattern, a short one must fill what it has in order and leave
+    // the rest at index 0, its cut falling inside a pattern of the third read.
+    struct Case {
+        const char* what;
+        size_t stream_bytes;
+        size_t patterns_shown;  // whole patterns of the stream in the image
+    };
+    const Case cases[] = {
+        {"longer stream", 250 * 64, 200},
+        {"stream cut inside pattern 150", 150 * 64 + 30, 150},
+    };
+    std::vector<MapEntry> entries;
+    for (uint32_t k = 0; k < 200; ++k) entries.push_back(entry(k));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        Bytes stream = pattern_stream(250);
+        stream.resize(c.stream_bytes);
+        const Rendered r = render(dir, entries, stream, 20, 10);
+        EXPECT_EQ(r.counter, 200);
+        EXPECT_EQ(r.stream_position, static_cast<long>(std::min<size_t>(c.stream_bytes, 200 * 64)));
+        std::vector<int> cell_source(200, -1);
+        for (size_t i = 0; i < c.patterns_shown; ++i) cell_source[i] = static_cast<int>(i);
+        Picture expected = expected_picture(20, 10, cell_source);
+        if (c.patterns_shown < 200) {  // the cut pattern's first 30 bytes
+            const Bytes cut = stream_pattern(static_cast<int>(c.patterns_shown));
+            for (int b = 0; b < 30; ++b)
+                expected.pixels[static_cast<size_t>(7 * 8 + b / 8) * 160 + 10 * 8 + b % 8] = cut[b];
+        }
+        ASSERT_TRUE(r.bmp);
+        EXPECT_EQ(r.bmp->picture.pixels, expected.pixels);
+    }
+}
+
+TEST(CellRowDivider, AgreesWithDivisionForEveryWidth)
+{
+    // The first and last cell of every map row, for every width and every cell index
+    // a map can have.
+    for (uint32_t width = 1; width <= 4095; ++width) {
+        const CellRowDivider rows(width);
+        for (uint32_t row = 0; row * width < (1u << 17); ++row) {
+            const uint32_t first = row * width, last = first + width - 1;
+            ASSERT_EQ(rows.row_of(first), row) << "width " << width << ", cell " << first;
+            ASSERT_EQ(rows.row_of(last), row) << "width " << width << ", cell " << last;
+        }
+    }
+}
+
 TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
 {
     std::vector<MapEntry> entries;
