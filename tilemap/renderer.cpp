@@ -7,11 +7,17 @@
 // increasing order: a number above the greatest placed so far is the next pattern of
 // the stream; any other number repeats an earlier one.
 //
-// Work buffer, (N + W) x 64 bytes, zero-filled: the image (H x 8 pixel rows of W x 8
-// bytes, top row first; cell i = (i mod W, i div W)) and one spare row of W cells
-// that nothing writes. The image is the only store of the patterns read: a repeat
-// copies the cell of the lowest-indexed placed entry with its number, and a number
-// that no placed entry carries copies the first cell of the spare row (index 0).
+// Work buffer, (N + W) x 64 bytes: the image (H x 8 pixel rows of W x 8 bytes, top
+// row first; cell i = (i mod W, i div W)) and one spare row of W cells that nothing
+// writes. The image is the only store of the patterns read: a repeat copies the cell
+// of the lowest-indexed placed entry with its number, and a number that no placed
+// entry carries copies the first cell of the spare row (index 0).
+//
+// The buffer reads as zero-filled, but is not filled in advance: the walk fills cells
+// 0, 1, 2, ... in turn, each whole, so a cell at or past the one being filled has
+// never been written and holds zeros as far as anything can tell. A copy from such a
+// cell writes zeros instead, and the cells that the walk leaves are zeroed after it.
+// Filling the block first would write every byte of the image twice.
 #include "tilemap/renderer.h"
 
 #include <algorithm>
@@ -44,6 +50,20 @@ struct WorkImage {
         return pixels + static_cast<size_t>(row) * 8 * row_stride + static_cast<size_t>(column) * 8;
     }
 };
+
+// Zeroes the image's cells from `first` to its last, W x H - 1: those the walk did
+// not reach. The rest of the cell row of `first`, then the cell rows below it.
+void zero_cells_from(const WorkImage& image, size_t first, size_t rows_of_cells)
+{
+    const size_t cells = image.columns * rows_of_cells;
+    if (first >= cells) return;
+    const size_t row = first / image.columns;
+    const size_t column = first % image.columns;
+    uint8_t* at = image.pixels + row * 8 * image.row_stride;
+    for (size_t r = 0; r < 8; ++r) std::memset(at + r * image.row_stride + column * 8, 0, image.row_stride - column * 8);
+    at += 8 * image.row_stride;
+    std::memset(at, 0, (rows_of_cells - row - 1) * 8 * image.row_stride);
+}
 
 // The number of patterns that the walk over `entries` will read: the same walk as the
 // renderer's, without placing anything (placing marks only the entry at hand, which
@@ -112,7 +132,7 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
     // N = W x H from the size table; the larger of the two keeps every cell that the
     // walk or the BMP rows touch inside the block if a caller ever passed otherwise.
     const size_t cells = std::max(n, columns * static_cast<size_t>(height));
-    Block work = allocate_zeroed((cells + columns) * 64);
+    Block work = allocate_unfilled((cells + columns) * 64);
     if (!work) {
         report_error(ERR_ALLOC, "", "");
         return -1;
@@ -141,25 +161,29 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
         // 0x00, 0x40, 0x80 and 0xC0 place the pattern as stored; any other attribute
         // is placed the same way.
         const uint32_t number = pattern_number(entry);
+        // The cell's 64 bytes, 8 rows of 8, are gathered here and then placed.
+        uint8_t pattern[64];
         if (static_cast<int32_t>(number) > last_new) {
             ++running_count;
-            if (pattern_stream != nullptr) {
-                const uint8_t* pattern = feed.next_pattern();
-                for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
-            }
+            if (pattern_stream != nullptr) std::memcpy(pattern, feed.next_pattern(), sizeof pattern);
+            else std::memset(pattern, 0, sizeof pattern);
             last_new = static_cast<int32_t>(number);
         } else {
             const int32_t source = indexed ? lowest_placed_like(index, static_cast<int32_t>(p))
                                            : find_placed_entry(entries, count, number);
             const size_t source_cell = static_cast<size_t>(source);
-            // All eight source rows are read before any is written, so that the loads
-            // overlap; a marked entry that sits at the cell being filled copies the
-            // cell onto itself.
-            const uint8_t* from = image.cell_origin(static_cast<uint32_t>(source_cell));
-            uint8_t pattern[64];
-            for (size_t r = 0; r < 8; ++r) std::memcpy(pattern + 8 * r, from + r * image.row_stride, 8);
-            for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
+            // A source not yet filled is zeros: the spare row, a cell that the walk has
+            // yet to reach, and the cell being filled itself (a marked entry that sits
+            // there copies the cell onto itself). All eight source rows are read before
+            // any is written, so that the loads overlap.
+            if (source_cell < cell) {
+                const uint8_t* from = image.cell_origin(static_cast<uint32_t>(source_cell));
+                for (size_t r = 0; r < 8; ++r) std::memcpy(pattern + 8 * r, from + r * image.row_stride, 8);
+            } else {
+                std::memset(pattern, 0, sizeof pattern);
+            }
         }
+        for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
         entry.attribute = ENTRY_PLACED;
         if (indexed) note_placed(index, static_cast<int32_t>(p));
         ++cell;
@@ -170,6 +194,7 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
         }
     }
 
+    zero_cells_from(image, cell, static_cast<size_t>(height));
     finish_bmp_output(bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));
     pattern_counter = static_cast<int16_t>(running_count);
     return 0;
