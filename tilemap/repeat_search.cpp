@@ -1,5 +1,6 @@
 #include "tilemap/repeat_search.h"
 
+#include <algorithm>
 #include <cstddef>
 
 int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t number)
@@ -9,15 +10,15 @@ int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t numbe
     return count;
 }
 
-bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count)
+namespace {
+
+// Groups by an open-addressed table of the distinct numbers with at least half as
+// many slots again as entries, so that probes stay short. A slot holds the number
+// plus 1 (0 = empty) and its group. For the largest map the whole block stays near
+// 64 KiB, small enough to come from the heap rather than a fresh mapping every call.
+bool build_hashed(PlacedEntryIndex& index, const MapEntry* entries, int16_t count)
 {
-    if (count < 0) count = 0;
     const size_t n = static_cast<size_t>(count);
-    // Groups are found through an open-addressed table of the distinct numbers with at
-    // least half as many slots again as entries, so that probes stay short. A slot
-    // holds the number plus 1 (0 = empty) and its group. For the largest map the whole
-    // block stays near 64 KiB, small enough to come from the heap rather than a fresh
-    // mapping on every call.
     size_t slots = 16;
     unsigned slot_bits = 4;
     while (slots < n + n / 2) {
@@ -45,6 +46,39 @@ bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, 
         const int16_t group = slot_group[slot];
         index.group_of_entry[j] = group;
         // Entries are taken in index order, so the first marked one is the lowest.
+        if (entries[j].attribute == ENTRY_PLACED && index.lowest_placed[group] == count) index.lowest_placed[group] = j;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count)
+{
+    if (count < 0) count = 0;
+    const size_t n = static_cast<size_t>(count);
+    // A map numbers its patterns in the order the walk meets them, so its numbers
+    // mostly lie close together: then a number's group is its distance from the
+    // smallest, with no table to search. Maps whose numbers spread wider are hashed.
+    uint32_t smallest = 0xFFFFFFu;
+    uint32_t largest = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const uint32_t number = pattern_number(entries[j]);
+        smallest = std::min(smallest, number);
+        largest = std::max(largest, number);
+    }
+    const size_t span = n == 0 ? 0 : static_cast<size_t>(largest - smallest) + 1;
+    // Groups are 16-bit, as in the hashed index.
+    if (span > 2 * n + 64 || span > 32767) return build_hashed(index, entries, count);
+
+    index.storage = allocate_unfilled((n + span) * sizeof(int16_t));
+    if (!index.storage) return false;
+    index.group_of_entry = reinterpret_cast<int16_t*>(index.storage.get());
+    index.lowest_placed = index.group_of_entry + n;
+    std::fill(index.lowest_placed, index.lowest_placed + span, count);
+    for (int16_t j = 0; j < count; ++j) {
+        const int16_t group = static_cast<int16_t>(pattern_number(entries[j]) - smallest);
+        index.group_of_entry[j] = group;
         if (entries[j].attribute == ENTRY_PLACED && index.lowest_placed[group] == count) index.lowest_placed[group] = j;
     }
     return true;

@@ -17,7 +17,8 @@ int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t numbe
 // marks are only ever added, never removed, so each group's lowest marked index only
 // goes down and one comparison per new mark keeps it exact; entries marked before the
 // walk are taken in when the index is built. Indices and groups fit 16 bits, since a
-// map has at most 32767 entries.
+// map has at most 32767 entries. A group is a number's distance from the map's
+// smallest number when the numbers lie close together, otherwise found by hashing.
 struct PlacedEntryIndex {
     Block storage;
     int16_t* group_of_entry = nullptr;  // count values: the group of each entry

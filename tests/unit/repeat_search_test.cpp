@@ -34,10 +34,14 @@ TEST(PlacedEntryIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
         const int32_t n = round < 10 ? round : static_cast<int32_t>(1 + random() % (round % 10 == 0 ? 4480 : 300));
         const uint32_t spread = 1 + random() % 200;
         const unsigned premarked_percent = random() % 60;
+        // Maps without far numbers keep their numbers close together; the others
+        // spread them over the whole 24 bits.
+        const bool far_numbers = (round / 10) % 2 == 1;
+        const uint32_t base = far_numbers ? 0 : random() % 0xFF0000u;
         std::vector<MapEntry> entries;
         for (int32_t k = 0; k < n; ++k) {
-            uint32_t number = random() % spread;
-            if (random() % 40 == 0) number |= 0xFF0000u;  // far numbers share the low bytes
+            uint32_t number = base + random() % spread;
+            if (far_numbers && random() % 40 == 0) number |= 0xFF0000u;  // far numbers share the low bytes
             entries.push_back(entry(number, random() % 100 < premarked_percent ? 0xFF : 0x40));
         }
         PlacedEntryIndex index;
