@@ -114,6 +114,13 @@ TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
         {"number 0 is new first, a repeat after", 2, 1, {entry(0), entry(0, 0xC0)}, 2, {0, 0}, 1},
         {"an equal number after a gap is a repeat of the later cell", 4, 1,
          {entry(1), entry(7), entry(7, 0x80), entry(1)}, 4, {0, 1, 1, 0}, 2},
+        // Right after an image of the same size whose every cell held a pattern: a
+        // repeat of a marked entry whose cell the walk has not filled yet, or that sits
+        // at the very cell being filled, copies index 0.
+        {"a repeat of a cell not filled yet copies index 0", 4, 1,
+         {entry(3), entry(2), entry(2, 0xFF), entry(1)}, 1, {0, -1, -1, -1}, 1},
+        {"a repeat of the cell being filled copies index 0", 4, 1,
+         {entry(3), entry(2, 0xFF), entry(2), entry(3)}, 1, {0, -1, 0, -1}, 1},
         {"other attribute values are placed like the four", 3, 1,
          {entry(1, 0x13), entry(2, 0x7F), entry(1, 0x01)}, 2, {0, 1, 0}, 2},
         // An entry marked before the walk takes no cell: later entries fill the cell one
