@@ -50,13 +50,18 @@ int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int1
 {
     if (width <= 0) return 0;  // a zero-sized element would count as never written
     const size_t row_bytes = static_cast<size_t>(width);
+    // The stream is locked once for all its rows rather than once a row: a row write
+    // then only counts the lock it already holds.
+    flockfile(stream);
     for (int i = 0; i < height; ++i) {
         const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
         if (std::fwrite(row, row_bytes, 1, stream) != 1) {
+            funlockfile(stream);
             std::fputs(MSG_WRITE_ERROR, stdout);
             return -1;
         }
     }
+    funlockfile(stream);
     // The stream buffers rows; a row that fails only when the buffer is flushed would
     // otherwise go unreported and the short file pass for a good one.
     if (height > 0 && std::fflush(stream) != 0) {
