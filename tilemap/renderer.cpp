@@ -101,6 +101,7 @@ struct PatternFeed {
 
     PatternFeed(std::FILE* pattern_stream, size_t patterns) : stream(pattern_stream), remaining(patterns) {}
 
+    // Without a stream every pattern is zeros.
     const uint8_t* next_pattern()
     {
         if (next == held) {
@@ -108,12 +109,92 @@ struct PatternFeed {
             remaining -= held;
             next = 0;
             const size_t wanted = held * 64;
-            const size_t got = std::fread(chunk, 1, wanted, stream);
+            const size_t got = stream != nullptr ? std::fread(chunk, 1, wanted, stream) : 0;
             std::memset(chunk + got, 0, wanted - got);
         }
         return chunk + 64 * next++;
     }
 };
+
+// How a walk finds the cell that a repeated number copies: the plain search, or the
+// index in either of its two forms. The walk is built once for each, so that the
+// choice costs nothing per cell.
+enum class RepeatLookup { PLAIN, HASHED_INDEX, DIRECT_INDEX };
+
+template <RepeatLookup lookup>
+int32_t placed_source(const PlacedEntryIndex& index, const MapEntry* entries, int16_t count, size_t p,
+                      uint32_t number)
+{
+    if constexpr (lookup == RepeatLookup::PLAIN) return find_placed_entry(entries, count, number);
+    else if constexpr (lookup == RepeatLookup::HASHED_INDEX) return index.lowest_placed[index.group_of_entry[p]];
+    else return index.lowest_placed[number - index.smallest_number];
+}
+
+template <RepeatLookup lookup>
+void note_placed_in(PlacedEntryIndex& index, size_t p, uint32_t number)
+{
+    const int32_t position = static_cast<int32_t>(p);
+    int16_t* lowest = nullptr;
+    if constexpr (lookup == RepeatLookup::PLAIN) return;
+    else if constexpr (lookup == RepeatLookup::HASHED_INDEX) lowest = &index.lowest_placed[index.group_of_entry[p]];
+    else lowest = &index.lowest_placed[number - index.smallest_number];
+    if (position < *lowest) *lowest = static_cast<int16_t>(position);
+}
+
+constexpr uint8_t ZERO_PATTERN[64] = {};
+
+// The walk over the N entries. Returns the number of cells filled (0, 1, 2, ...
+// in turn); counts the patterns read into running_count.
+template <RepeatLookup lookup>
+size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, PatternFeed& feed,
+                PlacedEntryIndex& index, int32_t& running_count)
+{
+    const size_t n = static_cast<size_t>(count);
+    int32_t last_new = -1;  // the greatest number placed so far
+    size_t cell = 0;
+    // The cell being filled, kept in step with the cell index rather than divided out
+    // for every cell: its column and the first byte of its top row.
+    size_t cell_x = 0;
+    uint8_t* origin = image.pixels;
+    // Entries marked before the walk take no cell, so the cells may run out of
+    // entries; the walk never looks past the N entries it was given.
+    for (size_t p = 0; p < n && cell < n; ++p) {
+        MapEntry& entry = entries[p];
+        if (entry.attribute == ENTRY_PLACED) continue;
+        // 0x00, 0x40, 0x80 and 0xC0 place the pattern as stored; any other attribute
+        // is placed the same way.
+        const uint32_t number = pattern_number(entry);
+        // The 8 rows of the cell's source, `stride` bytes apart.
+        const uint8_t* from;
+        size_t stride = 8;
+        if (static_cast<int32_t>(number) > last_new) {
+            ++running_count;
+            from = feed.next_pattern();
+            last_new = static_cast<int32_t>(number);
+        } else {
+            const size_t source_cell = static_cast<size_t>(placed_source<lookup>(index, entries, count, p, number));
+            // A source not yet filled is zeros: the spare row, a cell that the walk has
+            // yet to reach, and the cell being filled itself (a marked entry that sits
+            // there copies the cell onto itself).
+            if (source_cell < cell) {
+                from = image.cell_origin(static_cast<uint32_t>(source_cell));
+                stride = image.row_stride;
+            } else {
+                from = ZERO_PATTERN;
+            }
+        }
+        for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, from + r * stride, 8);
+        entry.attribute = ENTRY_PLACED;
+        note_placed_in<lookup>(index, p, number);
+        ++cell;
+        origin += 8;
+        if (++cell_x == image.columns) {
+            cell_x = 0;
+            origin += 7 * image.row_stride;
+        }
+    }
+    return cell;
+}
 
 }  // namespace
 
@@ -146,53 +227,12 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
     const bool indexed = build_placed_entry_index(index, entries, count);
 
     const WorkImage image{work.get(), columns, columns * 8, CellRowDivider(static_cast<uint32_t>(columns))};
-    PatternFeed feed(pattern_stream, pattern_stream != nullptr ? new_patterns_of_walk(entries, n) : 0);
-    int32_t last_new = -1;  // the greatest number placed so far
+    PatternFeed feed(pattern_stream, new_patterns_of_walk(entries, n));
     size_t cell = 0;
-    // The cell being filled, kept in step with the cell index rather than divided out
-    // for every cell: its column and the first byte of its top row.
-    size_t cell_x = 0;
-    uint8_t* origin = work.get();
-    // Entries marked before the walk take no cell, so the cells may run out of
-    // entries; the walk never looks past the N entries it was given.
-    for (size_t p = 0; p < n && cell < n; ++p) {
-        MapEntry& entry = entries[p];
-        if (entry.attribute == ENTRY_PLACED) continue;
-        // 0x00, 0x40, 0x80 and 0xC0 place the pattern as stored; any other attribute
-        // is placed the same way.
-        const uint32_t number = pattern_number(entry);
-        // The cell's 64 bytes, 8 rows of 8, are gathered here and then placed.
-        uint8_t pattern[64];
-        if (static_cast<int32_t>(number) > last_new) {
-            ++running_count;
-            if (pattern_stream != nullptr) std::memcpy(pattern, feed.next_pattern(), sizeof pattern);
-            else std::memset(pattern, 0, sizeof pattern);
-            last_new = static_cast<int32_t>(number);
-        } else {
-            const int32_t source = indexed ? lowest_placed_like(index, static_cast<int32_t>(p))
-                                           : find_placed_entry(entries, count, number);
-            const size_t source_cell = static_cast<size_t>(source);
-            // A source not yet filled is zeros: the spare row, a cell that the walk has
-            // yet to reach, and the cell being filled itself (a marked entry that sits
-            // there copies the cell onto itself). All eight source rows are read before
-            // any is written, so that the loads overlap.
-            if (source_cell < cell) {
-                const uint8_t* from = image.cell_origin(static_cast<uint32_t>(source_cell));
-                for (size_t r = 0; r < 8; ++r) std::memcpy(pattern + 8 * r, from + r * image.row_stride, 8);
-            } else {
-                std::memset(pattern, 0, sizeof pattern);
-            }
-        }
-        for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, pattern + 8 * r, 8);
-        entry.attribute = ENTRY_PLACED;
-        if (indexed) note_placed(index, static_cast<int32_t>(p));
-        ++cell;
-        origin += 8;
-        if (++cell_x == columns) {
-            cell_x = 0;
-            origin += 7 * image.row_stride;
-        }
-    }
+    if (!indexed) cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index, running_count);
+    else if (index.group_of_entry != nullptr)
+        cell = walk_map<RepeatLookup::HASHED_INDEX>(entries, count, image, feed, index, running_count);
+    else cell = walk_map<RepeatLookup::DIRECT_INDEX>(entries, count, image, feed, index, running_count);
 
     zero_cells_from(image, cell, static_cast<size_t>(height));
     finish_bmp_output(bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));

@@ -71,15 +71,17 @@ bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, 
     // Groups are 16-bit, as in the hashed index.
     if (span > 2 * n + 64 || span > 32767) return build_hashed(index, entries, count);
 
-    index.storage = allocate_unfilled((n + span) * sizeof(int16_t));
+    index.storage = allocate_unfilled(span * sizeof(int16_t));
     if (!index.storage) return false;
-    index.group_of_entry = reinterpret_cast<int16_t*>(index.storage.get());
-    index.lowest_placed = index.group_of_entry + n;
+    index.group_of_entry = nullptr;
+    index.lowest_placed = reinterpret_cast<int16_t*>(index.storage.get());
+    index.smallest_number = smallest;
     std::fill(index.lowest_placed, index.lowest_placed + span, count);
+    // Entries are taken in index order, so the first marked one of a group is its lowest.
     for (int16_t j = 0; j < count; ++j) {
-        const int16_t group = static_cast<int16_t>(pattern_number(entries[j]) - smallest);
-        index.group_of_entry[j] = group;
-        if (entries[j].attribute == ENTRY_PLACED && index.lowest_placed[group] == count) index.lowest_placed[group] = j;
+        if (entries[j].attribute != ENTRY_PLACED) continue;
+        int16_t& lowest = index.lowest_placed[pattern_number(entries[j]) - smallest];
+        if (lowest == count) lowest = j;
     }
     return true;
 }

@@ -21,24 +21,35 @@ int32_t find_placed_entry(const MapEntry* entries, int32_t count, uint32_t numbe
 // smallest number when the numbers lie close together, otherwise found by hashing.
 struct PlacedEntryIndex {
     Block storage;
-    int16_t* group_of_entry = nullptr;  // count values: the group of each entry
+    int16_t* group_of_entry = nullptr;  // hashed: the group of each entry; null when a group is
+                                        // the number's distance from smallest_number
     int16_t* lowest_placed = nullptr;   // one value a group
+    uint32_t smallest_number = 0;
 };
 
 // Builds the index over entries[0..count) as they stand now. Returns false when its
 // memory cannot be had; the caller then uses find_placed_entry.
 bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count);
 
-// find_placed_entry(entries, count, pattern_number(entries[position])) for the entries
-// as they stand, provided every mark set since the build went through note_placed.
-inline int32_t lowest_placed_like(const PlacedEntryIndex& index, int32_t position)
+// The group of entries[position], whose pattern number is `number`.
+inline uint32_t group_of(const PlacedEntryIndex& index, int32_t position, uint32_t number)
 {
-    return index.lowest_placed[index.group_of_entry[position]];
+    return index.group_of_entry != nullptr ? static_cast<uint32_t>(index.group_of_entry[position])
+                                           : number - index.smallest_number;
 }
 
-// Records that entries[position] has just been marked ENTRY_PLACED.
-inline void note_placed(PlacedEntryIndex& index, int32_t position)
+// find_placed_entry(entries, count, number) for the entries as they stand, where number
+// is pattern_number(entries[position]), provided every mark set since the build went
+// through note_placed.
+inline int32_t lowest_placed_like(const PlacedEntryIndex& index, int32_t position, uint32_t number)
 {
-    int16_t& lowest = index.lowest_placed[index.group_of_entry[position]];
+    return index.lowest_placed[group_of(index, position, number)];
+}
+
+// Records that entries[position], whose pattern number is `number`, has just been
+// marked ENTRY_PLACED.
+inline void note_placed(PlacedEntryIndex& index, int32_t position, uint32_t number)
+{
+    int16_t& lowest = index.lowest_placed[group_of(index, position, number)];
     if (position < lowest) lowest = static_cast<int16_t>(position);
 }

@@ -48,7 +48,8 @@ TEST(PlacedEntryIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
         ASSERT_TRUE(build_placed_entry_index(index, entries.data(), static_cast<int16_t>(n)));
         const auto ask_everyone = [&] {
             for (int32_t q = 0; q < n && n <= 600; ++q)
-                ASSERT_EQ(lowest_placed_like(index, q), find_placed_entry(entries.data(), n, pattern_number(entries[q])))
+                ASSERT_EQ(lowest_placed_like(index, q, pattern_number(entries[q])),
+                          find_placed_entry(entries.data(), n, pattern_number(entries[q])))
                     << "round " << round << " entry " << q;
         };
         ask_everyone();
@@ -59,11 +60,12 @@ TEST(PlacedEntryIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
             if (number > last_new) {
                 last_new = number;
             } else {
-                ASSERT_EQ(lowest_placed_like(index, p), find_placed_entry(entries.data(), n, pattern_number(entries[p])))
+                ASSERT_EQ(lowest_placed_like(index, p, pattern_number(entries[p])),
+                          find_placed_entry(entries.data(), n, pattern_number(entries[p])))
                     << "round " << round << " entry " << p;
             }
             entries[p].attribute = ENTRY_PLACED;
-            note_placed(index, p);
+            note_placed(index, p, pattern_number(entries[p]));
         }
         ask_everyone();
     }
