@@ -75,11 +75,11 @@ size_t new_patterns_of_walk(const MapEntry* entries, size_t n)
     size_t cell = 0;
     for (size_t p = 0; p < n && cell < n; ++p) {
         if (entries[p].attribute == ENTRY_PLACED) continue;
+        // Counted without a branch: whether a number is new follows no pattern that
+        // a branch predictor could learn.
         const int32_t number = static_cast<int32_t>(pattern_number(entries[p]));
-        if (number > last_new) {
-            ++patterns;
-            last_new = number;
-        }
+        patterns += number > last_new ? 1 : 0;
+        last_new = std::max(last_new, number);
         ++cell;
     }
     return patterns;
