@@ -22,6 +22,17 @@ void put_u32(uint8_t* at, uint32_t value)
 
 constexpr uint32_t PIXEL_OFFSET = 14 + 40 + 1024;
 
+// One row as one write of one element, by a caller that holds the stream's lock: the
+// C library's unlocked form where it has one, which skips taking the lock again.
+size_t write_row(const uint8_t* row, size_t bytes, std::FILE* stream)
+{
+#if defined(__GLIBC__)
+    return fwrite_unlocked(row, bytes, 1, stream);
+#else
+    return std::fwrite(row, bytes, 1, stream);
+#endif
+}
+
 }  // namespace
 
 int write_bmp_header(std::FILE* stream, int16_t width, int16_t height)
@@ -55,7 +66,7 @@ int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int1
     flockfile(stream);
     for (int i = 0; i < height; ++i) {
         const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
-        if (std::fwrite(row, row_bytes, 1, stream) != 1) {
+        if (write_row(row, row_bytes, stream) != 1) {
             funlockfile(stream);
             std::fputs(MSG_WRITE_ERROR, stdout);
             return -1;
