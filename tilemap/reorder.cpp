@@ -1,5 +1,8 @@
 #include "tilemap/reorder.h"
 
+#include <bit>
+#include <cstring>
+
 // File order of a map of W x H cells:
 //   W <= 64: row order, cell (x, y) is entry y*W + x.
 //   W > 64:  the left strip, columns 0-63 of every row (cell (x, y) is entry
@@ -9,24 +12,46 @@
 
 namespace {
 
-void move_entry(MapEntry* dest, MapEntry& source)
+// An entry as one 32-bit word, and the bits of its attribute byte in that word,
+// whatever the byte order of the machine: OR-ing them in marks the entry placed and
+// leaves its pattern number as it is.
+constexpr uint32_t ATTRIBUTE_BITS = std::bit_cast<uint32_t>(MapEntry{ENTRY_PLACED, {0, 0, 0}});
+
+// Copies `n` consecutive entries and marks each source entry placed. A map moves in
+// runs of consecutive entries (all of it at once up to 64 cells wide, else the two
+// parts of each row), so the copy is one block move and the marking a plain loop over
+// words that the compiler widens, in place of four byte moves and a byte store for
+// each entry.
+void move_run(MapEntry* dest, MapEntry* source, int n)
 {
-    *dest = source;
-    source.attribute = ENTRY_PLACED;
+    std::memcpy(dest, source, static_cast<size_t>(n) * sizeof(MapEntry));
+    for (int i = 0; i < n; ++i) {
+        uint32_t word;
+        std::memcpy(&word, &source[i], sizeof word);
+        word |= ATTRIBUTE_BITS;
+        std::memcpy(&source[i], &word, sizeof word);
+    }
 }
 
 }  // namespace
 
 int16_t reorder_map(MapEntry* dest, MapEntry* source, int16_t width, int16_t height, int16_t)
 {
-    const int left_columns = width < 64 ? width : 64;
-    const int right_columns = width > 64 ? width - 64 : 0;
-    const int right_strip = 64 * height;  // the right strip starts behind all H rows of the left
-    int s = 0;
-    int d = 0;
+    if (width < 1 || height < 1) return 0;  // no cells to move
+    if (width <= 64) {
+        // The file order is the row order: the whole map is one run.
+        move_run(dest, source, width * height);
+        return 0;
+    }
+    const int right_columns = width - 64;
+    MapEntry* left = source;
+    MapEntry* right = source + 64 * height;  // the right strip starts behind all H rows of the left
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < left_columns; ++x) move_entry(&dest[d++], source[s++]);
-        for (int k = 0; k < right_columns; ++k) move_entry(&dest[d++], source[right_strip + y * right_columns + k]);
+        move_run(dest, left, 64);
+        move_run(dest + 64, right, right_columns);
+        dest += width;
+        left += 64;
+        right += right_columns;
     }
     return 0;
 }
