@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "app/conversion_state.h"
 #include "app/errors.h"
@@ -15,8 +16,8 @@
 
 bool allocate_map_blocks(size_t map_bytes, Block& row_order, Block& file_order)
 {
-    row_order = allocate_zeroed(map_bytes + 64);
-    if (row_order) file_order = allocate_zeroed(map_bytes + 64);
+    row_order = allocate_unfilled(map_bytes + 64);
+    if (row_order) file_order = allocate_unfilled(map_bytes + 64);
     if (row_order && file_order) return true;
     report_error(ERR_ALLOC, "", "");
     return false;
@@ -30,14 +31,26 @@ bool image_size_of(int16_t count, int16_t& width, int16_t& height)
     return false;
 }
 
-MapEntry* announce_and_reorder(Block& row_order, Block& file_order, int16_t width, int16_t height,
-                               int16_t count)
+MapEntry* announce_and_reorder(Block& row_order, Block& file_order, size_t map_bytes, int16_t width,
+                               int16_t height, int16_t count)
 {
     announce_output();
-    MapEntry* entries = reinterpret_cast<MapEntry*>(row_order.get());
-    reorder_map(entries, reinterpret_cast<MapEntry*>(file_order.get()), width, height, count);
+    // The renderer gets the W x H entries of the map (width * height = count by the
+    // size table), then what a zero-filled block would hold: none of the map's
+    // trailing bytes, and 16 spare entries of zero.
+    const size_t placed_bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(MapEntry);
+    const size_t block_bytes = map_bytes + 64;
+    if (width <= 64) {
+        // Row order is file order: hand over the block as read, with no copy.
+        std::memset(file_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
+        row_order.swap(file_order);
+    } else {
+        std::memset(row_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
+        reorder_map(reinterpret_cast<MapEntry*>(row_order.get()), reinterpret_cast<MapEntry*>(file_order.get()),
+                    width, height, count);
+    }
     file_order.reset();
-    return entries;
+    return reinterpret_cast<MapEntry*>(row_order.get());
 }
 
 int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
@@ -57,7 +70,7 @@ int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
     int16_t height = 0;
     if (!image_size_of(count, width, height)) return -1;
 
-    MapEntry* entries = announce_and_reorder(row_order, file_order, width, height, count);
+    MapEntry* entries = announce_and_reorder(row_order, file_order, block_bytes, width, height, count);
     int16_t counter = 0;
     if (skips_first_pattern(entries)) {
         std::fseek(st.fp3, 64, SEEK_CUR);

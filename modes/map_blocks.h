@@ -5,21 +5,28 @@
 #include "platform/memory.h"
 #include "tilemap/map_entry.h"
 
-// The map drivers' two working blocks of one image, map_bytes + 64 bytes each and
-// zero-filled (the 16 spare entries behind the map stay zero): the row-order block
-// handed to the renderer, then the file-order block that receives the map as read.
-// Reports ERR_ALLOC and returns false when either cannot be had; what was taken is
-// released with its holder.
+// The map drivers' two working blocks of one image, map_bytes + 64 bytes each: the
+// row-order block handed to the renderer, then the file-order block that receives the
+// map as read. Their bytes are left as they come: the read fills the file-order block,
+// and announce_and_reorder writes the rest of what the renderer may look at. Reports
+// ERR_ALLOC and returns false when either cannot be had; what was taken is released
+// with its holder.
 bool allocate_map_blocks(size_t map_bytes, Block& row_order, Block& file_order);
 
 // The image size in cells for a map of `count` entries, from the cell size table.
 // Reports ERR_XYSIZE and returns false when the table does not know the count.
 bool image_size_of(int16_t count, int16_t& width, int16_t& height);
 
-// Announces the output path, puts the map in file_order into row order in row_order
-// and releases file_order. Returns the row-order entries.
-MapEntry* announce_and_reorder(Block& row_order, Block& file_order, int16_t width, int16_t height,
-                               int16_t count);
+// Announces the output path, puts the map of map_bytes bytes in file_order into row
+// order and releases the block that is no longer needed. Returns the row-order
+// entries: width * height of them, then zero bytes to the end of the block where the
+// map's 1 to 3 trailing bytes and the 16 spare entries lie, as in a zero-filled block
+// (the renderer's walk stops at the W x H entries; nothing behind them may differ
+// from one run to the next all the same). A map up to 64 cells wide is stored in row
+// order already: its file-order block becomes the row-order block as it is, and the
+// other is released instead.
+MapEntry* announce_and_reorder(Block& row_order, Block& file_order, size_t map_bytes, int16_t width,
+                               int16_t height, int16_t count);
 
 // True when the image's pattern data begins with one pattern that nothing refers to:
 // the least significant byte of its first entry's pattern number is 2. The first entry
@@ -37,10 +44,10 @@ inline bool skips_first_pattern(const MapEntry* entries)
 //
 // A map block is block_size bytes of 4-byte map entries in file order. In order:
 // both working blocks (block_size + 64 bytes: the 16 spare entries behind the map
-// stay zero), the block read whole, its size looked up by entry count, the output
-// path announced, the map put into row order, one pattern skipped when the least
-// significant byte of the first entry's pattern number is 2, the image rendered, and
-// the output line closed.
+// are zero when the renderer gets them), the block read whole, its size looked up by
+// entry count, the output path announced, the map put into row order, one pattern
+// skipped when the least significant byte of the first entry's pattern number is 2,
+// the image rendered, and the output line closed.
 //
 // pattern_counter receives the patterns this image took from the pattern stream (the
 // skipped one included) when the result is 0.

@@ -87,7 +87,7 @@ int convert_set(std::string& path)
     int16_t height = 0;
     if (!image_size_of(count, width, height)) return -1;
 
-    MapEntry* entries = announce_and_reorder(row_order, file_order, width, height, count);
+    MapEntry* entries = announce_and_reorder(row_order, file_order, map_bytes, width, height, count);
     if (!open_input(st.fp3, st.cg_path)) return -1;
     if (skips_first_pattern(entries)) std::fseek(st.fp3, 64, SEEK_CUR);
     int16_t pattern_counter = 0;  // mode 0 has no use for the count

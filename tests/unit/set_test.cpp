@@ -1,8 +1,12 @@
-// Mode 0's allocation failures, which a run of the tool cannot provoke: each is
-// reported once, and every stream and block is given back.
+// Mode 0 in-process: the allocation failures, which a run of the tool cannot provoke
+// (each is reported once, and every stream and block is given back), and maps read
+// into blocks that earlier work has left dirty.
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "app/conversion_state.h"
 #include "modes/drivers.h"
@@ -63,6 +67,70 @@ TEST(ConvertSet, AllocationFailuresAreReportedAndCloseEveryStream)
     const std::optional<BmpFile> bmp = read_bmp(dir / "SET.BMP");
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->picture.pixels, tile_scene(40, 28, 0).pixels);
+}
+
+// The map blocks come from memory that earlier work may have left dirty, and a map up
+// to 64 cells wide is rendered from the block it was read into. Entry 0 here holds
+// 0xFF (placed before the walk) and number 0, cells 1 to N-1 number 1 to N-1: cell c
+// gets the c-th pattern of the stream for c < N-1, and the last cell, for which no
+// entry is left, stays index 0. The map member's trailing bytes 00 01 00 would read
+// as a new number if anything took them for an entry.
+TEST(ConvertSet, MapsFromReusedMemoryGiveTheirExactPicture)
+{
+    struct SizeCase {
+        int columns, rows;  // up to 64 columns the map block is handed over as read; 80 are reordered
+    };
+    const SizeCase sizes[] = {{8, 8}, {40, 56}, {80, 32}};
+    ConversionState& st = conversion_state;
+    for (const SizeCase& size : sizes) {
+        const int n = size.columns * size.rows;
+        ScratchDir dir;
+        SingleSet set;
+        set.palette = rainbow_palette(0);
+        set.map.assign(static_cast<size_t>(n) * 4, 0);
+        for (int y = 0; y < size.rows; ++y)
+            for (int x = 0; x < size.columns; ++x) {
+                const int cell = y * size.columns + x;
+                const Bytes entry = map_entry_bytes(cell == 0 ? 0xFF : 0x00, static_cast<uint32_t>(cell));
+                std::memcpy(&set.map[file_index_of_cell(x, y, size.columns, size.rows) * 4], entry.data(), 4);
+            }
+        set.map.insert(set.map.end(), {0x00, 0x01, 0x00});  // 1 to 3 trailing bytes are never used
+        for (int k = 0; k <= n; ++k) set.patterns.insert(set.patterns.end(), 64, static_cast<uint8_t>(k % 250 + 1));
+        write_single_set(dir.path, "SET", set);
+        forget_directory_listings();
+        st.src_drive.clear();
+        st.src_dir = dir.path + "/";
+        st.dst_drive.clear();
+        st.dst_dir = dir.path + "/";
+
+        // Blocks of the map blocks' size, filled and given back, so that the driver's
+        // are likely to be these.
+        const size_t block_bytes = set.map.size() + 64;
+        std::vector<void*> dirty;
+        for (int k = 0; k < 4; ++k) {
+            dirty.push_back(std::malloc(block_bytes));
+            std::memset(dirty.back(), 0x5A, block_bytes);
+        }
+        for (void* block : dirty) std::free(block);
+
+        std::string path = st.src_dir + "SET.CL";
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(convert_set(path), 0);
+        ::testing::internal::GetCapturedStdout();
+        const std::optional<BmpFile> bmp = read_bmp(dir / "SET.BMP");
+        ASSERT_TRUE(bmp) << size.columns << "x" << size.rows;
+        ASSERT_EQ(bmp->picture.width, size.columns * 8);
+        ASSERT_EQ(bmp->picture.height, size.rows * 8);
+        for (int cell = 0; cell < n; ++cell) {
+            const uint8_t want = cell < n - 1 ? static_cast<uint8_t>(cell % 250 + 1) : 0;
+            const int cx = cell % size.columns;
+            const int cy = cell / size.columns;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c)
+                    ASSERT_EQ(bmp->picture.at(cx * 8 + c, cy * 8 + r), want)
+                        << size.columns << "x" << size.rows << " cell " << cell;
+        }
+    }
 }
 
 }  // namespace
