@@ -1,26 +1,42 @@
 #include "image/palette.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
 
 // Multiply first, then divide, truncating: 16 gives 131, not 132. Rounding or bit
-// replication would change colours that users compare against the game. The 32
-// results are worked out once, at compile time: a lookup costs less than the
-// multiplication and division for each of the 768 components of a palette.
-struct ScaleTable {
-    uint8_t value[32];
-    constexpr ScaleTable() : value()
+// replication would change colours that users compare against the game.
+constexpr uint8_t scaled(unsigned component)
+{
+    return static_cast<uint8_t>(component * 255u / 31u);
+}
+
+// A colour table entry's four bytes (blue, green, red, 0) as one word in memory
+// order, whatever the byte order of the machine.
+constexpr uint32_t entry_word(uint8_t blue, uint8_t green, uint8_t red)
+{
+    return std::bit_cast<uint32_t>(std::array<uint8_t, 4>{blue, green, red, 0});
+}
+
+// The scaled components are worked out once, at compile time, as parts of a whole
+// entry: blue and green together, indexed by bits 14-5 of the value (1,024 words,
+// 4 KiB), and red, bits 4-0 (32 words). An entry is two lookups OR-ed and one store,
+// in place of three multiplications and divisions and four byte stores. A table of
+// whole entries for all 32,768 values would take 128 KiB of cache for 256 lookups a
+// palette.
+struct ScaleTables {
+    uint32_t blue_green[1024];
+    uint32_t red[32];
+    constexpr ScaleTables() : blue_green(), red()
     {
-        for (unsigned c = 0; c < 32; ++c) value[c] = static_cast<uint8_t>(c * 255u / 31u);
+        for (unsigned bits = 0; bits < 1024; ++bits)
+            blue_green[bits] = entry_word(scaled(bits >> 5), scaled(bits & 31u), 0);
+        for (unsigned c = 0; c < 32; ++c) red[c] = entry_word(0, 0, scaled(c));
     }
 };
-constexpr ScaleTable SCALE;
-
-uint8_t scale_component(unsigned value)
-{
-    return SCALE.value[value & 31u];
-}
+constexpr ScaleTables SCALE;
 
 }  // namespace
 
@@ -30,10 +46,8 @@ int convert_palette(uint8_t* palette)
     std::memcpy(raw, palette, sizeof raw);  // the table overwrites its own source
     for (int i = 0; i < 256; ++i) {
         const unsigned value = raw[2 * i] * 256u + raw[2 * i + 1];
-        palette[4 * i + 0] = scale_component(value >> 10);
-        palette[4 * i + 1] = scale_component(value >> 5);
-        palette[4 * i + 2] = scale_component(value);
-        palette[4 * i + 3] = 0;
+        const uint32_t entry = SCALE.blue_green[(value >> 5) & 1023u] | SCALE.red[value & 31u];
+        std::memcpy(palette + 4 * i, &entry, sizeof entry);
     }
     return 0;
 }

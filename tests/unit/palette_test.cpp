@@ -56,6 +56,28 @@ TEST(ConvertPalette, ScalesEveryComponentByTruncatingDivision)
     }
 }
 
+TEST(ConvertPalette, EveryRawValueAtEveryEntryMatchesTheFormula)
+{
+    // 256 palettes hold all 65,536 raw values, each value once, every entry position
+    // taking 256 different ones.
+    for (unsigned p = 0; p < 256; ++p) {
+        uint8_t palette[1024];
+        for (unsigned i = 0; i < 256; ++i) {
+            const unsigned value = (p * 256 + i * 97) & 0xFFFF;
+            palette[2 * i] = static_cast<uint8_t>(value >> 8);
+            palette[2 * i + 1] = static_cast<uint8_t>(value);
+        }
+        convert_palette(palette);
+        for (unsigned i = 0; i < 256; ++i) {
+            const unsigned value = (p * 256 + i * 97) & 0xFFFF;
+            ASSERT_EQ(palette[4 * i + 0], ((value >> 10) & 31) * 255 / 31) << value;
+            ASSERT_EQ(palette[4 * i + 1], ((value >> 5) & 31) * 255 / 31) << value;
+            ASSERT_EQ(palette[4 * i + 2], (value & 31) * 255 / 31) << value;
+            ASSERT_EQ(palette[4 * i + 3], 0) << value;
+        }
+    }
+}
+
 TEST(ConvertPalette, LastEntryReadsFromTheRawHalfBeforeItIsOverwritten)
 {
     uint8_t palette[1024] = {};
