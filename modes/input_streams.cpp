@@ -4,9 +4,9 @@
 #include "app/errors.h"
 #include "platform/host_path.h"
 
-bool open_input(std::FILE*& slot, std::string& path)
+bool open_input(std::FILE*& slot, std::string& path, size_t read_ahead)
 {
-    slot = open_for_reading(path);
+    slot = open_for_reading(path, read_ahead);
     if (slot != nullptr) return true;
     upper_case_in_place(path);
     report_error(ERR_OPEN, path.c_str(), "");

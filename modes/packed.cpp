@@ -44,6 +44,15 @@ constexpr long ONE_PALETTE_PATTERN_START = 4992;
 constexpr long TWO_PALETTE_MAP_START = 1024;
 constexpr long TWO_PALETTE_PATTERN_START = 9984;
 
+// Each stream's read-ahead fits the area it reads, so that the file is not copied
+// whole into every stream's buffer: the palette stream reads at most three records
+// before the end test holds (two palettes and the map block's start in a two-palette
+// file), and the map stream the probe and the map blocks of two images, which in
+// either layout lie between offsets 512 and 9984 (in a one-palette file, a second
+// image's map block comes from 4992 on). The pattern stream reads the rest of the file.
+constexpr size_t PALETTE_READ_AHEAD = 3 * PALETTE_BYTES;
+constexpr size_t MAP_READ_AHEAD = TWO_PALETTE_PATTERN_START - LAYOUT_PROBE_OFFSET;
+
 bool ends_palettes(const uint8_t* raw_palette)
 {
     return raw_palette[0] == 0 && raw_palette[1] == 0 && raw_palette[4] == 0 && raw_palette[5] == 0;
@@ -56,8 +65,9 @@ int convert_packed(std::string& path)
     ConversionState& st = conversion_state;
     std::printf(MSG_OPEN_FILE, path.c_str());
     SlotsClosedOnExit slots_closed;
-    for (std::FILE** slot : {&st.fp1, &st.fp2, &st.fp3})
-        if (!open_input(*slot, path)) return -1;
+    if (!open_input(st.fp1, path, PALETTE_READ_AHEAD)) return -1;
+    if (!open_input(st.fp2, path, MAP_READ_AHEAD)) return -1;
+    if (!open_input(st.fp3, path)) return -1;
 
     // A file that ends before the probe reads as zeros there: the one-palette layout,
     // whose first map block cannot be read whole either.

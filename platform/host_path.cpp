@@ -84,9 +84,9 @@ void note_created(const std::string& host_path)
 // same however many files a run opens. The buffers are never released: a stream still
 // open at exit is flushed after static objects are gone.
 //
-// Reading streams get less: a seek outside the buffer refills all of it, and the
-// indexed files jump between their tables and their data.
-constexpr size_t READ_BUFFER_BYTES = 32 * 1024;
+// Reading streams get less (DEFAULT_READ_AHEAD, or what their reader asks for): a seek
+// outside the buffer refills all of it, and the indexed files jump between their
+// tables and their data.
 constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;  // a BMP of 320 x 224 pixels in one write
 constexpr int BUFFERED_DESCRIPTORS = 64;            // streams on higher numbers keep the default
 
@@ -143,9 +143,9 @@ bool read_by(const struct stat& named, std::initializer_list<std::FILE*> streams
 }
 
 // Wraps a descriptor, opened with O_NONBLOCK so that opening a FIFO never waits, in a
-// stream when it is a regular file; `info` is its status. The flag stays set: it
-// changes nothing for a regular file.
-std::FILE* stream_for_regular_file(int fd, const struct stat& info, const char* mode)
+// stream with a buffer of `buffer_bytes` when it is a regular file; `info` is its
+// status. The flag stays set: it changes nothing for a regular file.
+std::FILE* stream_for_regular_file(int fd, const struct stat& info, const char* mode, size_t buffer_bytes)
 {
     if (!S_ISREG(info.st_mode)) {
         close(fd);
@@ -157,7 +157,7 @@ std::FILE* stream_for_regular_file(int fd, const struct stat& info, const char* 
         return nullptr;
     }
     const bool reading = mode[0] == 'r';
-    give_buffer(stream, fd, reading ? READ_BUFFER_BYTES : WRITE_BUFFER_BYTES);
+    give_buffer(stream, fd, buffer_bytes);
     if (fd < BUFFERED_DESCRIPTORS)
         read_files[fd] = reading ? ReadFileIdentity{stream, info.st_dev, info.st_ino} : ReadFileIdentity{};
     return stream;
@@ -258,7 +258,7 @@ std::string host_path_for(const std::string& dos_path)
     return resolve_components(host_separators(dos_path), last_found);
 }
 
-std::FILE* open_for_reading(const std::string& dos_path)
+std::FILE* open_for_reading(const std::string& dos_path, size_t read_ahead)
 {
     if (!host_can_address(dos_path)) return nullptr;
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
@@ -278,7 +278,7 @@ std::FILE* open_for_reading(const std::string& dos_path)
         close(fd);
         return nullptr;
     }
-    return stream_for_regular_file(fd, info, "rb");
+    return stream_for_regular_file(fd, info, "rb", read_ahead);
 }
 
 std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<std::FILE*> readers)
@@ -297,7 +297,7 @@ std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<s
         close(fd);
         return nullptr;
     }
-    std::FILE* stream = stream_for_regular_file(fd, info, "wb");
+    std::FILE* stream = stream_for_regular_file(fd, info, "wb", WRITE_BUFFER_BYTES);
     if (stream != nullptr && !found) note_created(host);
     return stream;
 }

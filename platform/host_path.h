@@ -22,9 +22,15 @@ std::string host_path_for(const std::string& dos_path);
 // another place. Such a path opens nothing, creates nothing and is searched in vain.
 bool host_can_address(const std::string& dos_path);
 
+// The bytes a reading stream asks the file for at a time, unless its reader knows
+// better: one refill of its buffer.
+constexpr size_t DEFAULT_READ_AHEAD = 32 * 1024;
+
 // Opens a regular file for reading ("rb"). A directory, a device, a missing file or
-// a path the host cannot address gives null.
-std::FILE* open_for_reading(const std::string& dos_path);
+// a path the host cannot address gives null. `read_ahead` sizes the stream's buffer:
+// a reader that takes only a small part of a file gives the size of that part, so
+// that the first refill does not copy the rest of the file for nothing.
+std::FILE* open_for_reading(const std::string& dos_path, size_t read_ahead = DEFAULT_READ_AHEAD);
 
 // Opens a file for writing ("wb"): an existing entry that matches without regard to
 // case is the one overwritten (a directory there gives null); only when nothing

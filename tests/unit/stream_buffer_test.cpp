@@ -3,6 +3,7 @@
 // from its own file's bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,5 +55,57 @@ TEST(StreamBuffers, StreamsOpenTogetherKeepTheirBytesApart)
         for (std::FILE* stream : {out[1], in[0], out[0], in[1]}) ASSERT_EQ(std::fclose(stream), 0);
         EXPECT_EQ(read_file(dir / "OUT0.BIN"), file_bytes(1, SIZE));
         EXPECT_EQ(read_file(dir / "OUT1.BIN"), file_bytes(0, SIZE));
+    }
+}
+
+// A reader may give its stream a read-ahead of its own, smaller or larger than its
+// reads and not a power of two. Whatever it is, every read delivers the file's bytes
+// from where the stream stands, through absolute and relative seeks, a seek back into
+// what was read ahead and a read that runs past the end of the file.
+TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
+{
+    ScratchDir dir;
+    forget_directory_listings();
+    constexpr long SIZE = 40000;
+    const Bytes file = file_bytes(3, SIZE);
+    dir.put("IN.BIN", file);
+
+    struct Step {
+        long seek;    // the offset argument, or -1 for no seek before the read
+        int whence;
+        size_t count;
+    };
+    const Step steps[] = {
+        {512, SEEK_SET, 512},   {512, SEEK_SET, 4480},  {-1, 0, 4480},        {64, SEEK_CUR, 64},
+        {0, SEEK_SET, 1},       {-1, 0, 511},           {9984, SEEK_SET, 64}, {-1, 0, 20000},
+        {-100, SEEK_CUR, 300},  {-1, 0, 8},             {SIZE - 10, SEEK_SET, 64},
+    };
+    const size_t read_aheads[] = {1, 64, 512, 1536, 9472, DEFAULT_READ_AHEAD, 100000};
+    for (size_t read_ahead : read_aheads) {
+        SCOPED_TRACE(read_ahead);
+        // Two streams on the file at once, the second with the default read-ahead.
+        std::FILE* stream = open_for_reading(dir / "IN.BIN", read_ahead);
+        std::FILE* other = open_for_reading(dir / "IN.BIN");
+        ASSERT_NE(stream, nullptr);
+        ASSERT_NE(other, nullptr);
+        long at = 0;
+        for (const Step& step : steps) {
+            if (step.seek != -1) {
+                ASSERT_EQ(std::fseek(stream, step.seek, step.whence), 0);
+                at = step.whence == SEEK_SET ? step.seek : at + step.seek;
+            }
+            const size_t expected = static_cast<size_t>(std::min<long>(static_cast<long>(step.count), SIZE - at));
+            std::vector<uint8_t> got(step.count, 0xEE);
+            ASSERT_EQ(std::fread(got.data(), 1, step.count, stream), expected) << "at " << at;
+            EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(expected), file.begin() + at))
+                << "at " << at;
+            at += static_cast<long>(expected);
+            EXPECT_EQ(std::ftell(stream), at);
+            uint8_t byte = 0;
+            ASSERT_EQ(std::fread(&byte, 1, 1, other), 1u);  // the other stream goes its own way
+        }
+        EXPECT_EQ(std::ftell(other), static_cast<long>(std::size(steps)));
+        std::fclose(stream);
+        std::fclose(other);
     }
 }
