@@ -1,19 +1,45 @@
 #include "platform/dir_listing.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <dirent.h>
 
-std::vector<std::string> list_directory(const std::string& host_dir)
+namespace {
+
+ListedKind kind_of(unsigned char type)
 {
-    std::vector<std::string> names;
+    switch (type) {
+    case DT_REG: return ListedKind::REGULAR_FILE;
+    case DT_UNKNOWN:
+    case DT_LNK: return ListedKind::ASK;
+    default: return ListedKind::OTHER;
+    }
+}
+
+}  // namespace
+
+std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
+{
+    std::vector<ListedName> names;
     DIR* dir = opendir(host_dir.c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        names.push_back({name, kind_of(entry->d_type)});
     }
     closedir(dir);
-    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
+    // std::string compares as unsigned bytes
+    std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) { return a.name < b.name; });
+    return names;
+}
+
+std::vector<std::string> list_directory(const std::string& host_dir)
+{
+    std::vector<ListedName> listed = list_directory_kinds(host_dir);
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (ListedName& entry : listed) names.push_back(std::move(entry.name));
     return names;
 }

@@ -1,6 +1,7 @@
 #include "platform/dir_search.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -65,10 +66,14 @@ std::vector<std::string> find_matching_files(const std::string& dos_pattern)
     if (host_dir.back() != '/') host_dir += '/';
 
     std::vector<std::string> found;
-    for (const std::string& name : list_directory(host_dir)) {
+    for (ListedName& entry : list_directory_kinds(host_dir)) {
+        const std::string& name = entry.name;
         if (name[0] == '.' || !dos_name_matches(name, pattern_name) || !addressable_by_dos_path(name)) continue;
+        if (entry.kind == ListedKind::OTHER) continue;
         struct stat info;
-        if (stat((host_dir + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) found.push_back(name);
+        if (entry.kind == ListedKind::REGULAR_FILE ||
+            (stat((host_dir + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)))
+            found.push_back(std::move(entry.name));
     }
     return found;
 }

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
 #include "tests/support/tool_run.h"
@@ -48,6 +51,8 @@ TEST(DirectorySearch, FindsRegularFilesInByteOrderAsStored)
     dir.make_dir("data/F.SCR");          // nor are directories
     symlink("A.SCR", (dir / "data/G.SCR").c_str());        // a link to a file is found
     symlink("missing", (dir / "data/H.SCR").c_str());      // a dangling one is not
+    symlink("F.SCR", (dir / "data/M.SCR").c_str());        // nor one to a directory
+    mkfifo((dir / "data/N.SCR").c_str(), 0644);             // nor a FIFO
     dir.put("data/I\\J.SCR", Bytes(1));   // as a DOS path this would name J.SCR
     dir.put("data/K:L.SCR", Bytes(1));     // and this a drive K:
     dir.put("data/\x95\\.SCR", Bytes(1));  // a trail byte 0x5C is part of the name
