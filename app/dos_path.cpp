@@ -1,10 +1,5 @@
 #include "app/dos_path.h"
 
-bool is_cp932_lead_byte(unsigned char byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 void split_path(const std::string& path, std::string* drive, std::string* dir,
                 std::string* fname, std::string* ext)
 {

@@ -4,8 +4,12 @@
 // DOS path texts: drive, directory, base name and extension, with code page 932
 // double-byte characters kept whole (a trail byte is never a separator or a dot).
 
-// True for a byte that starts a code page 932 double-byte character.
-bool is_cp932_lead_byte(unsigned char byte);
+// True for a byte that starts a code page 932 double-byte character. Inline: every
+// scan of a path asks it for each byte.
+inline bool is_cp932_lead_byte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // Takes a path apart as the DOS run-time's _splitpath does. Any output may be null
 // when the caller does not want that part; every part asked for is written, empty

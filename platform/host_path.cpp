@@ -49,17 +49,14 @@ bool entry_exists(const std::string& host_path)
 // Replaces the DOS separators by '/' and drops the drive.
 std::string host_separators(const std::string& dos_path)
 {
-    size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
-    std::string mapped;
-    mapped.reserve(dos_path.size());
-    for (size_t i = start; i < dos_path.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(dos_path[i]);
-        if (is_cp932_lead_byte(byte) && i + 1 < dos_path.size()) {
-            mapped += dos_path[i];
-            mapped += dos_path[++i];
-        } else {
-            mapped += byte == '\\' ? '/' : static_cast<char>(byte);
-        }
+    const size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
+    std::string mapped(dos_path, start);
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(mapped[i]);
+        if (is_cp932_lead_byte(byte))
+            ++i;  // its trail byte stays, whatever it is
+        else if (byte == '\\')
+            mapped[i] = '/';
     }
     return mapped;
 }
