@@ -30,8 +30,6 @@ std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
         names.push_back({name, kind_of(entry->d_type)});
     }
     closedir(dir);
-    // std::string compares as unsigned bytes
-    std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) { return a.name < b.name; });
     return names;
 }
 
@@ -41,5 +39,6 @@ std::vector<std::string> list_directory(const std::string& host_dir)
     std::vector<std::string> names;
     names.reserve(listed.size());
     for (ListedName& entry : listed) names.push_back(std::move(entry.name));
+    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
     return names;
 }

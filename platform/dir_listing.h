@@ -16,5 +16,6 @@ struct ListedName {
     ListedKind kind;
 };
 
-// As list_directory, each name with its kind.
+// The names of list_directory, each with its kind, in the order the directory gives
+// them (unsorted: a caller that keeps only some of them sorts fewer).
 std::vector<ListedName> list_directory_kinds(const std::string& host_dir);

@@ -1,6 +1,7 @@
 #include "platform/dir_search.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-bool part_matches(const std::string& name, const std::string& pattern)
+bool part_matches(std::string_view name, std::string_view pattern)
 {
     const size_t length = std::max(name.size(), pattern.size());
     for (size_t i = 0; i < length; ++i) {
@@ -26,11 +27,11 @@ bool part_matches(const std::string& name, const std::string& pattern)
     return true;
 }
 
-void split_at_last_dot(const std::string& text, std::string& base, std::string& ext)
+void split_at_last_dot(std::string_view text, std::string_view& base, std::string_view& ext)
 {
     const size_t dot = text.rfind('.');
-    base = dot == std::string::npos ? text : text.substr(0, dot);
-    ext = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    base = dot == std::string_view::npos ? text : text.substr(0, dot);
+    ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
 }
 
 // A name that a DOS path text cannot address: it holds a separator that is not the
@@ -49,7 +50,7 @@ bool addressable_by_dos_path(const std::string& name)
 
 bool dos_name_matches(const std::string& name, const std::string& pattern_name)
 {
-    std::string name_base, name_ext, pattern_base, pattern_ext;
+    std::string_view name_base, name_ext, pattern_base, pattern_ext;
     split_at_last_dot(name, name_base, name_ext);
     split_at_last_dot(pattern_name, pattern_base, pattern_ext);
     return part_matches(name_base, pattern_base) && part_matches(name_ext, pattern_ext);
@@ -75,5 +76,6 @@ std::vector<std::string> find_matching_files(const std::string& dos_pattern)
             (stat((host_dir + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)))
             found.push_back(std::move(entry.name));
     }
+    std::sort(found.begin(), found.end());  // std::string compares as unsigned bytes
     return found;
 }
