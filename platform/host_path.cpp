@@ -2,6 +2,7 @@
 
 #include <map>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,9 +25,9 @@ namespace {
 using FoldedIndex = std::unordered_map<std::string, std::string>;
 std::map<std::string, FoldedIndex> listings;
 
-std::string fold_case(const std::string& name)
+std::string fold_case(std::string_view name)
 {
-    std::string folded = name;
+    std::string folded(name);
     upper_case_in_place(folded);
     return folded;
 }
@@ -46,17 +47,21 @@ bool entry_exists(const std::string& host_path)
     return lstat(host_path.c_str(), &info) == 0;
 }
 
-// Replaces the DOS separators by '/' and drops the drive.
-std::string host_separators(const std::string& dos_path)
+// Replaces the DOS separators by '/' and drops the drive. Tells in the same scan
+// whether the host can address the path (see host_can_address).
+std::string host_separators(const std::string& dos_path, bool& addressable)
 {
     const size_t start = (dos_path.size() >= 2 && dos_path[1] == ':') ? 2 : 0;
     std::string mapped(dos_path, start);
+    addressable = true;
     for (size_t i = 0; i < mapped.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(mapped[i]);
-        if (is_cp932_lead_byte(byte))
+        if (is_cp932_lead_byte(byte)) {
+            if (i + 1 < mapped.size() && mapped[i + 1] == '/') addressable = false;
             ++i;  // its trail byte stays, whatever it is
-        else if (byte == '\\')
+        } else if (byte == '\\') {
             mapped[i] = '/';
+        }
     }
     return mapped;
 }
@@ -176,22 +181,33 @@ namespace {
 
 // Directory paths (mapped, ending in '/') whose every component was found, and what
 // they resolved to: the directories of a batch's inputs and outputs are resolved
-// once a run, not again for every file, as their listings are.
-std::unordered_map<std::string, std::string> resolved_directories;
+// once a run, not again for every file, as their listings are. Looked up by a view
+// of the path, so that no copy of the directory is made for every file.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
+struct ResolvedDirectory {
+    std::string resolved;
+    FoldedIndex* listing = nullptr;  // its listing, once a name was looked up in it
+};
+std::unordered_map<std::string, ResolvedDirectory, PathHash, std::equal_to<>> resolved_directories;
 
 // One component looked up in the directory `resolved` (a resolved path ending in '/',
-// or empty for the working directory): the name as written when it exists, else the
-// listing's match. False when neither is there, and for a last component that is its
-// own folded form and not listed (see below).
-bool resolve_component(const std::string& resolved, const std::string& component, bool last, std::string& chosen)
+// or empty for the working directory) whose listing is `listing` (null until needed):
+// the name as written when it exists, else the listing's match. False when neither is
+// there, and for a last component that is its own folded form and not listed (see
+// below).
+bool resolve_component(const std::string& resolved, FoldedIndex*& listing, std::string_view component, bool last,
+                       std::string& chosen)
 {
     chosen = component;
     if (component.empty() || component == "." || component == "..") return true;
     const std::string folded = fold_case(component);
     const auto listed = [&]() -> bool {
-        const FoldedIndex& index = listing_of(resolved.empty() ? "." : resolved);
-        auto match = index.find(folded);
-        if (match == index.end()) return false;
+        if (listing == nullptr) listing = &listing_of(resolved.empty() ? "." : resolved);
+        auto match = listing->find(folded);
+        if (match == listing->end()) return false;
         chosen = match->second;
         return true;
     };
@@ -200,8 +216,8 @@ bool resolve_component(const std::string& resolved, const std::string& component
     // when it was listed, the listing names it, and no lookup call is needed. One not
     // listed is used as written, whether it is new or was created since the listing;
     // only a directory on the way needs the call, to know whether to go on below it.
-    if (folded == component) return listed() || (!last && entry_exists(resolved + component));
-    if (entry_exists(resolved + component)) return true;
+    if (folded == component) return listed() || (!last && entry_exists(resolved + chosen));
+    if (entry_exists(resolved + chosen)) return true;
     if (listed()) return true;
     if (folded != component && entry_exists(resolved + folded)) {  // created since
         chosen = folded;
@@ -218,31 +234,43 @@ bool resolve_component(const std::string& resolved, const std::string& component
 std::string resolve_components(const std::string& mapped, bool& last_found)
 {
     const size_t last_slash = mapped.rfind('/');
-    const std::string directory = last_slash == std::string::npos ? std::string() : mapped.substr(0, last_slash + 1);
+    const std::string_view directory(mapped.data(), last_slash == std::string::npos ? 0 : last_slash + 1);
     std::string resolved;
+    resolved.reserve(mapped.size());
+    FoldedIndex* listing = nullptr;  // of the directory that `resolved` names
+    FoldedIndex** cached_listing = nullptr;
     size_t pos = 0;
     bool resolving = true;  // once a component matches nothing, nothing below it exists
     const auto cached = resolved_directories.find(directory);
     if (cached != resolved_directories.end()) {
-        resolved = cached->second;
+        resolved = cached->second.resolved;
+        listing = cached->second.listing;
+        cached_listing = &cached->second.listing;
         pos = directory.size();
     } else if (!mapped.empty() && mapped[0] == '/') {
         resolved.assign(1, '/');
         pos = 1;
     }
+    std::string chosen;
     while (pos <= mapped.size()) {
         size_t slash = mapped.find('/', pos);
         const bool last = slash == std::string::npos;
         if (last) slash = mapped.size();
-        const std::string component = mapped.substr(pos, slash - pos);
-        std::string chosen = component;
-        if (resolving) resolving = resolve_component(resolved, component, last, chosen);
+        const std::string_view component(mapped.data() + pos, slash - pos);
+        chosen = component;
+        if (resolving) resolving = resolve_component(resolved, listing, component, last, chosen);
         resolved += chosen;
         if (last) break;
         resolved += '/';
+        listing = nullptr;  // a directory further down
         pos = slash + 1;
-        if (pos == directory.size() && resolving && !directory.empty()) resolved_directories[directory] = resolved;
+        if (pos == directory.size() && resolving && !directory.empty()) {
+            auto entry = resolved_directories.try_emplace(std::string(directory)).first;
+            entry->second.resolved = resolved;
+            cached_listing = &entry->second.listing;
+        }
     }
+    if (cached_listing != nullptr && listing != nullptr) *cached_listing = listing;
     last_found = resolving;
     return resolved;
 }
@@ -251,18 +279,20 @@ std::string resolve_components(const std::string& mapped, bool& last_found)
 
 std::string host_path_for(const std::string& dos_path)
 {
+    bool addressable = false;
     bool last_found = false;
-    return resolve_components(host_separators(dos_path), last_found);
+    return resolve_components(host_separators(dos_path, addressable), last_found);
 }
 
 std::FILE* open_for_reading(const std::string& dos_path, size_t read_ahead)
 {
-    if (!host_can_address(dos_path)) return nullptr;
+    bool addressable = false;
+    const std::string mapped = host_separators(dos_path, addressable);
+    if (!addressable) return nullptr;
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     // A path that opens as written is the one that resolution gives, since each of
     // its components then exists as written; only a path that does not open has its
     // components looked up.
-    const std::string mapped = host_separators(dos_path);
     int fd = open(mapped.c_str(), flags);
     if (fd < 0) {
         bool last_found = false;
@@ -280,9 +310,10 @@ std::FILE* open_for_reading(const std::string& dos_path, size_t read_ahead)
 
 std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<std::FILE*> readers)
 {
-    if (!host_can_address(dos_path)) return nullptr;
+    bool addressable = false;
+    const std::string mapped = host_separators(dos_path, addressable);
+    if (!addressable) return nullptr;
     bool found = false;
-    const std::string mapped = host_separators(dos_path);
     const std::string host = resolve_components(mapped, found);
     // Opened without truncating, so that a file being read is left as it was: it is
     // emptied only once the open file is known to be none of the readers' files.

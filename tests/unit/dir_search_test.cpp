@@ -93,4 +93,35 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
     EXPECT_EQ(open_for_writing(dir.path + "/DATA/sub"), nullptr);  // a directory there
 }
 
+// A directory's resolution and listing are remembered after its first file; writes
+// that alternate between directories, each holding a lower-case file that an
+// upper-case name must overwrite, each reach the file of their own directory, also
+// after a directory was first reached as the way to one below it.
+TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
+{
+    ScratchDir dir;
+    dir.put("one/a1.bmp", Bytes(5, 1));
+    dir.put("one/deep/d1.bmp", Bytes(5, 2));
+    dir.put("Two/b1.bmp", Bytes(5, 3));
+    forget_directory_listings();
+    const char* const writes[][2] = {
+        {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"}, {"/one/A1.BMP", "/one/a1.bmp"}, {"/TWO/B1.BMP", "/Two/b1.bmp"},
+        {"/one/A1.BMP", "/one/a1.bmp"},           {"/TWO/B1.BMP", "/Two/b1.bmp"}, {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"},
+        {"/one/B1.BMP", "/one/B1.BMP"},  // not in this directory: created as given
+        {"/TWO/A1.BMP", "/Two/A1.BMP"},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write[0]);
+        EXPECT_EQ(host_path_for(dir.path + write[0]), dir.path + write[1]);
+        std::FILE* stream = open_for_writing(dir.path + write[0]);
+        ASSERT_NE(stream, nullptr);
+        std::fputc('x', stream);
+        std::fclose(stream);
+        EXPECT_EQ(read_file(dir.path + write[1]), Bytes{'x'});
+    }
+    // No second file in another case was made beside any of them.
+    for (const char* extra : {"/one/A1.BMP", "/one/deep/D1.BMP", "/Two/B1.BMP"})
+        EXPECT_FALSE(file_exists(dir.path + extra)) << extra;
+}
+
 }  // namespace
