@@ -12,8 +12,8 @@
 // one after another, top row first.
 //
 // Neither table has a count. Each is walked by a stream of its own, in step; a stream
-// saves its table position, jumps to the data its entry names and comes back, so
-// that it reads its table straight through. The n-th image entry is coloured by the
+// reads its table straight through, a block of entries at a time, and between blocks
+// jumps to the data its entries name. The n-th image entry is coloured by the
 // n-th palette and gives one BMP, or two when a narrower second picture follows the
 // first (see pictures_for_entry_size); the outputs are numbered "_1", "_2" ... in
 // table order.
@@ -55,27 +55,67 @@ struct TableEntry {
     uint32_t size = 0;
 };
 
-// One 4-byte big-endian field, read as one element: false when it is not all there.
-bool read_be32(std::FILE* stream, uint32_t& value)
-{
-    uint8_t bytes[4];
-    if (std::fread(bytes, sizeof bytes, 1, stream) != 1) return false;
-    value = static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-    return true;
-}
-
-bool read_table_entry(std::FILE* stream, TableEntry& entry)
-{
-    return read_be32(stream, entry.offset) && read_be32(stream, entry.size);
-}
-
 // Moves are not checked: a position past the end of the file is a valid one to seek
 // to, and the reads that follow it come up short with their own outcomes. A seek also
 // clears the end-of-file mark that a short pixel read left on the image stream.
 void seek_to(std::FILE* stream, off_t position)
 {
     fseeko(stream, position, SEEK_SET);
+}
+
+uint32_t be32_at(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
+// A table read a block of entries at a time. Every jump to an entry's data makes the
+// stream drop the table bytes it had buffered, so that coming back for each entry
+// would read the table's part of the file again, once an entry and stream; reading
+// ahead brings each stream back to its table once a block. The file does not change
+// while it is converted, so an entry taken from a block holds the bytes a read in
+// its turn would have found, and an entry that a block read did not deliver whole
+// lies (partly) past the end of the file: it cannot be read whole in its turn either.
+// Blocks begin on entry boundaries, so no entry is split between two.
+//
+// 50 entries is the room of the image table before the palette table begins: one
+// block holds every entry of a file laid out that way.
+constexpr size_t TABLE_BLOCK_BYTES = 50 * 8;
+
+struct TableWalk {
+    std::FILE* stream = nullptr;
+    off_t block_at = 0;      // file position of the block
+    size_t delivered = 0;    // bytes of the block that its read delivered
+    size_t taken = 0;        // bytes of those taken as entries
+    bool read_once = false;  // a block has been read
+    uint8_t block[TABLE_BLOCK_BYTES];
+};
+
+TableWalk walk_from(std::FILE* stream, off_t table_at)
+{
+    TableWalk walk;
+    walk.stream = stream;
+    walk.block_at = table_at;
+    return walk;
+}
+
+// The next entry of the table: false when it is not all there in the file.
+bool next_table_entry(TableWalk& walk, TableEntry& entry)
+{
+    if (walk.taken == walk.delivered) {
+        // A short block ended at the end of the file: nothing lies behind it.
+        if (walk.read_once && walk.delivered < TABLE_BLOCK_BYTES) return false;
+        walk.block_at += static_cast<off_t>(walk.delivered);
+        seek_to(walk.stream, walk.block_at);
+        walk.delivered = std::fread(walk.block, 1, TABLE_BLOCK_BYTES, walk.stream);
+        walk.taken = 0;
+        walk.read_once = true;
+    }
+    if (walk.delivered - walk.taken < 8) return false;
+    entry.offset = be32_at(walk.block + walk.taken);
+    entry.size = be32_at(walk.block + walk.taken + 4);
+    walk.taken += 8;
+    return true;
 }
 
 }  // namespace
@@ -136,21 +176,18 @@ int convert_indexed(std::string& path)
     SlotsClosedOnExit slots_closed;
     if (!open_input(st.fp1, path)) return -1;  // image table and pixels
     if (!open_input(st.fp2, path)) return -1;  // palette table and palettes
-    seek_to(st.fp1, IMAGE_TABLE_AT);
-    seek_to(st.fp2, PALETTE_TABLE_AT);
+    TableWalk image_table = walk_from(st.fp1, IMAGE_TABLE_AT);
+    TableWalk palette_table = walk_from(st.fp2, PALETTE_TABLE_AT);
 
     for (int written = 0;;) {
         TableEntry palette_entry;
-        if (!read_table_entry(st.fp2, palette_entry) || palette_entry.size != PALETTE_ENTRY_SIZE) return 0;
-        const off_t next_palette_entry = ftello(st.fp2);
+        if (!next_table_entry(palette_table, palette_entry) || palette_entry.size != PALETTE_ENTRY_SIZE) return 0;
         seek_to(st.fp2, static_cast<off_t>(palette_entry.offset));
         if (std::fread(st.palette, 1, PALETTE_ENTRY_SIZE, st.fp2) != PALETTE_ENTRY_SIZE) return -1;
         convert_palette(st.palette);
-        seek_to(st.fp2, next_palette_entry);
 
         TableEntry image_entry;
-        if (!read_table_entry(st.fp1, image_entry)) return 0;
-        const off_t next_image_entry = ftello(st.fp1);
+        if (!next_table_entry(image_table, image_entry)) return 0;
         seek_to(st.fp1, static_cast<off_t>(image_entry.offset));
 
         name_output(path, written + 1, OutputNumbering::UNDERSCORE);
@@ -171,7 +208,6 @@ int convert_indexed(std::string& path)
         }
         ++written;
         print_image_done();
-        seek_to(st.fp1, next_image_entry);
 
         if (abort_requested() != 0) {
             print_abort();  // the streams close as the driver returns

@@ -2,6 +2,7 @@
 // "_n", the one- and two-picture entries, the ends of the tables and the failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "samples/indexed_files.h"
@@ -157,6 +158,111 @@ TEST(Mode4, TablesEndQuietlyAtTheirFirstUnusableEntry)
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A_EMPTY.DAT", "B_SHORT.DAT", "C_LITTLE.DAT",
                                                               "D_OPEN.DAT", "D_OPEN_1.BMP", "D_OPEN_2.BMP", "E_CUT.DAT",
                                                               "E_CUT_1.BMP"}));
+}
+
+// The pictures of an indexed file read straight from its bytes, entry by entry, for
+// files that the sample builder does not make: tables of more than 50 entries, whose
+// image table runs on into the palette table (image entry n from 50 on is palette
+// entry n - 50). The size fields used here are 512, 19968 (one 96 x 208 picture) and
+// 24576 (a 48 x 96 one after it).
+struct ExpectedBmp {
+    std::string name;
+    Picture picture;
+    Bytes raw_palette;
+};
+std::vector<ExpectedBmp> pictures_read_from(const Bytes& file, const std::string& base)
+{
+    std::vector<ExpectedBmp> bmps;
+    const auto field = [&](size_t at, uint32_t& value) {
+        if (at + 4 > file.size()) return false;
+        value = uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+        return true;
+    };
+    for (size_t n = 0;; ++n) {
+        uint32_t palette_at, palette_size, image_at, image_size;
+        if (!field(INDEXED_PALETTE_TABLE_AT + 8 * n, palette_at) || !field(INDEXED_PALETTE_TABLE_AT + 8 * n + 4, palette_size) ||
+            palette_size != 512 || palette_at + size_t{512} > file.size())
+            break;
+        const Bytes palette(file.begin() + palette_at, file.begin() + palette_at + 512);
+        if (!field(INDEXED_IMAGE_TABLE_AT + 8 * n, image_at) || !field(INDEXED_IMAGE_TABLE_AT + 8 * n + 4, image_size)) break;
+        EXPECT_TRUE(image_size == 512 || image_size == 19968 || image_size == 24576) << image_size;
+        const auto next_name = [&] { return base + "_" + std::to_string(bmps.size() + 1) + ".BMP"; };
+        bmps.push_back({next_name(), rows_of(file, image_at, 96, 208), palette});
+        if (image_size == 24576) bmps.push_back({next_name(), rows_of(file, image_at + size_t{19968}, 48, 96), palette});
+    }
+    return bmps;
+}
+
+// An indexed file of `count` entries, its palette table closed after them when
+// `closed`. Palettes and pixels lie behind the tables; image entries from 50 on are
+// the palette table's own entries (a 96 x 208 picture read from a palette on).
+Bytes long_tables(size_t count, bool closed)
+{
+    Bytes file(INDEXED_PALETTE_TABLE_AT + 8 * (count + 1), 0);
+    std::fill(file.begin(), file.begin() + INDEXED_IMAGE_TABLE_AT, 0x55);
+    for (size_t n = 0; n < count; ++n) {
+        put_be32(file, INDEXED_PALETTE_TABLE_AT + 8 * n, static_cast<uint32_t>(file.size()));
+        put_be32(file, INDEXED_PALETTE_TABLE_AT + 8 * n + 4, 512);
+        append(file, rainbow_palette(static_cast<int>(n)));
+        if (n >= 50) continue;
+        const uint32_t size = n % 3 == 1 ? 24576 : 19968;
+        put_be32(file, INDEXED_IMAGE_TABLE_AT + 8 * n, static_cast<uint32_t>(file.size()));
+        put_be32(file, INDEXED_IMAGE_TABLE_AT + 8 * n + 4, size);
+        for (size_t i = 0; i < size; ++i) file.push_back(static_cast<uint8_t>((i / 96 + 3 * n) % 251 + 1));
+    }
+    if (!closed) put_be32(file, INDEXED_PALETTE_TABLE_AT + 8 * count + 4, 512);  // and at offset 0
+    return file;
+}
+
+// An indexed file with unclosed tables of more than 50 entries that end where the file
+// ends, `length` bytes: palettes and pixels are the file's own bytes from offset 8n.
+Bytes tables_to_the_end(size_t length)
+{
+    Bytes file(length, 0x55);
+    for (size_t n = 0; INDEXED_PALETTE_TABLE_AT + 8 * n + 8 <= length; ++n) {
+        if (n < 50) {
+            put_be32(file, INDEXED_IMAGE_TABLE_AT + 8 * n, static_cast<uint32_t>(8 * n));
+            put_be32(file, INDEXED_IMAGE_TABLE_AT + 8 * n + 4, 19968);
+        }
+        put_be32(file, INDEXED_PALETTE_TABLE_AT + 8 * n, static_cast<uint32_t>(8 * n % 384));
+        put_be32(file, INDEXED_PALETTE_TABLE_AT + 8 * n + 4, 512);
+    }
+    return file;
+}
+
+TEST(Mode4, TablesOfMoreThanFiftyEntriesAreWalkedToTheirEnd)
+{
+    struct Case {
+        std::string base;
+        Bytes file;
+        size_t pictures;
+    };
+    const Case cases[] = {
+        {"CLOSED", long_tables(107, true), 107 + 17},   // 17 entries of two pictures
+        {"AT_100", long_tables(100, true), 100 + 17},   // closed by the 101st palette entry
+        {"OPEN", long_tables(60, false), 60 + 17 + 1},  // entry 60 is read from offset 0
+        {"CUT", tables_to_the_end(INDEXED_PALETTE_TABLE_AT + 8 * 100 + 3), 100},  // entry 100 cut short
+        {"EVEN", tables_to_the_end(INDEXED_PALETTE_TABLE_AT + 8 * 100), 100},     // ends behind entry 99
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        ScratchDir dir;
+        dir.put(c.base + ".DAT", c.file);
+        const std::vector<ExpectedBmp> bmps = pictures_read_from(c.file, c.base);
+        ASSERT_EQ(bmps.size(), c.pictures);
+        const RunResult run = run_vormex2_in(dir.path, {"-M4", c.base + ".DAT"});
+        std::string expected = "open " + c.base + ".DAT\n";
+        std::vector<std::string> names{c.base + ".DAT"};
+        for (const ExpectedBmp& bmp : bmps) {
+            expected += converted(bmp.name);
+            names.push_back(bmp.name);
+        }
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.status, 0);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(dir_names(dir.path), names);
+        for (const ExpectedBmp& bmp : bmps) expect_picture(dir / bmp.name, bmp.picture, bmp.raw_palette);
+    }
 }
 
 TEST(Mode4, PixelsPastTheEndAreIndexZeroAndTheNextEntryStillConverts)
