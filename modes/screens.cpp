@@ -34,8 +34,11 @@ constexpr long RECORD_PADDING = 2048 - RECORD_READ_BYTES % 2048;             // 
 
 int read_tile_sheet(std::FILE* stream, int16_t columns, int16_t rows)
 {
-    // One spare row of cells beyond the image, never written out.
-    Block pixels = allocate_zeroed(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
+    // One spare row of cells beyond the image, never written out. The block is not
+    // cleared first: every byte of the image is placed below, from a stream byte or
+    // from a cleared one where the stream ran short, and the spare row is only a
+    // landing place.
+    Block pixels = allocate_unfilled(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
     if (!pixels) {
         report_error(ERR_ALLOC, "", "");
         return -1;

@@ -50,6 +50,10 @@ TEST(TileSheet, PlacesPatternsInCellRowsAndClearsWhatAShortStreamDoesNotDeliver)
         {3, 2, 3 * 64},          // exactly the first cell row
         {3, 2, 4 * 64 + 40},     // inside the second cell row
         {1, 3, 2 * 64 + 1},      // one column: one pattern a cell row
+        // A whole screen, then a short one in the memory that the first one left behind:
+        // what the stream does not deliver is index 0 all the same.
+        {40, 28, 40 * 28 * 64},
+        {40, 28, 5 * 40 * 64 + 64 * 7 + 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.columns << " x " << c.rows << ", " << c.stream_bytes << " bytes");
