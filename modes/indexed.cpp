@@ -145,20 +145,27 @@ int read_linear_bitmap(std::FILE* stream, int16_t width, int16_t height)
     const size_t row_bytes = static_cast<size_t>(width);
     const size_t pad = (4 - row_bytes % 4) % 4;
     const size_t padded_width = row_bytes + pad;
-    // One row's worth of spare bytes behind the image, never filled or written.
-    Block pixels = allocate_zeroed(padded_width * static_cast<size_t>(height) + row_bytes);
+    // One row's worth of spare bytes behind the image, never filled or written. The
+    // block is not cleared first: every byte of the image is written below, those
+    // that a short read does not deliver with 0.
+    Block pixels = allocate_unfilled(padded_width * static_cast<size_t>(height) + row_bytes);
     if (!pixels) {
         report_error(ERR_ALLOC, "", "");
         return -1;
     }
     if (pad == 0) {
         // Unpadded rows lie in the buffer as they lie in the stream, one after the
-        // other: one read places them all, and what it does not deliver stays 0.
-        if (height > 0) std::fread(pixels.get(), 1, row_bytes * static_cast<size_t>(height), stream);
+        // other: one read places them all.
+        if (height > 0) {
+            const size_t image_bytes = row_bytes * static_cast<size_t>(height);
+            const size_t delivered = std::fread(pixels.get(), 1, image_bytes, stream);
+            std::memset(pixels.get() + delivered, 0, image_bytes - delivered);
+        }
     } else {
         for (int r = 0; r < height; ++r) {
             uint8_t* row = pixels.get() + static_cast<size_t>(r) * padded_width;
-            std::fread(row, 1, row_bytes, stream);
+            const size_t delivered = std::fread(row, 1, row_bytes, stream);
+            std::memset(row + delivered, 0, row_bytes - delivered);
             std::memset(row + row_bytes, 0xFF, pad);
         }
     }

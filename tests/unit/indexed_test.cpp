@@ -56,7 +56,7 @@ TEST(IndexedEntrySize, SizeFieldGivesOneOrTwoPictures)
 std::FILE* stream_of(const Bytes& bytes)
 {
     std::FILE* stream = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::rewind(stream);
     return stream;
 }
@@ -79,6 +79,45 @@ TEST(ReadLinearBitmap, PadsRowsToFourBytesWithFF)
     EXPECT_EQ(bmp->picture.pixels, (Bytes{1,  2,  3,  4,  5,  0xFF, 0xFF, 0xFF,  //
                                           6,  7,  8,  9,  10, 0xFF, 0xFF, 0xFF,  //
                                           11, 12, 13, 14, 15, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(ReadLinearBitmap, WhatAShortStreamDoesNotDeliverIsIndexZeroEvenInReusedMemory)
+{
+    struct Case {
+        int16_t width, height;
+        size_t stream_bytes;
+    };
+    // Each short picture comes right after a whole one of its size, in the memory
+    // that the whole one filled; 96 wide rows are read at once, 5 wide ones a row at
+    // a time and padded.
+    const Case cases[] = {
+        {96, 208, 96 * 208}, {96, 208, 96 * 100 + 17}, {96, 208, 0},
+        {5, 3, 15},          {5, 3, 7},                {5, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", " << c.stream_bytes << " bytes");
+        ScratchDir dir;
+        conversion_state.bmp_path = dir / "OUT.BMP";
+        Bytes stream_bytes(c.stream_bytes);
+        for (size_t b = 0; b < stream_bytes.size(); ++b) stream_bytes[b] = static_cast<uint8_t>(1 + b % 251);
+        std::FILE* stream = stream_of(stream_bytes);
+        ASSERT_EQ(read_linear_bitmap(stream, c.width, c.height), 0);
+        std::fclose(stream);
+
+        const int padded = (c.width + 3) / 4 * 4;
+        Bytes expected;
+        for (size_t r = 0; r < static_cast<size_t>(c.height); ++r) {
+            for (size_t x = 0; x < static_cast<size_t>(c.width); ++x) {
+                const size_t b = r * static_cast<size_t>(c.width) + x;
+                expected.push_back(b < c.stream_bytes ? stream_bytes[b] : 0);
+            }
+            expected.resize(expected.size() + static_cast<size_t>(padded - c.width), 0xFF);
+        }
+        const std::optional<BmpFile> bmp = read_bmp(dir / "OUT.BMP");
+        ASSERT_TRUE(bmp);
+        EXPECT_EQ(bmp->width, padded);
+        EXPECT_EQ(bmp->picture.pixels, expected);
+    }
 }
 
 TEST(ReadLinearBitmap, FailuresReadNothingOrWriteNothing)
