@@ -82,6 +82,11 @@ uint32_t be32_at(const uint8_t* bytes)
 // block holds every entry of a file laid out that way.
 constexpr size_t TABLE_BLOCK_BYTES = 50 * 8;
 
+// The palette stream reads 512 bytes at each of its jumps and a table block now and
+// then: a read-ahead of a few palettes serves that, where a full-sized buffer would
+// refill 32 KiB at every jump.
+constexpr size_t PALETTE_READ_AHEAD = 4096;
+
 struct TableWalk {
     std::FILE* stream = nullptr;
     off_t block_at = 0;      // file position of the block
@@ -182,7 +187,7 @@ int convert_indexed(std::string& path)
     std::printf(MSG_OPEN_FILE, path.c_str());
     SlotsClosedOnExit slots_closed;
     if (!open_input(st.fp1, path)) return -1;  // image table and pixels
-    if (!open_input(st.fp2, path)) return -1;  // palette table and palettes
+    if (!open_input(st.fp2, path, PALETTE_READ_AHEAD)) return -1;  // palette table and palettes
     TableWalk image_table = walk_from(st.fp1, IMAGE_TABLE_AT);
     TableWalk palette_table = walk_from(st.fp2, PALETTE_TABLE_AT);
 
