@@ -65,26 +65,6 @@ void zero_cells_from(const WorkImage& image, size_t first, size_t rows_of_cells)
     std::memset(at, 0, (rows_of_cells - row - 1) * 8 * image.row_stride);
 }
 
-// The number of patterns that the walk over `entries` will read: the same walk as the
-// renderer's, without placing anything (placing marks only the entry at hand, which
-// the walk has passed by the time anything looks at its mark again).
-size_t new_patterns_of_walk(const MapEntry* entries, size_t n)
-{
-    size_t patterns = 0;
-    int32_t last_new = -1;
-    size_t cell = 0;
-    for (size_t p = 0; p < n && cell < n; ++p) {
-        if (entries[p].attribute == ENTRY_PLACED) continue;
-        // Counted without a branch: whether a number is new follows no pattern that
-        // a branch predictor could learn.
-        const int32_t number = static_cast<int32_t>(pattern_number(entries[p]));
-        patterns += number > last_new ? 1 : 0;
-        last_new = std::max(last_new, number);
-        ++cell;
-    }
-    return patterns;
-}
-
 // The patterns of one walk, taken from the stream in reads of up to CHUNK_PATTERNS
 // patterns instead of one read each: a read call costs more than the copy. The walk's
 // count is known before it starts, so no read goes past its last pattern and the
@@ -144,10 +124,10 @@ void note_placed_in(PlacedEntryIndex& index, size_t p, uint32_t number)
 constexpr uint8_t ZERO_PATTERN[64] = {};
 
 // The walk over the N entries. Returns the number of cells filled (0, 1, 2, ...
-// in turn); counts the patterns read into running_count.
+// in turn).
 template <RepeatLookup lookup>
 size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, PatternFeed& feed,
-                PlacedEntryIndex& index, int32_t& running_count)
+                PlacedEntryIndex& index)
 {
     const size_t n = static_cast<size_t>(count);
     int32_t last_new = -1;  // the greatest number placed so far
@@ -157,8 +137,9 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
     size_t cell_x = 0;
     uint8_t* origin = image.pixels;
     // Entries marked before the walk take no cell, so the cells may run out of
-    // entries; the walk never looks past the N entries it was given.
-    for (size_t p = 0; p < n && cell < n; ++p) {
+    // entries; the walk never looks past the N entries it was given. (The entries
+    // cannot outlast the cells: at most one cell is filled an entry.)
+    for (size_t p = 0; p < n; ++p) {
         MapEntry& entry = entries[p];
         if (entry.attribute == ENTRY_PLACED) continue;
         // 0x00, 0x40, 0x80 and 0xC0 place the pattern as stored; any other attribute
@@ -168,7 +149,6 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
         const uint8_t* from;
         size_t stride = 8;
         if (static_cast<int32_t>(number) > last_new) {
-            ++running_count;
             from = feed.next_pattern();
             last_new = static_cast<int32_t>(number);
         } else {
@@ -207,7 +187,6 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
         report_error(ERR_XYSIZE, "", "");
         return -1;
     }
-    int32_t running_count = pattern_counter;
     const size_t columns = static_cast<size_t>(width);
     const size_t n = static_cast<size_t>(count);
     // N = W x H from the size table; the larger of the two keeps every cell that the
@@ -222,20 +201,24 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
     std::FILE* bmp = open_bmp_output();
     if (bmp == nullptr) return -1;
 
-    // Without the index's memory the plain search gives the same entries, only slower.
+    // One pass over the entries gives the index its range of numbers and the walk its
+    // count of patterns. Without the index's memory the plain search gives the same
+    // entries, only slower.
+    const MapSurvey survey = survey_map(entries, count);
     PlacedEntryIndex index;
-    const bool indexed = build_placed_entry_index(index, entries, count);
+    const bool indexed = build_placed_entry_index(index, entries, count, survey);
 
     const WorkImage image{work.get(), columns, columns * 8, CellRowDivider(static_cast<uint32_t>(columns))};
-    PatternFeed feed(pattern_stream, new_patterns_of_walk(entries, n));
+    PatternFeed feed(pattern_stream, survey.new_patterns);
     size_t cell = 0;
-    if (!indexed) cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index, running_count);
+    if (!indexed) cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index);
     else if (index.group_of_entry != nullptr)
-        cell = walk_map<RepeatLookup::HASHED_INDEX>(entries, count, image, feed, index, running_count);
-    else cell = walk_map<RepeatLookup::DIRECT_INDEX>(entries, count, image, feed, index, running_count);
+        cell = walk_map<RepeatLookup::HASHED_INDEX>(entries, count, image, feed, index);
+    else cell = walk_map<RepeatLookup::DIRECT_INDEX>(entries, count, image, feed, index);
 
     zero_cells_from(image, cell, static_cast<size_t>(height));
     finish_bmp_output(bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));
-    pattern_counter = static_cast<int16_t>(running_count);
+    // Every pattern the walk counted was read (or, past a short stream, left at 0).
+    pattern_counter = static_cast<int16_t>(pattern_counter + static_cast<int32_t>(survey.new_patterns));
     return 0;
 }

@@ -53,21 +53,45 @@ bool build_hashed(PlacedEntryIndex& index, const MapEntry* entries, int16_t coun
 
 }  // namespace
 
+MapSurvey survey_map(const MapEntry* entries, int16_t count)
+{
+    MapSurvey survey;
+    const size_t n = count < 0 ? 0 : static_cast<size_t>(count);
+    // The walk's count: the walk takes the unmarked entries in order and reads a pattern
+    // for each number above the greatest before it. A marked entry counts as -1, which
+    // is never above it, so that no branch on the mark is needed. (The walk cannot run
+    // out of cells before it runs out of entries: it fills at most one cell an entry.)
+    int32_t last_new = -1;
+    unsigned marked = 0;
+    for (size_t j = 0; j < n; ++j) {
+        const uint32_t number = pattern_number(entries[j]);
+        survey.smallest_number = std::min(survey.smallest_number, number);
+        survey.largest_number = std::max(survey.largest_number, number);
+        const bool is_marked = entries[j].attribute == ENTRY_PLACED;
+        marked |= is_marked ? 1u : 0u;
+        const int32_t walked = is_marked ? -1 : static_cast<int32_t>(number);
+        survey.new_patterns += walked > last_new ? 1 : 0;
+        last_new = std::max(last_new, walked);
+    }
+    survey.any_marked = marked != 0;
+    return survey;
+}
+
 bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count)
+{
+    return build_placed_entry_index(index, entries, count, survey_map(entries, count));
+}
+
+bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count,
+                              const MapSurvey& survey)
 {
     if (count < 0) count = 0;
     const size_t n = static_cast<size_t>(count);
     // A map numbers its patterns in the order the walk meets them, so its numbers
     // mostly lie close together: then a number's group is its distance from the
     // smallest, with no table to search. Maps whose numbers spread wider are hashed.
-    uint32_t smallest = 0xFFFFFFu;
-    uint32_t largest = 0;
-    for (size_t j = 0; j < n; ++j) {
-        const uint32_t number = pattern_number(entries[j]);
-        smallest = std::min(smallest, number);
-        largest = std::max(largest, number);
-    }
-    const size_t span = n == 0 ? 0 : static_cast<size_t>(largest - smallest) + 1;
+    const uint32_t smallest = survey.smallest_number;
+    const size_t span = n == 0 ? 0 : static_cast<size_t>(survey.largest_number - smallest) + 1;
     // Groups are 16-bit, as in the hashed index.
     if (span > 2 * n + 64 || span > 32767) return build_hashed(index, entries, count);
 
@@ -77,6 +101,7 @@ bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, 
     index.lowest_placed = reinterpret_cast<int16_t*>(index.storage.get());
     index.smallest_number = smallest;
     std::fill(index.lowest_placed, index.lowest_placed + span, count);
+    if (!survey.any_marked) return true;
     // Entries are taken in index order, so the first marked one of a group is its lowest.
     for (int16_t j = 0; j < count; ++j) {
         if (entries[j].attribute != ENTRY_PLACED) continue;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/memory.h"
@@ -27,8 +28,25 @@ struct PlacedEntryIndex {
     uint32_t smallest_number = 0;
 };
 
-// Builds the index over entries[0..count) as they stand now. Returns false when its
-// memory cannot be had; the caller then uses find_placed_entry.
+// What one pass over a map's entries before its walk tells both the walk and its index,
+// so that nothing else has to pass over every entry first.
+struct MapSurvey {
+    uint32_t smallest_number = 0xFFFFFFu;  // over every entry, marked or not
+    uint32_t largest_number = 0;
+    size_t new_patterns = 0;    // the numbers that the walk will find new: each above every
+                                // number of the unmarked entries before it
+    bool any_marked = false;    // some entry is marked ENTRY_PLACED already
+};
+
+// The survey of entries[0..count) as they stand now (a negative count counts as 0).
+MapSurvey survey_map(const MapEntry* entries, int16_t count);
+
+// Builds the index over entries[0..count) as they stand now, `survey` being their survey.
+// Returns false when its memory cannot be had; the caller then uses find_placed_entry.
+bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count,
+                              const MapSurvey& survey);
+
+// The same, surveying the entries itself.
 bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count);
 
 // The group of entries[position], whose pattern number is `number`.
