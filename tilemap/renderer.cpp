@@ -8,10 +8,11 @@
 // the stream; any other number repeats an earlier one.
 //
 // Work buffer, (N + W) x 64 bytes: the image (H x 8 pixel rows of W x 8 bytes, top
-// row first; cell i = (i mod W, i div W)) and one spare row of W cells that nothing
-// writes. The image is the only store of the patterns read: a repeat copies the cell
-// of the lowest-indexed placed entry with its number, and a number that no placed
-// entry carries copies the first cell of the spare row (index 0).
+// row first; cell i = (i mod W, i div W)) and one spare row of W cells that the BMP
+// never shows. The image is the only store of the patterns read: a repeat copies the
+// cell of the lowest-indexed placed entry with its number, and a number that no placed
+// entry carries copies the first cell of the spare row (index 0). The walk of a map
+// without marks zeroes that cell and copies it; the general walk copies zeros instead.
 //
 // The buffer reads as zero-filled, but is not filled in advance: the walk fills cells
 // 0, 1, 2, ... in turn, each whole, so a cell at or past the one being filled has
@@ -75,26 +76,66 @@ struct PatternFeed {
     static constexpr size_t CHUNK_PATTERNS = 64;
     std::FILE* stream;
     size_t remaining;  // patterns not yet read from the stream
-    size_t held = 0;   // patterns in the chunk
-    size_t next = 0;   // the next pattern of the chunk to hand out
     uint8_t chunk[CHUNK_PATTERNS * 64];
 
     PatternFeed(std::FILE* pattern_stream, size_t patterns) : stream(pattern_stream), remaining(patterns) {}
 
+    // Reads the next chunk and returns the end of its patterns, which begin at `chunk`.
     // Without a stream every pattern is zeros.
-    const uint8_t* next_pattern()
+    const uint8_t* refill()
     {
-        if (next == held) {
-            held = std::min(remaining, CHUNK_PATTERNS);
-            remaining -= held;
-            next = 0;
-            const size_t wanted = held * 64;
-            const size_t got = stream != nullptr ? std::fread(chunk, 1, wanted, stream) : 0;
-            std::memset(chunk + got, 0, wanted - got);
-        }
-        return chunk + 64 * next++;
+        const size_t held = std::min(remaining, CHUNK_PATTERNS);
+        remaining -= held;
+        const size_t wanted = held * 64;
+        const size_t got = stream != nullptr ? std::fread(chunk, 1, wanted, stream) : 0;
+        std::memset(chunk + got, 0, wanted - got);
+        return chunk + wanted;
     }
 };
+
+// The next pattern of the feed. A walk keeps the chunk's cursor and end in variables
+// of its own, which the stores of pixels cannot be taken to change, rather than in the
+// feed, which the compiler must then read again after every cell.
+inline const uint8_t* next_pattern(PatternFeed& feed, const uint8_t*& next, const uint8_t*& end)
+{
+    if (next == end) {
+        end = feed.refill();
+        next = feed.chunk;
+    }
+    const uint8_t* const pattern = next;
+    next += 64;
+    return pattern;
+}
+
+// Copies a cell's 8 rows of 8 bytes, `from_stride` bytes apart, to rows `to_stride`
+// bytes apart.
+inline void copy_cell(uint8_t* to, size_t to_stride, const uint8_t* from, size_t from_stride)
+{
+    for (size_t r = 0; r < 8; ++r) std::memcpy(to + r * to_stride, from + r * from_stride, 8);
+}
+
+// The same for rows `stride` bytes apart on both sides: each row's source and
+// destination lie the same distance apart, so one pointer walks both.
+inline void copy_image_cell(uint8_t* to, uint8_t* from, size_t stride)
+{
+    const ptrdiff_t distance = to - from;
+    for (int r = 0; r < 8; ++r, from += stride) std::memcpy(from + distance, from, 8);
+}
+
+// A new pattern's 64 bytes, its rows one after the other, to image rows `stride` bytes
+// apart.
+inline void place_pattern(uint8_t* to, const uint8_t* pattern, size_t stride)
+{
+    const size_t triple = 3 * stride;
+    for (int half = 0; half < 2; ++half) {
+        std::memcpy(to, pattern, 8);
+        std::memcpy(to + stride, pattern + 8, 8);
+        std::memcpy(to + 2 * stride, pattern + 16, 8);
+        std::memcpy(to + triple, pattern + 24, 8);
+        to += 4 * stride;
+        pattern += 32;
+    }
+}
 
 // How a walk finds the cell that a repeated number copies: the plain search, or the
 // index in either of its two forms. The walk is built once for each, so that the
@@ -136,6 +177,8 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
     // for every cell: its column and the first byte of its top row.
     size_t cell_x = 0;
     uint8_t* origin = image.pixels;
+    const uint8_t* next = nullptr;  // the feed's chunk: the next pattern and the end
+    const uint8_t* end = nullptr;
     // Entries marked before the walk take no cell, so the cells may run out of
     // entries; the walk never looks past the N entries it was given. (The entries
     // cannot outlast the cells: at most one cell is filled an entry.)
@@ -149,7 +192,7 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
         const uint8_t* from;
         size_t stride = 8;
         if (static_cast<int32_t>(number) > last_new) {
-            from = feed.next_pattern();
+            from = next_pattern(feed, next, end);
             last_new = static_cast<int32_t>(number);
         } else {
             const size_t source_cell = static_cast<size_t>(placed_source<lookup>(index, entries, count, p, number));
@@ -163,7 +206,7 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
                 from = ZERO_PATTERN;
             }
         }
-        for (size_t r = 0; r < 8; ++r) std::memcpy(origin + r * image.row_stride, from + r * stride, 8);
+        copy_cell(origin, image.row_stride, from, stride);
         entry.attribute = ENTRY_PLACED;
         note_placed_in<lookup>(index, p, number);
         ++cell;
@@ -174,6 +217,56 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
         }
     }
     return cell;
+}
+
+// The walk of a map of W x H entries none of which is marked when it starts, with
+// numbers close together. Every entry is placed, the entry at position p in cell p,
+// so the cell that a repeat copies is the one noted in the table when its number was
+// first placed. A number not placed yet copies the spare row's first cell, which the
+// table starts with and which holds zeros; the general walk has it become the cell of
+// the repeat that copied it, but that cell holds zeros too, so the table is left as
+// it is.
+void walk_unmarked(MapEntry* entries, size_t count, const WorkImage& image, PatternFeed& feed,
+                   FirstCellTable& table)
+{
+    const size_t row_stride = image.row_stride;
+    uint8_t** const first_cell = table.first_cell;
+    const uint32_t smallest = table.smallest_number;
+    int32_t last_new = -1;  // the greatest number placed so far
+    MapEntry* entry = entries;
+    MapEntry* const last = entries + count;
+    uint8_t* to = image.pixels;  // the top row of the cell being filled
+    uint8_t* row_end = to + row_stride;
+    const uint8_t* next = nullptr;  // the feed's chunk: the next pattern and the end
+    const uint8_t* end = nullptr;
+    // The cells are filled by an inner loop that stops only when it needs a new chunk
+    // of patterns. Since it calls nothing, the compiler can keep the walk's variables
+    // in registers there, rather than in memory across the calls that read the stream.
+    while (entry != last) {
+        for (; entry != last; ++entry) {
+            const uint32_t number = pattern_number(*entry);
+            uint8_t*& first = first_cell[number - smallest];
+            if (static_cast<int32_t>(number) > last_new) {
+                if (next == end) break;
+                place_pattern(to, next, row_stride);
+                next += 64;
+                first = to;
+                last_new = static_cast<int32_t>(number);
+            } else {
+                copy_image_cell(to, first, row_stride);
+            }
+            entry->attribute = ENTRY_PLACED;
+            to += 8;
+            if (to == row_end) {
+                to += 7 * row_stride;
+                row_end = to + row_stride;
+            }
+        }
+        if (entry != last) {
+            end = feed.refill();
+            next = feed.chunk;
+        }
+    }
 }
 
 }  // namespace
@@ -202,19 +295,35 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
     if (bmp == nullptr) return -1;
 
     // One pass over the entries gives the index its range of numbers and the walk its
-    // count of patterns. Without the index's memory the plain search gives the same
-    // entries, only slower.
+    // count of patterns.
     const MapSurvey survey = survey_map(entries, count);
-    PlacedEntryIndex index;
-    const bool indexed = build_placed_entry_index(index, entries, count, survey);
-
     const WorkImage image{work.get(), columns, columns * 8, CellRowDivider(static_cast<uint32_t>(columns))};
     PatternFeed feed(pattern_stream, survey.new_patterns);
+    const size_t rows_of_cells = static_cast<size_t>(height);
+    // The index is tried once, in the form that fits the map; without its memory the
+    // plain search gives the same entries, only slower. The common map (one entry a
+    // cell, none marked, numbers close together) has the walk that notes first cells.
+    FirstCellTable table;
+    PlacedEntryIndex index;
     size_t cell = 0;
-    if (!indexed) cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index);
-    else if (index.group_of_entry != nullptr)
+    if (!survey.any_marked && n == columns * rows_of_cells && numbers_lie_close(survey, count)) {
+        // The spare row's first cell (cell N), which the walk never reaches, holds the
+        // zeros that a number not placed yet copies.
+        uint8_t* const spare = image.pixels + n * 64;
+        if (build_first_cell_table(table, survey, count, spare)) {
+            place_pattern(spare, ZERO_PATTERN, image.row_stride);
+            walk_unmarked(entries, n, image, feed, table);
+            cell = n;
+        } else {
+            cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index);
+        }
+    } else if (!build_placed_entry_index(index, entries, count, survey)) {
+        cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index);
+    } else if (index.group_of_entry != nullptr) {
         cell = walk_map<RepeatLookup::HASHED_INDEX>(entries, count, image, feed, index);
-    else cell = walk_map<RepeatLookup::DIRECT_INDEX>(entries, count, image, feed, index);
+    } else {
+        cell = walk_map<RepeatLookup::DIRECT_INDEX>(entries, count, image, feed, index);
+    }
 
     zero_cells_from(image, cell, static_cast<size_t>(height));
     finish_bmp_output(bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));

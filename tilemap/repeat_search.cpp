@@ -77,6 +77,24 @@ MapSurvey survey_map(const MapEntry* entries, int16_t count)
     return survey;
 }
 
+bool numbers_lie_close(const MapSurvey& survey, int16_t count)
+{
+    const size_t n = count < 0 ? 0 : static_cast<size_t>(count);
+    const size_t span = n == 0 ? 0 : static_cast<size_t>(survey.largest_number - survey.smallest_number) + 1;
+    return span <= 2 * n + 64 && span <= 32767;
+}
+
+bool build_first_cell_table(FirstCellTable& table, const MapSurvey& survey, int16_t count, uint8_t* unplaced)
+{
+    const size_t span = count <= 0 ? 0 : static_cast<size_t>(survey.largest_number - survey.smallest_number) + 1;
+    table.storage = allocate_unfilled(span * sizeof(uint8_t*));
+    if (!table.storage) return false;
+    table.first_cell = reinterpret_cast<uint8_t**>(table.storage.get());
+    table.smallest_number = survey.smallest_number;
+    std::fill(table.first_cell, table.first_cell + span, unplaced);
+    return true;
+}
+
 bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count)
 {
     return build_placed_entry_index(index, entries, count, survey_map(entries, count));
@@ -93,7 +111,7 @@ bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, 
     const uint32_t smallest = survey.smallest_number;
     const size_t span = n == 0 ? 0 : static_cast<size_t>(survey.largest_number - smallest) + 1;
     // Groups are 16-bit, as in the hashed index.
-    if (span > 2 * n + 64 || span > 32767) return build_hashed(index, entries, count);
+    if (!numbers_lie_close(survey, count)) return build_hashed(index, entries, count);
 
     index.storage = allocate_unfilled(span * sizeof(int16_t));
     if (!index.storage) return false;

@@ -49,6 +49,29 @@ bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, 
 // The same, surveying the entries itself.
 bool build_placed_entry_index(PlacedEntryIndex& index, const MapEntry* entries, int16_t count);
 
+// Whether the numbers that `survey` found lie close enough together for the index to
+// take a number's distance from the smallest as its group (span up to 2 x count + 64
+// numbers, and at most 32767); otherwise the index hashes them.
+bool numbers_lie_close(const MapSurvey& survey, int16_t count);
+
+// The repeat index of a walk that starts with no entry marked: each entry the walk
+// passes is placed, and in the cell of its own position, so the lowest placed entry
+// with a number is the first one placed, and its cell can be noted as it is placed
+// rather than found again for each repeat. One value a number, from the smallest to
+// the largest (numbers that lie close together): the first byte of the cell where
+// the walk first placed the number, or the table's starting value while it has
+// placed none.
+struct FirstCellTable {
+    Block storage;
+    uint8_t** first_cell = nullptr;  // indexed by number - smallest_number
+    uint32_t smallest_number = 0;
+};
+
+// Builds the table for numbers from survey.smallest_number to survey.largest_number
+// of a map of count entries, every value `unplaced`. Returns false when its memory
+// cannot be had.
+bool build_first_cell_table(FirstCellTable& table, const MapSurvey& survey, int16_t count, uint8_t* unplaced);
+
 // The group of entries[position], whose pattern number is `number`.
 inline uint32_t group_of(const PlacedEntryIndex& index, int32_t position, uint32_t number)
 {

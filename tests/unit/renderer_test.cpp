@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/conversion_state.h"
@@ -309,6 +310,56 @@ TEST(RenderTileMap, PlainSearchGivesTheSameImageAsTheIndexOnRandomMaps)
         EXPECT_EQ(indexed.counter, plain.counter);
         EXPECT_EQ(indexed.stream_position, plain.stream_position);
         EXPECT_EQ(plain.out, "");
+    }
+}
+
+TEST(RenderTileMap, MapsWithoutMarksGiveThePlainSearchsImage)
+{
+    // A map with no entry marked before the walk and numbers close together has a walk
+    // of its own, which notes each number's first cell; without the memory for that
+    // note the same map takes the plain search. The maps are numbered in walk order as
+    // real ones are, with gaps, repeats of numbers never placed (below the first or in
+    // a gap) and more new patterns than one bulk read holds, and every cell row ends
+    // with a repeat or a new pattern by turns of the random numbers.
+    std::mt19937 random(44800);
+    for (int round = 0; round < 60; ++round) {
+        const int16_t width = static_cast<int16_t>(round % 10 == 0 ? 80 : 1 + random() % 64);
+        const int16_t height = static_cast<int16_t>(round % 10 == 0 ? 56 : 1 + random() % 30);
+        const int n = width * height;
+        const uint32_t base = random() % 2 == 0 ? 32 : 32 + random() % 0xFFFF00u;
+        const unsigned new_percent = 5 + random() % 90;
+        std::vector<MapEntry> entries;
+        std::vector<uint32_t> placed;
+        uint32_t last = 0;
+        for (int k = 0; k < n; ++k) {
+            const uint8_t attributes[] = {0x00, 0x40, 0x80, 0xC0, 0x17};
+            const uint8_t attribute = attributes[random() % 5];
+            uint32_t number;
+            if (placed.empty() || random() % 100 < new_percent) {
+                number = placed.empty() ? base : last + 1 + (random() % 4 == 0 ? random() % 3 : 0);
+                last = number;
+                placed.push_back(number);
+            } else if (random() % 10 == 0) {
+                number = base - 1 - random() % 32 + random() % (last - base + 33);  // maybe never placed
+            } else {
+                number = placed[random() % placed.size()];
+            }
+            entries.push_back(entry(number, attribute));
+        }
+        ScratchDir dir;
+        Bytes stream = pattern_stream(n);
+        if (round % 7 == 3) stream.resize(stream.size() / 3 + 17);  // short: the rest stays 0
+        const Rendered noted = render(dir, entries, stream, width, height, 0, "a.bmp");
+        fail_allocation_after(2);  // the work buffer is had, the note of first cells is not
+        const Rendered plain = render(dir, entries, stream, width, height, 0, "b.bmp");
+        fail_allocation_after(0);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(noted.bmp && plain.bmp);
+        EXPECT_EQ(noted.bmp->picture.pixels, plain.bmp->picture.pixels);
+        EXPECT_EQ(noted.counter, plain.counter);
+        EXPECT_EQ(noted.stream_position, plain.stream_position);
+        EXPECT_TRUE(all_placed(noted.entries));
+        EXPECT_EQ(noted.out, "");
     }
 }
 

@@ -1,7 +1,9 @@
 // The index of placed entries against the plain search it stands in for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/memory.h"
@@ -68,6 +70,44 @@ TEST(PlacedEntryIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
             note_placed(index, p, pattern_number(entries[p]));
         }
         ask_everyone();
+    }
+}
+
+// The survey against the walk it stands in for: the renderer's walk over the unmarked
+// entries, reading for a number above every one before it. Marked entries count for
+// the range of numbers but never as new, also where they hold the largest number.
+TEST(MapSurvey, CountsTheWalksNewPatternsAndTheRangeOfAllEntries)
+{
+    std::mt19937 random(1120);
+    for (int round = 0; round < 200; ++round) {
+        const int32_t n = round < 4 ? round : static_cast<int32_t>(1 + random() % 600);
+        const unsigned premarked_percent = round % 3 == 0 ? 0 : random() % 60;
+        std::vector<MapEntry> entries;
+        for (int32_t k = 0; k < n; ++k)
+            entries.push_back(entry(random() % (round % 2 == 0 ? 50 : 0x1000000u),
+                                    random() % 100 < premarked_percent ? 0xFF : 0x80));
+        uint32_t smallest = 0xFFFFFF, largest = 0;
+        size_t new_patterns = 0;
+        bool any_marked = false;
+        int32_t last_new = -1;
+        for (const MapEntry& e : entries) {
+            smallest = std::min(smallest, pattern_number(e));
+            largest = std::max(largest, pattern_number(e));
+            if (e.attribute == ENTRY_PLACED) {
+                any_marked = true;
+            } else if (static_cast<int32_t>(pattern_number(e)) > last_new) {
+                ++new_patterns;
+                last_new = static_cast<int32_t>(pattern_number(e));
+            }
+        }
+        const MapSurvey survey = survey_map(entries.data(), static_cast<int16_t>(n));
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(survey.new_patterns, new_patterns);
+        EXPECT_EQ(survey.any_marked, any_marked);
+        if (n > 0) {
+            EXPECT_EQ(survey.smallest_number, smallest);
+            EXPECT_EQ(survey.largest_number, largest);
+        }
     }
 }
 
