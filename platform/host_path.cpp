@@ -315,6 +315,19 @@ std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<s
     if (!addressable) return nullptr;
     bool found = false;
     const std::string host = resolve_components(mapped, found);
+    // A name that its directory's listing does not hold is most likely new (every
+    // output of a batch into an empty directory): created exclusively, it is a new
+    // regular file that nothing reads, and needs neither a status call nor the checks
+    // below. Anything already there takes the general way.
+    if (!found) {
+        if (std::FILE* created = std::fopen(host.c_str(), "wbxe")) {
+            const int fd = fileno(created);
+            give_buffer(created, fd, WRITE_BUFFER_BYTES);
+            if (fd >= 0 && fd < BUFFERED_DESCRIPTORS) read_files[fd] = ReadFileIdentity{};
+            note_created(host);
+            return created;
+        }
+    }
     // Opened without truncating, so that a file being read is left as it was: it is
     // emptied only once the open file is known to be none of the readers' files.
     const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);

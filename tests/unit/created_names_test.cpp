@@ -45,3 +45,23 @@ TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
         EXPECT_EQ(read_file(dir / "out/" + c.created), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
     }
 }
+
+TEST(CreatedNames, ANameWrittenAgainInOneRunIsOverwrittenWhole)
+{
+    // Two inputs whose outputs share a name: the second open finds the file that the
+    // first created since the listing was taken, and must empty it, not append to it
+    // or fail; a directory in the way is still refused.
+    ScratchDir dir;
+    dir.put("out/LISTED.BMP", Bytes{1});
+    dir.put("out/TAKEN.BMP/inside", Bytes{1});
+    forget_directory_listings();
+    for (const char* text : {"a longer first text", "second"}) {
+        std::FILE* stream = open_for_writing(dir / "OUT/SAME.BMP");
+        ASSERT_NE(stream, nullptr) << text;
+        std::fputs(text, stream);
+        std::fclose(stream);
+    }
+    EXPECT_EQ(read_file(dir / "out/SAME.BMP"), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
+    EXPECT_EQ(open_for_writing(dir / "OUT/TAKEN.BMP"), nullptr);
+    EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", "SAME.BMP", "TAKEN.BMP"}));
+}
