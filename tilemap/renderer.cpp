@@ -143,23 +143,20 @@ inline void place_pattern(uint8_t* to, const uint8_t* pattern, size_t stride)
 enum class RepeatLookup { PLAIN, HASHED_INDEX, DIRECT_INDEX };
 
 template <RepeatLookup lookup>
+constexpr IndexForm form_for = lookup == RepeatLookup::HASHED_INDEX ? IndexForm::HASHED : IndexForm::DIRECT;
+
+template <RepeatLookup lookup>
 int32_t placed_source(const PlacedEntryIndex& index, const MapEntry* entries, int16_t count, size_t p,
                       uint32_t number)
 {
     if constexpr (lookup == RepeatLookup::PLAIN) return find_placed_entry(entries, count, number);
-    else if constexpr (lookup == RepeatLookup::HASHED_INDEX) return index.lowest_placed[index.group_of_entry[p]];
-    else return index.lowest_placed[number - index.smallest_number];
+    else return lowest_placed_in<form_for<lookup>>(index, static_cast<int32_t>(p), number);
 }
 
 template <RepeatLookup lookup>
-void note_placed_in(PlacedEntryIndex& index, size_t p, uint32_t number)
+void note_walked(PlacedEntryIndex& index, size_t p, uint32_t number)
 {
-    const int32_t position = static_cast<int32_t>(p);
-    int16_t* lowest = nullptr;
-    if constexpr (lookup == RepeatLookup::PLAIN) return;
-    else if constexpr (lookup == RepeatLookup::HASHED_INDEX) lowest = &index.lowest_placed[index.group_of_entry[p]];
-    else lowest = &index.lowest_placed[number - index.smallest_number];
-    if (position < *lowest) *lowest = static_cast<int16_t>(position);
+    if constexpr (lookup != RepeatLookup::PLAIN) note_placed_in<form_for<lookup>>(index, static_cast<int32_t>(p), number);
 }
 
 constexpr uint8_t ZERO_PATTERN[64] = {};
@@ -208,7 +205,7 @@ size_t walk_map(MapEntry* entries, int16_t count, const WorkImage& image, Patter
         }
         copy_cell(origin, image.row_stride, from, stride);
         entry.attribute = ENTRY_PLACED;
-        note_placed_in<lookup>(index, p, number);
+        note_walked<lookup>(index, p, number);
         ++cell;
         origin += 8;
         if (++cell_x == image.columns) {
@@ -319,7 +316,7 @@ int16_t render_tile_map(MapEntry* entries, std::FILE* pattern_stream, int16_t wi
         }
     } else if (!build_placed_entry_index(index, entries, count, survey)) {
         cell = walk_map<RepeatLookup::PLAIN>(entries, count, image, feed, index);
-    } else if (index.group_of_entry != nullptr) {
+    } else if (form_of(index) == IndexForm::HASHED) {
         cell = walk_map<RepeatLookup::HASHED_INDEX>(entries, count, image, feed, index);
     } else {
         cell = walk_map<RepeatLookup::DIRECT_INDEX>(entries, count, image, feed, index);

@@ -72,25 +72,51 @@ struct FirstCellTable {
 // cannot be had.
 bool build_first_cell_table(FirstCellTable& table, const MapSurvey& survey, int16_t count, uint8_t* unplaced);
 
-// The group of entries[position], whose pattern number is `number`.
-inline uint32_t group_of(const PlacedEntryIndex& index, int32_t position, uint32_t number)
+// The index's two forms. A walk that knows its index's form can be built for it, so
+// that no test of the form is made for every cell.
+enum class IndexForm { HASHED, DIRECT };
+
+inline IndexForm form_of(const PlacedEntryIndex& index)
 {
-    return index.group_of_entry != nullptr ? static_cast<uint32_t>(index.group_of_entry[position])
-                                           : number - index.smallest_number;
+    return index.group_of_entry != nullptr ? IndexForm::HASHED : IndexForm::DIRECT;
+}
+
+// The group of entries[position], whose pattern number is `number`, in an index of the
+// given form.
+template <IndexForm form>
+inline uint32_t group_in(const PlacedEntryIndex& index, int32_t position, uint32_t number)
+{
+    if constexpr (form == IndexForm::HASHED) return static_cast<uint32_t>(index.group_of_entry[position]);
+    else return number - index.smallest_number;
 }
 
 // find_placed_entry(entries, count, number) for the entries as they stand, where number
 // is pattern_number(entries[position]), provided every mark set since the build went
 // through note_placed.
-inline int32_t lowest_placed_like(const PlacedEntryIndex& index, int32_t position, uint32_t number)
+template <IndexForm form>
+inline int32_t lowest_placed_in(const PlacedEntryIndex& index, int32_t position, uint32_t number)
 {
-    return index.lowest_placed[group_of(index, position, number)];
+    return index.lowest_placed[group_in<form>(index, position, number)];
 }
 
 // Records that entries[position], whose pattern number is `number`, has just been
 // marked ENTRY_PLACED.
+template <IndexForm form>
+inline void note_placed_in(PlacedEntryIndex& index, int32_t position, uint32_t number)
+{
+    int16_t& lowest = index.lowest_placed[group_in<form>(index, position, number)];
+    if (position < lowest) lowest = static_cast<int16_t>(position);
+}
+
+// The same two for an index of either form.
+inline int32_t lowest_placed_like(const PlacedEntryIndex& index, int32_t position, uint32_t number)
+{
+    return form_of(index) == IndexForm::HASHED ? lowest_placed_in<IndexForm::HASHED>(index, position, number)
+                                               : lowest_placed_in<IndexForm::DIRECT>(index, position, number);
+}
+
 inline void note_placed(PlacedEntryIndex& index, int32_t position, uint32_t number)
 {
-    int16_t& lowest = index.lowest_placed[group_of(index, position, number)];
-    if (position < lowest) lowest = static_cast<int16_t>(position);
+    if (form_of(index) == IndexForm::HASHED) note_placed_in<IndexForm::HASHED>(index, position, number);
+    else note_placed_in<IndexForm::DIRECT>(index, position, number);
 }
