@@ -81,9 +81,15 @@ struct PatternFeed {
     PatternFeed(std::FILE* pattern_stream, size_t patterns) : stream(pattern_stream), remaining(patterns) {}
 
     // Reads the next chunk and returns the end of its patterns, which begin at `chunk`.
-    // Without a stream every pattern is zeros.
+    // Without a stream every pattern is zeros. A walk that asks for more patterns than
+    // it was counted (which its count rules out) gets zeros rather than an empty chunk,
+    // so that no walk can wait on the feed for ever.
     const uint8_t* refill()
     {
+        if (remaining == 0) {
+            std::memset(chunk, 0, 64);
+            return chunk + 64;
+        }
         const size_t held = std::min(remaining, CHUNK_PATTERNS);
         remaining -= held;
         const size_t wanted = held * 64;
