@@ -1,6 +1,11 @@
 #include "modes/input_streams.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/dos_path.h"
 #include "app/errors.h"
@@ -13,6 +18,40 @@ bool open_input(std::FILE*& slot, std::string& path, size_t read_ahead)
     upper_case_in_place(path);
     report_error(ERR_OPEN, path.c_str(), "");
     return false;
+}
+
+bool open_memory_streams(std::FILE* file, Block& bytes, std::FILE*& first, std::FILE*& second)
+{
+    first = second = nullptr;
+    struct stat info;
+    const int fd = fileno(file);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (info.st_size < 1 || static_cast<uintmax_t>(info.st_size) > MEMORY_STREAM_LIMIT) return false;
+    const size_t size = static_cast<size_t>(info.st_size);
+    // Not through the allocation seam: this block only saves work, and without it the
+    // file is simply opened again.
+    bytes = Block{static_cast<uint8_t*>(std::malloc(size))};
+    if (!bytes) return false;
+    // pread leaves the offset of `file` as it is.
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, bytes.get() + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got == 0) return false;
+    first = fmemopen(bytes.get(), got, "rb");
+    second = first != nullptr ? fmemopen(bytes.get(), got, "rb") : nullptr;
+    if (second != nullptr) return true;
+    if (first != nullptr) std::fclose(first);
+    first = nullptr;
+    return false;
+}
+
+void seek_or_end(std::FILE* stream, long offset, int whence)
+{
+    if (std::fseek(stream, offset, whence) != 0) std::fseek(stream, 0, SEEK_END);
 }
 
 long stream_length(std::FILE* stream)

@@ -8,6 +8,7 @@
 #include "app/errors.h"
 #include "app/messages.h"
 #include "app/output_name.h"
+#include "modes/input_streams.h"
 #include "platform/memory.h"
 #include "tilemap/map_entry.h"
 #include "tilemap/renderer.h"
@@ -73,7 +74,7 @@ int16_t render_map_block(int32_t block_size, int16_t& pattern_counter)
     MapEntry* entries = announce_and_reorder(row_order, file_order, block_bytes, width, height, count);
     int16_t counter = 0;
     if (skips_first_pattern(entries)) {
-        std::fseek(st.fp3, 64, SEEK_CUR);
+        seek_or_end(st.fp3, 64, SEEK_CUR);
         counter = 1;
     }
     if (render_tile_map(entries, st.fp3, width, height, count, counter) != 0) return -1;

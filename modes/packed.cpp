@@ -33,6 +33,7 @@
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "modes/map_blocks.h"
+#include "platform/memory.h"
 
 namespace {
 
@@ -64,19 +65,25 @@ int convert_packed(std::string& path)
 {
     ConversionState& st = conversion_state;
     std::printf(MSG_OPEN_FILE, path.c_str());
+    Block file_bytes;  // declared first: the streams over it are closed before it goes
     SlotsClosedOnExit slots_closed;
     if (!open_input(st.fp1, path, PALETTE_READ_AHEAD)) return -1;
-    if (!open_input(st.fp2, path, MAP_READ_AHEAD)) return -1;
-    if (!open_input(st.fp3, path)) return -1;
+    // The map and pattern streams read the file from memory when it is small enough
+    // to be read whole, as packed files are: one read instead of two more opens and
+    // their buffer fills. Otherwise they open it as the palette stream did.
+    if (!open_memory_streams(st.fp1, file_bytes, st.fp2, st.fp3)) {
+        if (!open_input(st.fp2, path, MAP_READ_AHEAD)) return -1;
+        if (!open_input(st.fp3, path)) return -1;
+    }
 
     // A file that ends before the probe reads as zeros there: the one-palette layout,
     // whose first map block cannot be read whole either.
     uint8_t probe[PALETTE_BYTES] = {};
-    std::fseek(st.fp2, LAYOUT_PROBE_OFFSET, SEEK_SET);
+    seek_or_end(st.fp2, LAYOUT_PROBE_OFFSET, SEEK_SET);
     std::fread(probe, 1, sizeof probe, st.fp2);
     const bool one_palette = probe[0] == 0 && probe[1] == 0;
-    std::fseek(st.fp2, one_palette ? ONE_PALETTE_MAP_START : TWO_PALETTE_MAP_START, SEEK_SET);
-    std::fseek(st.fp3, one_palette ? ONE_PALETTE_PATTERN_START : TWO_PALETTE_PATTERN_START, SEEK_SET);
+    seek_or_end(st.fp2, one_palette ? ONE_PALETTE_MAP_START : TWO_PALETTE_MAP_START, SEEK_SET);
+    seek_or_end(st.fp3, one_palette ? ONE_PALETTE_PATTERN_START : TWO_PALETTE_PATTERN_START, SEEK_SET);
 
     for (int image = 1;; ++image) {
         name_output(path, image, OutputNumbering::PLAIN);

@@ -1,8 +1,10 @@
-// The length of an input stream as the map drivers take it: the file's length in
-// bytes, from wherever the stream stood, and the stream left at the file's start.
+// What the drivers do with their input streams: the file's length in bytes, from
+// wherever the stream stood, the stream left at the file's start; and streams over a
+// file's bytes in memory, which read what streams on the file read.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include <unistd.h>
 
@@ -52,4 +54,90 @@ TEST(InputStreams, AStreamWithoutALengthGivesMinusOne)
     EXPECT_EQ(stream_length(stream), -1);
     std::fclose(stream);
     close(ends[1]);
+}
+
+namespace {
+
+// What a read of `bytes` bytes at `offset` delivers from a stream, after seek_or_end;
+// the stream's own position moves as the read moves it.
+Bytes read_at(std::FILE* stream, long offset, int whence, size_t bytes)
+{
+    seek_or_end(stream, offset, whence);
+    Bytes got(bytes);
+    got.resize(std::fread(got.data(), 1, bytes, stream));
+    return got;
+}
+
+}  // namespace
+
+TEST(InputStreams, MemoryStreamsReadWhatTheFileStreamReadsWherever)
+{
+    // Two streams over the file's bytes in memory, and the file's own stream: each
+    // keeps its own place, and every read, including reads at and past the end and
+    // after seeks past the end, delivers the same bytes from all three.
+    ScratchDir dir;
+    forget_directory_listings();
+    constexpr size_t SIZE = 9000;
+    Bytes bytes(SIZE);
+    for (size_t i = 0; i < SIZE; ++i) bytes[i] = static_cast<uint8_t>(i * 29 + i / 256);
+    dir.put("K.PAK", bytes);
+    std::FILE* file = open_for_reading(dir / "K.PAK");
+    ASSERT_NE(file, nullptr);
+    Block held;
+    std::FILE* first = nullptr;
+    std::FILE* second = nullptr;
+    ASSERT_TRUE(open_memory_streams(file, held, first, second));
+    EXPECT_EQ(std::ftell(file), 0);
+
+    struct Step {
+        long offset;
+        int whence;
+        size_t bytes;
+    };
+    const Step steps[] = {
+        {512, SEEK_SET, 512},  {9984, SEEK_SET, 512},  // past the end from the middle
+        {100, SEEK_SET, 100},  {9000, SEEK_CUR, 64},   // the same by a relative seek
+        {512, SEEK_SET, 4480}, {64, SEEK_CUR, 100},    {4992, SEEK_SET, 4480},  // short at the end
+        {0, SEEK_CUR, 64},     {64, SEEK_CUR, 64},     {0, SEEK_SET, 1},        // back from the end
+    };
+    std::FILE* other_file = open_for_reading(dir / "K.PAK");
+    ASSERT_NE(other_file, nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.offset) + " from " + std::to_string(step.whence));
+        const Bytes from_file = read_at(other_file, step.offset, step.whence, step.bytes);
+        EXPECT_EQ(read_at(first, step.offset, step.whence, step.bytes), from_file);
+        EXPECT_EQ(read_at(second, step.offset, step.whence, step.bytes), from_file);
+    }
+    // The first stream's reads moved neither the second nor the file.
+    EXPECT_EQ(read_at(file, 0, SEEK_CUR, 4), (Bytes{bytes[0], bytes[1], bytes[2], bytes[3]}));
+    for (std::FILE* stream : {first, second, file, other_file}) std::fclose(stream);
+}
+
+TEST(InputStreams, MemoryStreamsAreOnlyMadeForFilesOfOneByteToTheLimit)
+{
+    ScratchDir dir;
+    forget_directory_listings();
+    const struct {
+        const char* what;
+        size_t size;
+        bool taken;
+    } cases[] = {{"empty", 0, false}, {"one byte", 1, true}, {"at the limit", MEMORY_STREAM_LIMIT, true},
+                 {"over the limit", MEMORY_STREAM_LIMIT + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.put("K.PAK", Bytes(c.size, 7));
+        std::FILE* file = open_for_reading(dir / "K.PAK");
+        ASSERT_NE(file, nullptr);
+        Block held;
+        std::FILE* first = file;  // must come back null when nothing is made
+        std::FILE* second = file;
+        EXPECT_EQ(open_memory_streams(file, held, first, second), c.taken);
+        EXPECT_EQ(first != nullptr, c.taken);
+        EXPECT_EQ(second != nullptr, c.taken);
+        if (c.taken) {
+            std::fclose(first);
+            std::fclose(second);
+        }
+        std::fclose(file);
+    }
 }
