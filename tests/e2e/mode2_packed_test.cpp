@@ -2,6 +2,7 @@
 // pattern of each image, short files and the abort key.
 #include <gtest/gtest.h>
 
+#include "modes/input_streams.h"
 #include "samples/packed_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/tool_run.h"
@@ -92,6 +93,26 @@ TEST(Mode2, TwoPaletteFilesAndTheSkipOfEachImage)
         EXPECT_EQ(run.status, 0);
         expect_image(dir / "out/LONGNA1.BMP", first.picture, first.raw_palette);
         expect_image(dir / "out/LONGNA2.BMP", second.picture, second.raw_palette);
+    }
+}
+
+TEST(Mode2, FilesTooLargeToHoldInMemoryGiveTheSameImages)
+{
+    // Packed files are read from memory up to a size and through three streams on the
+    // file above it: the same two-palette file with the skip of each image, as it is
+    // and with bytes behind its patterns that take it over the size, gives the same.
+    for (const bool padded : {false, true}) {
+        SCOPED_TRACE(padded ? "over the size" : "held in memory");
+        ScratchDir dir;
+        const SetImage first = packed_image(0, 2);
+        const SetImage second = packed_image(1, 0x1002);
+        Bytes file = packed_two_palettes(first, second);
+        if (padded) file.resize(MEMORY_STREAM_LIMIT + 1, 0x5A);
+        dir.put("BIG.PAK", file);
+        const RunResult run = run_vormex2_in(dir.path, {"-M2", "BIG.PAK"});
+        EXPECT_EQ(run.out, "open BIG.PAK\n" + converted("BIG1.BMP") + converted("BIG2.BMP"));
+        expect_image(dir / "BIG1.BMP", first.picture, first.raw_palette);
+        expect_image(dir / "BIG2.BMP", second.picture, second.raw_palette);
     }
 }
 
