@@ -6,7 +6,7 @@
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
 # Settings (environment):
-#   BENCH_RUNS   timed runs of each side, the median is shown (default 7)
+#   BENCH_RUNS   timed runs of each side, the median is shown (default 15)
 #   BENCH_DIR    scratch directory for batches and outputs (default bench-work)
 #   BENCH_BUILD  build directory, Release (default build/bench-release)
 #   BENCH_MICRO  0 skips the micro-benchmarks
@@ -17,7 +17,7 @@
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${BENCH_RUNS:-7}
+runs=${BENCH_RUNS:-15}
 work=${BENCH_DIR:-$root/bench-work}
 build=${BENCH_BUILD:-$root/build/bench-release}
 jobs=$(nproc 2>/dev/null || echo 2)
