@@ -144,6 +144,15 @@ bool read_by(const struct stat& named, std::initializer_list<std::FILE*> streams
     return false;
 }
 
+// What every stream opened here gets: its buffer, and the note of the file it reads
+// (an empty one for a writing stream, so that no earlier stream on its descriptor
+// number is taken for it).
+void adopt_stream(std::FILE* stream, int fd, size_t buffer_bytes, const ReadFileIdentity& identity)
+{
+    give_buffer(stream, fd, buffer_bytes);
+    if (fd >= 0 && fd < BUFFERED_DESCRIPTORS) read_files[fd] = identity;
+}
+
 // Wraps a descriptor, opened with O_NONBLOCK so that opening a FIFO never waits, in a
 // stream with a buffer of `buffer_bytes` when it is a regular file; `info` is its
 // status. The flag stays set: it changes nothing for a regular file.
@@ -158,10 +167,8 @@ std::FILE* stream_for_regular_file(int fd, const struct stat& info, const char* 
         close(fd);
         return nullptr;
     }
-    const bool reading = mode[0] == 'r';
-    give_buffer(stream, fd, buffer_bytes);
-    if (fd < BUFFERED_DESCRIPTORS)
-        read_files[fd] = reading ? ReadFileIdentity{stream, info.st_dev, info.st_ino} : ReadFileIdentity{};
+    adopt_stream(stream, fd, buffer_bytes, mode[0] == 'r' ? ReadFileIdentity{stream, info.st_dev, info.st_ino}
+                                                          : ReadFileIdentity{});
     return stream;
 }
 
@@ -321,9 +328,7 @@ std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<s
     // below. Anything already there takes the general way.
     if (!found) {
         if (std::FILE* created = std::fopen(host.c_str(), "wbxe")) {
-            const int fd = fileno(created);
-            give_buffer(created, fd, WRITE_BUFFER_BYTES);
-            if (fd >= 0 && fd < BUFFERED_DESCRIPTORS) read_files[fd] = ReadFileIdentity{};
+            adopt_stream(created, fileno(created), WRITE_BUFFER_BYTES, ReadFileIdentity{});
             note_created(host);
             return created;
         }
