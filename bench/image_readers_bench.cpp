@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "app/conversion_state.h"
+#include "dos/path.h"
 #include "image/palette.h"
 #include "modes/screens.h"
 
@@ -56,13 +56,12 @@ SheetFiles& files()
 void read_tile_sheet_bench(benchmark::State& state)
 {
     // Upper-case already, as the naming rule makes it.
-    std::string bmp_path = files().dir + "/OUT.BMP";
-    for (char& c : bmp_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::memset(conversion_state.palette, 0, sizeof conversion_state.palette);
+    const std::string bmp_path = upper_cased(files().dir + "/OUT.BMP");
+    ConversionState st;
     for (auto _ : state) {
         std::rewind(files().patterns);
-        conversion_state.bmp_path = bmp_path;
-        if (read_tile_sheet(files().patterns, COLUMNS, ROWS) != 0) state.SkipWithError("read_tile_sheet failed");
+        st.bmp_path = bmp_path;
+        if (read_tile_sheet(st, files().patterns, COLUMNS, ROWS) != 0) state.SkipWithError("read_tile_sheet failed");
     }
     state.SetBytesProcessed(state.iterations() * SHEET_BYTES);
 }

@@ -9,8 +9,8 @@
 //                     plain search walks 2240 entries for each
 //   RepeatsNotPlaced  one new number above all, then 4479 repeats of numbers that no
 //                     entry placed: a plain search walks all 4480 entries for each
-// Each runs with the renderer's index ("Indexed") and with the plain search it falls
-// back to when the index's memory cannot be had ("Plain").
+// Each runs with the renderer's index ("Indexed") and with the plain search of the
+// reference walk ("Plain").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,8 +22,8 @@
 
 #include <unistd.h>
 
-#include "app/conversion_state.h"
-#include "platform/memory.h"
+#include "dos/path.h"
+#include "run/conversion_state.h"
 #include "tilemap/renderer.h"
 
 namespace {
@@ -91,17 +91,15 @@ void render(benchmark::State& state, MapKind kind, bool indexed)
     std::vector<MapEntry> entries(map.size());
     // Upper-case already, as the renderer makes it, so that every call writes the same
     // file name.
-    std::string bmp_path = files().dir + "/OUT.BMP";
-    for (char& c : bmp_path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::memset(conversion_state.palette, 0, sizeof conversion_state.palette);
+    const std::string bmp_path = upper_cased(files().dir + "/OUT.BMP");
+    ConversionState st;
     for (auto _ : state) {
         std::memcpy(entries.data(), map.data(), map.size() * sizeof(MapEntry));
         std::rewind(files().patterns);
-        conversion_state.bmp_path = bmp_path;
+        st.bmp_path = bmp_path;
         int16_t pattern_counter = 0;
-        if (!indexed) fail_allocation_after(2);  // the work buffer is had, the index is not
-        const int16_t result = render_tile_map(entries.data(), files().patterns, WIDTH, HEIGHT, COUNT, pattern_counter);
-        fail_allocation_after(0);
+        const int16_t result = render_tile_map(st, entries.data(), files().patterns, WIDTH, HEIGHT, COUNT,
+                                               pattern_counter, indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
         if (result != 0) state.SkipWithError("render_tile_map failed");
         benchmark::DoNotOptimize(pattern_counter);
     }

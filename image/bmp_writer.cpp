@@ -1,10 +1,9 @@
 #include "image/bmp_writer.h"
 
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "platform/host_path.h"
+#include "dos/path.h"
+#include "platform/stream_io.h"
+#include "run/errors.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -21,17 +20,6 @@ void put_u32(uint8_t* at, uint32_t value)
 }
 
 constexpr uint32_t PIXEL_OFFSET = 14 + 40 + 1024;
-
-// One row as one write of one element, by a caller that holds the stream's lock: the
-// C library's unlocked form where it has one, which skips taking the lock again.
-size_t write_row(const uint8_t* row, size_t bytes, std::FILE* stream)
-{
-#if defined(__GLIBC__)
-    return fwrite_unlocked(row, bytes, 1, stream);
-#else
-    return std::fwrite(row, bytes, 1, stream);
-#endif
-}
 
 }  // namespace
 
@@ -57,50 +45,48 @@ int write_bmp_header(std::FILE* stream, int16_t width, int16_t height)
     return 0;
 }
 
-int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int16_t height)
+int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream, int16_t width, int16_t height)
 {
     if (width <= 0) return 0;  // a zero-sized element would count as never written
     const size_t row_bytes = static_cast<size_t>(width);
-    // The stream is locked once for all its rows rather than once a row: a row write
-    // then only counts the lock it already holds.
-    flockfile(stream);
-    for (int i = 0; i < height; ++i) {
-        const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
-        if (write_row(row, row_bytes, stream) != 1) {
-            funlockfile(stream);
-            std::fputs(MSG_WRITE_ERROR, stdout);
-            return -1;
+    {
+        // The stream is locked once for all its rows rather than once a row.
+        const StreamLock lock(stream);
+        for (int i = 0; i < height; ++i) {
+            const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
+            if (write_locked(row, row_bytes, 1, stream) != 1) {
+                print_message(st.console, MSG_WRITE_ERROR);
+                return -1;
+            }
         }
     }
-    funlockfile(stream);
     // The stream buffers rows; a row that fails only when the buffer is flushed would
     // otherwise go unreported and the short file pass for a good one.
     if (height > 0 && std::fflush(stream) != 0) {
-        std::fputs(MSG_WRITE_ERROR, stdout);
+        print_message(st.console, MSG_WRITE_ERROR);
         return -1;
     }
     return 0;
 }
 
-std::FILE* open_bmp_output()
+Stream open_bmp_output(ConversionState& st)
 {
     // An output that is the very file being read (the screen file SCREEN1.BMP names
     // its first image SCREEN1.BMP: six bytes of its base name and the number) would be
     // truncated under its reader, the input lost and what follows read from the new
     // BMP. It is not opened: the open error ends that input, which stays as it was.
-    const ConversionState& st = conversion_state;
-    std::FILE* bmp = open_for_writing(st.bmp_path, {st.fp1, st.fp2, st.fp3});
-    if (bmp == nullptr) {
-        upper_case_in_place(conversion_state.bmp_path);
-        report_error(ERR_OPEN, conversion_state.bmp_path.c_str(), "");
+    Stream bmp = open_for_writing(st.files, st.bmp_path, {&st.fp1, &st.fp2, &st.fp3});
+    if (!bmp) {
+        upper_case_in_place(st.bmp_path);
+        report_error(st, ERR_OPEN, st.bmp_path.c_str(), "");
     }
     return bmp;
 }
 
-void finish_bmp_output(std::FILE* bmp, const uint8_t* pixels, int16_t width, int16_t height)
+void finish_bmp_output(ConversionState& st, Stream& bmp, const uint8_t* pixels, int16_t width, int16_t height)
 {
-    write_bmp_header(bmp, width, height);
-    std::fwrite(conversion_state.palette, sizeof conversion_state.palette, 1, bmp);
-    write_bmp_rows(pixels, bmp, width, height);
-    std::fclose(bmp);
+    write_bmp_header(bmp.get(), width, height);
+    std::fwrite(st.palette, sizeof st.palette, 1, bmp.get());
+    write_bmp_rows(st, pixels, bmp.get(), width, height);
+    bmp.reset();
 }

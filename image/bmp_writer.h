@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "run/conversion_state.h"
+
 // BMP output: the 14-byte file header, the 40-byte information header, the 1024-byte
 // colour table, then the pixel rows bottom row first, width bytes each with no
 // padding (every caller passes a width that is a multiple of 4). Little-endian fields:
@@ -16,17 +18,17 @@ int write_bmp_header(std::FILE* stream, int16_t width, int16_t height);
 // Writes the rows of a top-down pixel buffer bottom row first, one write per row
 // straight from the buffer. On the first row that cannot be written, prints the write
 // error and returns -1 without trying the rest; otherwise returns 0.
-int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int16_t height);
+int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream, int16_t width, int16_t height);
 
 // The image writers' common opening and closing of a BMP file.
 //
-// open_bmp_output: opens conversion_state.bmp_path (already upper-cased by the naming
-// rule) for writing; on failure reports ERR_OPEN with that path and returns null. A
-// path that names a file open in one of conversion_state's stream slots is such a
-// failure: it is never truncated under its reader.
-std::FILE* open_bmp_output();
+// open_bmp_output: opens st.bmp_path (already upper-cased by the naming rule) for
+// writing; on failure reports ERR_OPEN with that path and returns a closed stream. A
+// path that names a file open in one of the state's stream slots is such a failure:
+// it is never truncated under its reader.
+Stream open_bmp_output(ConversionState& st);
 
-// finish_bmp_output: header, colour table from conversion_state.palette and rows, then
-// closes the file. No result: a failed row has been reported by write_bmp_rows, and
-// the image writers carry on as after a good image.
-void finish_bmp_output(std::FILE* bmp, const uint8_t* pixels, int16_t width, int16_t height);
+// finish_bmp_output: header, colour table from st.palette and rows, then closes the
+// file. No result: a failed row has been reported by write_bmp_rows, and the image
+// writers carry on as after a good image.
+void finish_bmp_output(ConversionState& st, Stream& bmp, const uint8_t* pixels, int16_t width, int16_t height);

@@ -21,29 +21,23 @@
 
 #include <cstring>
 
-#include <sys/types.h>
-
-#include "app/abort_poll.h"
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "app/output_name.h"
 #include "image/bmp_writer.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "platform/memory.h"
+#include "platform/stream_io.h"
+#include "run/abort_poll.h"
+#include "run/errors.h"
+#include "run/messages.h"
+#include "run/output_name.h"
 
 namespace {
 
-// Offsets are unsigned 32-bit. Positions go through off_t, never long, so that an
-// offset at or above 2^31 is a position and not a negative number where a long has
-// 32 bits.
-static_assert(sizeof(off_t) >= 8, "file positions must reach every unsigned 32-bit offset");
-
-constexpr off_t IMAGE_TABLE_AT = 96;
-constexpr off_t PALETTE_TABLE_AT = 496;
+// Offsets are unsigned 32-bit. Positions are 64-bit, never long, so that an offset at
+// or above 2^31 is a position and not a negative number where a long has 32 bits.
+constexpr uint64_t IMAGE_TABLE_AT = 96;
+constexpr uint64_t PALETTE_TABLE_AT = 496;
 constexpr uint32_t PALETTE_ENTRY_SIZE = 512;
 constexpr uint32_t ENTRY_ROW_BYTES = 96;
 constexpr uint32_t FIRST_PICTURE_ROWS = 208;
@@ -55,13 +49,10 @@ struct TableEntry {
     uint32_t size = 0;
 };
 
-// Moves are not checked: a position past the end of the file is a valid one to seek
-// to, and the reads that follow it come up short with their own outcomes. A seek also
-// clears the end-of-file mark that a short pixel read left on the image stream.
-void seek_to(std::FILE* stream, off_t position)
-{
-    fseeko(stream, position, SEEK_SET);
-}
+// Moves (seek_to) are not checked: a position past the end of the file is a valid one
+// to seek to, and the reads that follow it come up short with their own outcomes. A
+// seek also clears the end-of-file mark that a short pixel read left on the image
+// stream.
 
 uint32_t be32_at(const uint8_t* bytes)
 {
@@ -89,14 +80,14 @@ constexpr size_t PALETTE_READ_AHEAD = 4096;
 
 struct TableWalk {
     std::FILE* stream = nullptr;
-    off_t block_at = 0;      // file position of the block
+    uint64_t block_at = 0;   // file position of the block
     size_t delivered = 0;    // bytes of the block that its read delivered
     size_t taken = 0;        // bytes of those taken as entries
     bool read_once = false;  // a block has been read
     uint8_t block[TABLE_BLOCK_BYTES];
 };
 
-TableWalk walk_from(std::FILE* stream, off_t table_at)
+TableWalk walk_from(std::FILE* stream, uint64_t table_at)
 {
     TableWalk walk;
     walk.stream = stream;
@@ -110,7 +101,7 @@ bool next_table_entry(TableWalk& walk, TableEntry& entry)
     if (walk.taken == walk.delivered) {
         // A short block ended at the end of the file: nothing lies behind it.
         if (walk.read_once && walk.delivered < TABLE_BLOCK_BYTES) return false;
-        walk.block_at += static_cast<off_t>(walk.delivered);
+        walk.block_at += walk.delivered;
         seek_to(walk.stream, walk.block_at);
         walk.delivered = std::fread(walk.block, 1, TABLE_BLOCK_BYTES, walk.stream);
         walk.taken = 0;
@@ -145,7 +136,7 @@ EntryPictures pictures_for_entry_size(uint32_t size_field)
     return pictures;
 }
 
-int read_linear_bitmap(std::FILE* stream, int16_t width, int16_t height)
+int read_linear_bitmap(ConversionState& st, std::FILE* stream, int16_t width, int16_t height)
 {
     const size_t row_bytes = static_cast<size_t>(width);
     const size_t pad = (4 - row_bytes % 4) % 4;
@@ -153,9 +144,10 @@ int read_linear_bitmap(std::FILE* stream, int16_t width, int16_t height)
     // One row's worth of spare bytes behind the image, never filled or written. The
     // block is not cleared first: every byte of the image is written below, those
     // that a short read does not deliver with 0.
-    Block pixels = allocate_unfilled(padded_width * static_cast<size_t>(height) + row_bytes);
+    Block pixels = allocate_unfilled(st.allocation_fault, BlockUse::BITMAP_PIXELS,
+                                     padded_width * static_cast<size_t>(height) + row_bytes);
     if (!pixels) {
-        report_error(ERR_ALLOC, "", "");
+        report_error(st, ERR_ALLOC, "", "");
         return -1;
     }
     if (pad == 0) {
@@ -175,54 +167,53 @@ int read_linear_bitmap(std::FILE* stream, int16_t width, int16_t height)
         }
     }
 
-    std::FILE* bmp = open_bmp_output();
-    if (bmp == nullptr) return -1;
-    finish_bmp_output(bmp, pixels.get(), static_cast<int16_t>(padded_width), height);
+    Stream bmp = open_bmp_output(st);
+    if (!bmp) return -1;
+    finish_bmp_output(st, bmp, pixels.get(), static_cast<int16_t>(padded_width), height);
     return 0;
 }
 
-int convert_indexed(std::string& path)
+int convert_indexed(ConversionState& st, std::string& path)
 {
-    ConversionState& st = conversion_state;
-    std::printf(MSG_OPEN_FILE, path.c_str());
-    SlotsClosedOnExit slots_closed;
-    if (!open_input(st.fp1, path)) return -1;  // image table and pixels
-    if (!open_input(st.fp2, path, PALETTE_READ_AHEAD)) return -1;  // palette table and palettes
-    TableWalk image_table = walk_from(st.fp1, IMAGE_TABLE_AT);
-    TableWalk palette_table = walk_from(st.fp2, PALETTE_TABLE_AT);
+    print_message(st.console, MSG_OPEN_FILE, {path});
+    SlotsClosedOnExit slots_closed(st);
+    if (!open_input(st, st.fp1, path)) return -1;                      // image table and pixels
+    if (!open_input(st, st.fp2, path, PALETTE_READ_AHEAD)) return -1;  // palette table and palettes
+    TableWalk image_table = walk_from(st.fp1.get(), IMAGE_TABLE_AT);
+    TableWalk palette_table = walk_from(st.fp2.get(), PALETTE_TABLE_AT);
 
     for (int written = 0;;) {
         TableEntry palette_entry;
         if (!next_table_entry(palette_table, palette_entry) || palette_entry.size != PALETTE_ENTRY_SIZE) return 0;
-        seek_to(st.fp2, static_cast<off_t>(palette_entry.offset));
-        if (std::fread(st.palette, 1, PALETTE_ENTRY_SIZE, st.fp2) != PALETTE_ENTRY_SIZE) return -1;
+        seek_to(st.fp2.get(), palette_entry.offset);
+        if (std::fread(st.palette, 1, PALETTE_ENTRY_SIZE, st.fp2.get()) != PALETTE_ENTRY_SIZE) return -1;
         convert_palette(st.palette);
 
         TableEntry image_entry;
         if (!next_table_entry(image_table, image_entry)) return 0;
-        seek_to(st.fp1, static_cast<off_t>(image_entry.offset));
+        seek_to(st.fp1.get(), image_entry.offset);
 
-        name_output(path, written + 1, OutputNumbering::UNDERSCORE);
+        name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
         const EntryPictures pictures = pictures_for_entry_size(image_entry.size);
         if (!pictures.supported) {
-            report_error(ERR_UNSUPPORTED, "", "");
+            report_error(st, ERR_UNSUPPORTED, "", "");
             return -1;
         }
-        announce_output();
-        if (read_linear_bitmap(st.fp1, pictures.first_width, pictures.first_height) != 0) return -1;
+        announce_output(st);
+        if (read_linear_bitmap(st, st.fp1.get(), pictures.first_width, pictures.first_height) != 0) return -1;
         if (pictures.second_height > 0) {
             // The second picture goes on from where the first one's rows ended.
-            print_image_done();
+            print_image_done(st.console);
             ++written;
-            name_output(path, written + 1, OutputNumbering::UNDERSCORE);
-            announce_output();
-            if (read_linear_bitmap(st.fp1, pictures.second_width, pictures.second_height) != 0) return -1;
+            name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
+            announce_output(st);
+            if (read_linear_bitmap(st, st.fp1.get(), pictures.second_width, pictures.second_height) != 0) return -1;
         }
         ++written;
-        print_image_done();
+        print_image_done(st.console);
 
-        if (abort_requested() != 0) {
-            print_abort();  // the streams close as the driver returns
+        if (abort_requested(st) != 0) {
+            print_abort(st.console);  // the streams close as the driver returns
             return 0;
         }
     }

@@ -3,31 +3,28 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/host_path.h"
 #include "platform/memory.h"
+#include "platform/streams.h"
+#include "run/conversion_state.h"
 
 // What every driver does with its input files.
 
-// Opens an input file for reading into a stream slot of conversion_state. When it
-// cannot be opened, reports ERR_OPEN with the path, upper-cased in place, and returns
-// false. `read_ahead` is the stream's buffer size, as open_for_reading takes it.
-bool open_input(std::FILE*& slot, std::string& path, size_t read_ahead = DEFAULT_READ_AHEAD);
+// Opens an input file for reading into a stream slot of the state. When it cannot be
+// opened, reports ERR_OPEN with the path, upper-cased in place, and returns false.
+// `read_ahead` is the stream's buffer size, as open_for_reading takes it.
+bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t read_ahead = DEFAULT_READ_AHEAD);
 
 // Two more streams over the bytes of an input already open as `file`, read into
 // `bytes` with one call: streams that read one file in several places need not each
-// open it and fill a buffer of their own. Only a regular file of 1 to MEMORY_STREAM_LIMIT
-// bytes is taken; false (first and second left null) otherwise, or when the memory or
-// the streams cannot be had, and the caller opens the file again instead. `file`
-// itself is not moved. The streams read what the file held when it was read; `bytes`
-// must outlive them.
+// open it and fill a buffer of their own. Only a regular file of 1 to
+// MEMORY_STREAM_LIMIT bytes is taken; false (first and second left closed) otherwise,
+// or when the memory or the streams cannot be had, and the caller opens the file again
+// instead. `file` itself is not moved. The streams read what the file held when it was
+// read; `bytes` must outlive them.
 constexpr size_t MEMORY_STREAM_LIMIT = 1024 * 1024;
-bool open_memory_streams(std::FILE* file, Block& bytes, std::FILE*& first, std::FILE*& second);
+bool open_memory_streams(const Stream& file, Block& bytes, Stream& first, Stream& second);
 
 // fseek, except that a place past the end of a stream held in memory, which cannot be
 // positioned there, becomes its end: reads deliver nothing from either, as from past
 // the end of a file. On a file stream it is fseek.
 void seek_or_end(std::FILE* stream, long offset, int whence);
-
-// The length of an open stream in bytes, its position left at the start; -1 when it
-// cannot be told.
-long stream_length(std::FILE* stream);

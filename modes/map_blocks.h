@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/memory.h"
+#include "run/conversion_state.h"
 #include "tilemap/map_entry.h"
 
 // The map drivers' two working blocks of one image, map_bytes + 64 bytes each: the
@@ -11,11 +12,11 @@
 // and announce_and_reorder writes the rest of what the renderer may look at. Reports
 // ERR_ALLOC and returns false when either cannot be had; what was taken is released
 // with its holder.
-bool allocate_map_blocks(size_t map_bytes, Block& row_order, Block& file_order);
+bool allocate_map_blocks(ConversionState& st, size_t map_bytes, Block& row_order, Block& file_order);
 
 // The image size in cells for a map of `count` entries, from the cell size table.
 // Reports ERR_XYSIZE and returns false when the table does not know the count.
-bool image_size_of(int16_t count, int16_t& width, int16_t& height);
+bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& height);
 
 // Announces the output path, puts the map of map_bytes bytes in file_order into row
 // order and releases the block that is no longer needed. Returns the row-order
@@ -25,8 +26,8 @@ bool image_size_of(int16_t count, int16_t& width, int16_t& height);
 // from one run to the next all the same). A map up to 64 cells wide is stored in row
 // order already: its file-order block becomes the row-order block as it is, and the
 // other is released instead.
-MapEntry* announce_and_reorder(Block& row_order, Block& file_order, size_t map_bytes, int16_t width,
-                               int16_t height, int16_t count);
+MapEntry* announce_and_reorder(ConversionState& st, Block& row_order, Block& file_order, size_t map_bytes,
+                               int16_t width, int16_t height, int16_t count);
 
 // True when the image's pattern data begins with one pattern that nothing refers to:
 // the least significant byte of its first entry's pattern number is 2. The first entry
@@ -38,9 +39,9 @@ inline bool skips_first_pattern(const MapEntry* entries)
 }
 
 // The per-image core that the multi-image set and the packed file share: one map
-// block from the map stream (conversion_state.fp2) becomes one BMP, its patterns taken
-// from the pattern stream (fp3), its colours from the colour table already in
-// conversion_state.palette, its name from conversion_state.bmp_path.
+// block from the map stream (st.fp2) becomes one BMP, its patterns taken from the
+// pattern stream (st.fp3), its colours from the colour table already in st.palette,
+// its name from st.bmp_path.
 //
 // A map block is block_size bytes of 4-byte map entries in file order. In order:
 // both working blocks (block_size + 64 bytes: the 16 spare entries behind the map
@@ -55,4 +56,4 @@ inline bool skips_first_pattern(const MapEntry* entries)
 // Returns 0 when the BMP was written (a failed row included), -1 when the image could
 // not be made: a short map block (no message; it is how the data ends), an allocation
 // failure or an unknown size (reported here), a renderer failure (reported there).
-int16_t render_map_block(int32_t block_size, int16_t& pattern_counter);
+int16_t render_map_block(ConversionState& st, int32_t block_size, int16_t& pattern_counter);

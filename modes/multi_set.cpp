@@ -25,16 +25,17 @@
 #include <limits>
 #include <string>
 
-#include "app/abort_poll.h"
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "app/output_name.h"
+#include "dos/cp932.h"
+#include "dos/path.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "modes/map_blocks.h"
+#include "platform/stream_io.h"
+#include "run/abort_poll.h"
+#include "run/errors.h"
+#include "run/messages.h"
+#include "run/output_name.h"
 #include "tilemap/size_tables.h"
 
 namespace {
@@ -48,7 +49,7 @@ constexpr long PATTERNS_PER_SECTOR = 32;  // of 64 bytes
 bool starts_character(const std::string& text, size_t at)
 {
     size_t i = 0;
-    while (i < at) i += is_cp932_lead_byte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    while (i < at) i += cp932_char_bytes(text, i);
     return i == at;
 }
 
@@ -57,16 +58,15 @@ bool starts_character(const std::string& text, size_t at)
 // could pass for a length the table knows.
 int32_t map_member_length(std::FILE* stream)
 {
-    const long length = stream_length(stream);
+    const int64_t length = stream_length(stream);
     if (length < 0 || length > std::numeric_limits<int32_t>::max()) return -1;
     return static_cast<int32_t>(length);
 }
 
 }  // namespace
 
-int convert_multi_set(std::string& path)
+int convert_multi_set(ConversionState& st, std::string& path)
 {
-    ConversionState& st = conversion_state;
     split_path(path, nullptr, nullptr, &st.fname, &st.ext);
 
     // The member suffix is the last two bytes of the base name, in either case, when
@@ -77,14 +77,14 @@ int convert_multi_set(std::string& path)
     // earlier set are used for it.
     const size_t n = st.fname.size();
     if (n < 2 || !starts_character(st.fname, n - 2)) {
-        report_error(ERR_UNSUPPORTED, "", "");
+        report_error(st, ERR_UNSUPPORTED, "", "");
         return -1;
     }
     st.fname[n - 2] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 2])));
     st.fname[n - 1] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 1])));
     const std::string suffix = st.fname.substr(n - 2);
     if (suffix != "CL" && suffix != "CG") {
-        report_error(ERR_UNSUPPORTED, "", "");
+        report_error(st, ERR_UNSUPPORTED, "", "");
         return -1;
     }
     const std::string set_base = st.fname.substr(0, n - 2);
@@ -96,31 +96,31 @@ int convert_multi_set(std::string& path)
     st.cg_path = suffix == "CG" ? path : member("CG");
     st.base_path = member("");
 
-    std::printf(MSG_OPEN_SET, st.cl_path.c_str(), st.a_path.c_str(), st.cg_path.c_str());
-    SlotsClosedOnExit slots_closed;
-    if (!open_input(st.fp1, st.cl_path)) return -1;
-    if (!open_input(st.fp2, st.a_path)) return -1;
-    if (!open_input(st.fp3, st.cg_path)) return -1;
+    print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
+    SlotsClosedOnExit slots_closed(st);
+    if (!open_input(st, st.fp1, st.cl_path)) return -1;
+    if (!open_input(st, st.fp2, st.a_path)) return -1;
+    if (!open_input(st, st.fp3, st.cg_path)) return -1;
 
     // A length that the table does not hold gives S = 0, which the first image that
     // gets as far as its size reports as an unknown size.
     int32_t block_size = 0;
-    lookup_map_block_size(map_member_length(st.fp2), block_size);
+    lookup_map_block_size(map_member_length(st.fp2.get()), block_size);
     const long map_padding = SECTOR_BYTES - block_size % SECTOR_BYTES;
 
     for (int image = 1;; ++image) {
-        name_output(st.base_path, image, OutputNumbering::PLAIN);
-        if (std::fread(st.palette, 1, PALETTE_BYTES, st.fp1) != PALETTE_BYTES) return -1;  // the end
-        std::fseek(st.fp1, SECTOR_BYTES - PALETTE_BYTES, SEEK_CUR);
+        name_output(st, st.base_path, image, OutputNumbering::PLAIN);
+        if (std::fread(st.palette, 1, PALETTE_BYTES, st.fp1.get()) != PALETTE_BYTES) return -1;  // the end
+        std::fseek(st.fp1.get(), SECTOR_BYTES - PALETTE_BYTES, SEEK_CUR);
         convert_palette(st.palette);
 
         int16_t pattern_counter = 0;
-        if (render_map_block(block_size, pattern_counter) != 0) return -1;
-        std::fseek(st.fp2, map_padding, SEEK_CUR);
-        std::fseek(st.fp3, 64 * (PATTERNS_PER_SECTOR - pattern_counter % PATTERNS_PER_SECTOR), SEEK_CUR);
+        if (render_map_block(st, block_size, pattern_counter) != 0) return -1;
+        std::fseek(st.fp2.get(), map_padding, SEEK_CUR);
+        std::fseek(st.fp3.get(), 64 * (PATTERNS_PER_SECTOR - pattern_counter % PATTERNS_PER_SECTOR), SEEK_CUR);
 
-        if (abort_requested() != 0) {
-            print_abort();  // the streams close as the driver returns
+        if (abort_requested(st) != 0) {
+            print_abort(st.console);  // the streams close as the driver returns
             return 0;
         }
     }

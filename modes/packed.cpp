@@ -23,17 +23,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/abort_poll.h"
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "app/output_name.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "modes/map_blocks.h"
 #include "platform/memory.h"
+#include "run/abort_poll.h"
+#include "run/messages.h"
+#include "run/output_name.h"
 
 namespace {
 
@@ -61,41 +58,40 @@ bool ends_palettes(const uint8_t* raw_palette)
 
 }  // namespace
 
-int convert_packed(std::string& path)
+int convert_packed(ConversionState& st, std::string& path)
 {
-    ConversionState& st = conversion_state;
-    std::printf(MSG_OPEN_FILE, path.c_str());
+    print_message(st.console, MSG_OPEN_FILE, {path});
     Block file_bytes;  // declared first: the streams over it are closed before it goes
-    SlotsClosedOnExit slots_closed;
-    if (!open_input(st.fp1, path, PALETTE_READ_AHEAD)) return -1;
+    SlotsClosedOnExit slots_closed(st);
+    if (!open_input(st, st.fp1, path, PALETTE_READ_AHEAD)) return -1;
     // The map and pattern streams read the file from memory when it is small enough
     // to be read whole, as packed files are: one read instead of two more opens and
     // their buffer fills. Otherwise they open it as the palette stream did.
     if (!open_memory_streams(st.fp1, file_bytes, st.fp2, st.fp3)) {
-        if (!open_input(st.fp2, path, MAP_READ_AHEAD)) return -1;
-        if (!open_input(st.fp3, path)) return -1;
+        if (!open_input(st, st.fp2, path, MAP_READ_AHEAD)) return -1;
+        if (!open_input(st, st.fp3, path)) return -1;
     }
 
     // A file that ends before the probe reads as zeros there: the one-palette layout,
     // whose first map block cannot be read whole either.
     uint8_t probe[PALETTE_BYTES] = {};
-    seek_or_end(st.fp2, LAYOUT_PROBE_OFFSET, SEEK_SET);
-    std::fread(probe, 1, sizeof probe, st.fp2);
+    seek_or_end(st.fp2.get(), LAYOUT_PROBE_OFFSET, SEEK_SET);
+    std::fread(probe, 1, sizeof probe, st.fp2.get());
     const bool one_palette = probe[0] == 0 && probe[1] == 0;
-    seek_or_end(st.fp2, one_palette ? ONE_PALETTE_MAP_START : TWO_PALETTE_MAP_START, SEEK_SET);
-    seek_or_end(st.fp3, one_palette ? ONE_PALETTE_PATTERN_START : TWO_PALETTE_PATTERN_START, SEEK_SET);
+    seek_or_end(st.fp2.get(), one_palette ? ONE_PALETTE_MAP_START : TWO_PALETTE_MAP_START, SEEK_SET);
+    seek_or_end(st.fp3.get(), one_palette ? ONE_PALETTE_PATTERN_START : TWO_PALETTE_PATTERN_START, SEEK_SET);
 
     for (int image = 1;; ++image) {
-        name_output(path, image, OutputNumbering::PLAIN);
-        if (std::fread(st.palette, 1, PALETTE_BYTES, st.fp1) != PALETTE_BYTES) return -1;
+        name_output(st, path, image, OutputNumbering::PLAIN);
+        if (std::fread(st.palette, 1, PALETTE_BYTES, st.fp1.get()) != PALETTE_BYTES) return -1;
         if (ends_palettes(st.palette)) return 0;
         convert_palette(st.palette);
 
         int16_t pattern_counter = 0;  // not needed here: the next image's patterns follow on
-        if (render_map_block(MAP_BLOCK_BYTES, pattern_counter) != 0) return -1;
+        if (render_map_block(st, MAP_BLOCK_BYTES, pattern_counter) != 0) return -1;
 
-        if (abort_requested() != 0) {
-            print_abort();  // the streams close as the driver returns
+        if (abort_requested(st) != 0) {
+            print_abort(st.console);  // the streams close as the driver returns
             return 0;
         }
     }

@@ -11,17 +11,15 @@
 
 #include <cstring>
 
-#include "app/abort_poll.h"
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "app/output_name.h"
 #include "image/bmp_writer.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "platform/memory.h"
+#include "run/abort_poll.h"
+#include "run/errors.h"
+#include "run/messages.h"
+#include "run/output_name.h"
 
 namespace {
 
@@ -32,15 +30,16 @@ constexpr long RECORD_PADDING = 2048 - RECORD_READ_BYTES % 2048;             // 
 
 }  // namespace
 
-int read_tile_sheet(std::FILE* stream, int16_t columns, int16_t rows)
+int read_tile_sheet(ConversionState& st, std::FILE* stream, int16_t columns, int16_t rows)
 {
     // One spare row of cells beyond the image, never written out. The block is not
     // cleared first: every byte of the image is placed below, from a stream byte or
     // from a cleared one where the stream ran short, and the spare row is only a
     // landing place.
-    Block pixels = allocate_unfilled(static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
+    Block pixels = allocate_unfilled(st.allocation_fault, BlockUse::SHEET_PIXELS,
+                                     static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
     if (!pixels) {
-        report_error(ERR_ALLOC, "", "");
+        report_error(st, ERR_ALLOC, "", "");
         return -1;
     }
     const size_t width = static_cast<size_t>(columns) * 8;
@@ -58,29 +57,28 @@ int read_tile_sheet(std::FILE* stream, int16_t columns, int16_t rows)
             for (int k = 0; k < 8; ++k) std::memcpy(cell_row + k * width + 8 * j, landing + 64 * j + 8 * k, 8);
     }
 
-    std::FILE* bmp = open_bmp_output();
-    if (bmp == nullptr) return -1;
-    finish_bmp_output(bmp, pixels.get(), static_cast<int16_t>(width), static_cast<int16_t>(rows * 8));
+    Stream bmp = open_bmp_output(st);
+    if (!bmp) return -1;
+    finish_bmp_output(st, bmp, pixels.get(), static_cast<int16_t>(width), static_cast<int16_t>(rows * 8));
     return 0;
 }
 
-int convert_screens(std::string& path)
+int convert_screens(ConversionState& st, std::string& path)
 {
-    ConversionState& st = conversion_state;
-    std::printf(MSG_OPEN_FILE, path.c_str());
-    SlotsClosedOnExit slots_closed;
-    if (!open_input(st.fp1, path)) return -1;
+    print_message(st.console, MSG_OPEN_FILE, {path});
+    SlotsClosedOnExit slots_closed(st);
+    if (!open_input(st, st.fp1, path)) return -1;
     for (int converted = 0;;) {
-        name_output(path, converted + 1, OutputNumbering::PLAIN);
-        if (std::fread(st.palette, 1, 512, st.fp1) != 512) return -1;  // the end of the data
+        name_output(st, path, converted + 1, OutputNumbering::PLAIN);
+        if (std::fread(st.palette, 1, 512, st.fp1.get()) != 512) return -1;  // the end of the data
         convert_palette(st.palette);
-        announce_output();
-        if (read_tile_sheet(st.fp1, SCREEN_COLUMNS, SCREEN_ROWS) != 0) return -1;
-        std::fseek(st.fp1, RECORD_PADDING, SEEK_CUR);
+        announce_output(st);
+        if (read_tile_sheet(st, st.fp1.get(), SCREEN_COLUMNS, SCREEN_ROWS) != 0) return -1;
+        std::fseek(st.fp1.get(), RECORD_PADDING, SEEK_CUR);
         ++converted;
-        print_image_done();
-        if (abort_requested() != 0) {
-            print_abort();  // the stream closes as the driver returns
+        print_image_done(st.console);
+        if (abort_requested(st) != 0) {
+            print_abort(st.console);  // the stream closes as the driver returns
             return 0;
         }
     }

@@ -13,16 +13,16 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/errors.h"
-#include "app/messages.h"
-#include "app/output_name.h"
+#include "dos/path.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "modes/map_blocks.h"
 #include "platform/memory.h"
+#include "platform/stream_io.h"
+#include "run/errors.h"
+#include "run/messages.h"
+#include "run/output_name.h"
 #include "tilemap/map_entry.h"
 #include "tilemap/renderer.h"
 
@@ -30,68 +30,69 @@ namespace {
 
 // A map block with its 64 spare bytes must stay a 16-bit size; no longer member has
 // a cell count that the size table knows.
-constexpr long LARGEST_MAP_MEMBER = 65535 - 64;
+constexpr int64_t LARGEST_MAP_MEMBER = 65535 - 64;
 
 }  // namespace
 
-int convert_set(std::string& path)
+int convert_set(ConversionState& st, std::string& path)
 {
-    ConversionState& st = conversion_state;
-    name_output(path, 0, OutputNumbering::NONE);
+    name_output(st, path, 0, OutputNumbering::NONE);
 
     // The named member keeps the argument as its path; the other two are built in the
     // source directory of the command line.
-    upper_case_in_place(st.ext);
-    const auto member = [&](const char* ext) { return join_path(st.src_drive, st.src_dir, st.fname, ext); };
-    if (st.ext == ".CL") {
+    std::string fname, ext;
+    split_path(path, nullptr, nullptr, &fname, &ext);
+    upper_case_in_place(ext);
+    const auto member = [&](const char* member_ext) { return join_path(st.src_drive, st.src_dir, fname, member_ext); };
+    if (ext == ".CL") {
         st.cl_path = path;
         st.a_path = member(".A");
         st.cg_path = member(".CG");
-    } else if (st.ext == ".A") {
+    } else if (ext == ".A") {
         st.cl_path = member(".CL");
         st.a_path = path;
         st.cg_path = member(".CG");
-    } else if (st.ext == ".CG") {
+    } else if (ext == ".CG") {
         st.cl_path = member(".CL");
         st.a_path = member(".A");
         st.cg_path = path;
     } else {
-        report_error(ERR_UNSUPPORTED, "", "");
+        report_error(st, ERR_UNSUPPORTED, "", "");
         return -1;
     }
-    std::printf(MSG_OPEN_SET, st.cl_path.c_str(), st.a_path.c_str(), st.cg_path.c_str());
+    print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
 
-    SlotsClosedOnExit slots_closed;
-    if (!open_input(st.fp1, st.cl_path)) return -1;
-    const bool palette_read = std::fread(st.palette, 1, 512, st.fp1) == 512;
-    close_slot(st.fp1);
+    SlotsClosedOnExit slots_closed(st);
+    if (!open_input(st, st.fp1, st.cl_path)) return -1;
+    const bool palette_read = std::fread(st.palette, 1, 512, st.fp1.get()) == 512;
+    st.fp1.reset();
     if (!palette_read) return -1;
     convert_palette(st.palette);
 
-    if (!open_input(st.fp2, st.a_path)) return -1;
+    if (!open_input(st, st.fp2, st.a_path)) return -1;
     // A length that cannot be told counts as 0: no image, the size error.
-    const long map_length = std::max(stream_length(st.fp2), 0L);
+    const int64_t map_length = std::max<int64_t>(stream_length(st.fp2.get()), 0);
     if (map_length > LARGEST_MAP_MEMBER) {
-        report_error(ERR_XYSIZE, "", "");
+        report_error(st, ERR_XYSIZE, "", "");
         return -1;
     }
     const size_t map_bytes = static_cast<size_t>(map_length);
     Block row_order, file_order;
-    if (!allocate_map_blocks(map_bytes, row_order, file_order)) return -1;
-    const bool map_read = std::fread(file_order.get(), 1, map_bytes, st.fp2) == map_bytes;
-    close_slot(st.fp2);
+    if (!allocate_map_blocks(st, map_bytes, row_order, file_order)) return -1;
+    const bool map_read = std::fread(file_order.get(), 1, map_bytes, st.fp2.get()) == map_bytes;
+    st.fp2.reset();
     if (!map_read) return -1;
 
     const int16_t count = static_cast<int16_t>(map_length / 4);
     int16_t width = 0;
     int16_t height = 0;
-    if (!image_size_of(count, width, height)) return -1;
+    if (!image_size_of(st, count, width, height)) return -1;
 
-    MapEntry* entries = announce_and_reorder(row_order, file_order, map_bytes, width, height, count);
-    if (!open_input(st.fp3, st.cg_path)) return -1;
-    if (skips_first_pattern(entries)) std::fseek(st.fp3, 64, SEEK_CUR);
+    MapEntry* entries = announce_and_reorder(st, row_order, file_order, map_bytes, width, height, count);
+    if (!open_input(st, st.fp3, st.cg_path)) return -1;
+    if (skips_first_pattern(entries)) std::fseek(st.fp3.get(), 64, SEEK_CUR);
     int16_t pattern_counter = 0;  // mode 0 has no use for the count
-    if (render_tile_map(entries, st.fp3, width, height, count, pattern_counter) != 0) return -1;
-    print_image_done();
+    if (render_tile_map(st, entries, st.fp3.get(), width, height, count, pattern_counter) != 0) return -1;
+    print_image_done(st.console);
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 
-// The console key poll, in place of DOS's direct console input.
+// The console: standard output for the messages, and the key poll in place of DOS's
+// direct console input.
 
 // Makes the standard descriptors safe and installs the Ctrl+C counter. Call once at
 // start, before any file is opened:
@@ -9,8 +11,28 @@
 // - SIGINT is counted instead of ending the process, and interrupts no read or write.
 void platform_init();
 
+// What standard input is, learnt at the first poll: a descriptor does not change
+// into another kind of file under a running process. The end of a pipe, a socket or
+// the null device is final, so once it is read no later poll needs a call; a regular
+// file may still grow and is polled every time.
+enum class KeySource { UNKNOWN, TERMINAL, STREAM_WITH_END, OTHER, EXHAUSTED };
+
+struct KeyPoll {
+    KeySource source = KeySource::UNKNOWN;
+};
+
 // One key read that never waits. Returns the key's byte (3 for a pending Ctrl+C,
 // which it consumes), or -1 when no key is waiting. Standard input is read one byte
 // at a time, and only when a byte is ready; a terminal is read only while the tool is
 // in its foreground process group, so that a background run is never stopped by it.
-int read_console_key();
+int read_console_key(KeyPoll& keys);
+
+// Standard output, where every message goes.
+struct ConsoleOut {};
+
+// Writes bytes to standard output as they are.
+void console_write(ConsoleOut& console, const char* bytes, size_t length);
+
+// Hands what was written to the terminal or pipe now, so that a line in progress shows
+// while its image is built.
+void console_flush(ConsoleOut& console);

@@ -19,3 +19,7 @@ struct ListedName {
 // The names of list_directory, each with its kind, in the order the directory gives
 // them (unsorted: a caller that keeps only some of them sorts fewer).
 std::vector<ListedName> list_directory_kinds(const std::string& host_dir);
+
+// Whether the entry at a host path is a regular file, links followed: the answer for
+// a name listed as ASK.
+bool is_regular_file(const std::string& host_path);

@@ -1,7 +1,9 @@
 #pragma once
-#include <cstdio>
-#include <initializer_list>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 // How a DOS path text reaches this host's file system. The texts that are printed and
 // named stay exactly as the DOS rules build them; only file access maps them:
@@ -12,34 +14,47 @@
 //   directory (in byte order) that equals it with ASCII letters compared without
 //   regard to case, as DOS's file system would find it.
 
-// The host path for a DOS path text, components resolved as above; a component that
-// matches nothing is kept as written, and so is everything after it.
-std::string host_path_for(const std::string& dos_path);
+// Case-folded name -> the stored name that a DOS lookup finds: the first in byte order.
+using FoldedIndex = std::unordered_map<std::string, std::string>;
 
-// False for a DOS path text that names nothing on this host: one in which a
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+};
+
+// A directory path (mapped, ending in '/') whose every component was found, and what
+// it resolved to.
+struct ResolvedDirectory {
+    std::string resolved;
+    FoldedIndex* listing = nullptr;  // its listing, once a name was looked up in it
+};
+
+// What the host-path layer learns of the file system in one run. A directory is listed
+// once a run; files the tool creates are added as it creates them, so that a batch of
+// thousands of outputs never rescans the directory. The directories of a batch's inputs
+// and outputs are resolved once, not again for every file.
+struct HostDirectories {
+    std::map<std::string, FoldedIndex> listings;  // by host directory path
+    std::unordered_map<std::string, ResolvedDirectory, PathHash, std::equal_to<>> resolved;
+};
+
+// The host's text for a DOS path: the drive prefix dropped and the separators mapped,
+// components not yet looked up. False when the host cannot address the path: a
 // double-byte character has '/' as its second byte. To DOS that byte is part of a
 // name, which no host name can hold; mapped, it would split the name and lead to
 // another place. Such a path opens nothing, creates nothing and is searched in vain.
-bool host_can_address(const std::string& dos_path);
+bool host_text_of(const std::string& dos_path, std::string& mapped);
 
-// The bytes a reading stream asks the file for at a time, unless its reader knows
-// better: one refill of its buffer.
-constexpr size_t DEFAULT_READ_AHEAD = 32 * 1024;
+// The host path for a DOS path text, components resolved as above; a component that
+// matches nothing is kept as written, and so is everything after it.
+std::string host_path_for(HostDirectories& directories, const std::string& dos_path);
 
-// Opens a regular file for reading ("rb"). A directory, a device, a missing file or
-// a path the host cannot address gives null. `read_ahead` sizes the stream's buffer:
-// a reader that takes only a small part of a file gives the size of that part, so
-// that the first refill does not copy the rest of the file for nothing.
-std::FILE* open_for_reading(const std::string& dos_path, size_t read_ahead = DEFAULT_READ_AHEAD);
+// The components of a mapped path (see host_text_of) resolved. last_found tells
+// whether its last component matched an entry of its directory's listing or was seen
+// to exist as written; a last component that is its own folded form and not listed
+// counts as not found, since the path is the same either way.
+std::string resolve_components(HostDirectories& directories, const std::string& mapped, bool& last_found);
 
-// Opens a file for writing ("wb"): an existing entry that matches without regard to
-// case is the one overwritten (a directory there gives null); only when nothing
-// matches is the file created under the name as given. A path the host cannot
-// address gives null, and so does an existing file that one of `readers` reads (the
-// same file on the host, by whatever name it was reached; null streams are passed
-// over): it is never truncated under its reader.
-std::FILE* open_for_writing(const std::string& dos_path, std::initializer_list<std::FILE*> readers = {});
-
-// Forgets the cached directory listings (for tests that change directories between
-// runs in one process).
-void forget_directory_listings();
+// Notes a file that this run has just created, so that its directory's listing, taken
+// before, finds it without regard to case.
+void note_created(HostDirectories& directories, const std::string& host_path);

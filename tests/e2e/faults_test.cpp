@@ -6,17 +6,8 @@
 // with the next input, which converts in full.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
@@ -24,7 +15,9 @@
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/bmp_files.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
 
 namespace {
 
@@ -179,9 +172,9 @@ TEST(Faults, FileSizeLimitCutsEachBmpOnceAndEveryImageIsStillTried)
 }
 
 struct AllocationCase {
-    size_t mode;        // index into all_modes()
-    long failing;       // the run's allocation that fails
-    std::string out_a;  // what input A prints
+    size_t mode;          // index into all_modes()
+    const char* failing;  // the block that fails, as the seam names it
+    std::string out_a;    // what input A prints
     std::vector<std::string> written_a;
 };
 
@@ -190,22 +183,23 @@ TEST(Faults, AllocationFailuresEndTheirInputAndTheNextConvertsInFull)
     const std::vector<ModeInputs>& modes = all_modes();
     const AllocationCase cases[] = {
         // Modes 0 to 2: the row-order block, the file-order block, the renderer's image.
-        {0, 1, modes[0].opened_a + alloc_error_text(), {}},
-        {0, 2, modes[0].opened_a + alloc_error_text(), {}},
-        {0, 3, modes[0].opened_a + "-->A.BMP" + alloc_error_text(), {}},
-        {1, 1, modes[1].opened_a + alloc_error_text(), {}},
-        {1, 2, modes[1].opened_a + alloc_error_text(), {}},
-        {1, 3, modes[1].opened_a + "-->A1.BMP" + alloc_error_text(), {}},
-        {2, 1, modes[2].opened_a + alloc_error_text(), {}},
-        {2, 2, modes[2].opened_a + alloc_error_text(), {}},
-        {2, 3, modes[2].opened_a + "-->A1.BMP" + alloc_error_text(), {}},
+        {0, "map-row-order", modes[0].opened_a + alloc_error_text(), {}},
+        {0, "map-file-order", modes[0].opened_a + alloc_error_text(), {}},
+        {0, "render-work", modes[0].opened_a + "-->A.BMP" + alloc_error_text(), {}},
+        {1, "map-row-order", modes[1].opened_a + alloc_error_text(), {}},
+        {1, "map-file-order", modes[1].opened_a + alloc_error_text(), {}},
+        {1, "render-work", modes[1].opened_a + "-->A1.BMP" + alloc_error_text(), {}},
+        {2, "map-row-order", modes[2].opened_a + alloc_error_text(), {}},
+        {2, "map-file-order", modes[2].opened_a + alloc_error_text(), {}},
+        {2, "render-work", modes[2].opened_a + "-->A1.BMP" + alloc_error_text(), {}},
         // Mode 3: the pixel buffer of a record, the first and the second.
-        {3, 1, modes[3].opened_a + "-->A1.BMP" + alloc_error_text(), {}},
-        {3, 2, modes[3].opened_a + "-->A1.BMP\n-->A2.BMP" + alloc_error_text(), {"A1.BMP"}},
+        {3, "sheet-pixels", modes[3].opened_a + "-->A1.BMP" + alloc_error_text(), {}},
+        {3, "sheet-pixels:2", modes[3].opened_a + "-->A1.BMP\n-->A2.BMP" + alloc_error_text(), {"A1.BMP"}},
         // Mode 4: the pixel buffer of a picture; the third is an entry's second picture,
         // whose first stays written.
-        {4, 1, modes[4].opened_a + "-->A_1.BMP" + alloc_error_text(), {}},
-        {4, 3, modes[4].opened_a + "-->A_1.BMP\n-->A_2.BMP\n-->A_3.BMP" + alloc_error_text(), {"A_1.BMP", "A_2.BMP"}},
+        {4, "bitmap-pixels", modes[4].opened_a + "-->A_1.BMP" + alloc_error_text(), {}},
+        {4, "bitmap-pixels:3", modes[4].opened_a + "-->A_1.BMP\n-->A_2.BMP\n-->A_3.BMP" + alloc_error_text(),
+         {"A_1.BMP", "A_2.BMP"}},
     };
     for (const AllocationCase& c : cases) {
         const ModeInputs& m = modes[c.mode];
@@ -232,7 +226,7 @@ TEST(Faults, TheToolItselfReadsNoAllocationSeamVariable)
     const ModeInputs& m = all_modes()[3];
     ScratchDir dir;
     m.write(dir);
-    setenv("VORMEX2_FAIL_ALLOCATION", "1", 1);
+    setenv("VORMEX2_FAIL_ALLOCATION", "sheet-pixels", 1);
     const RunResult run = run_vormex2_in(dir.path, {m.mode, m.pattern});
     unsetenv("VORMEX2_FAIL_ALLOCATION");
     EXPECT_EQ(run.out, whole_run(m));
@@ -300,65 +294,18 @@ TEST(Faults, ClosedStandardInputChangesNothing)
     }
 }
 
-// Runs the tool in `cwd` with standard output on a pipe that is already full, so that
-// it stalls at its first write. That write comes after the search (the "-->" text is
-// flushed once the first match is open and its first palette read) and before any
-// later match is opened. Once the tool has opened `first` (seen through inotify), the
-// file `vanishing` is removed; then the output is drained and the run goes on.
-RunResult run_removing_a_match(const std::string& cwd, const std::vector<std::string>& args,
-                               const std::string& first, const std::string& vanishing)
-{
-    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (watch < 0) throw std::runtime_error("no inotify");
-    inotify_add_watch(watch, cwd.c_str(), IN_OPEN);
-    int out_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    fcntl(out_pipe[1], F_SETFL, O_NONBLOCK);
-    size_t filler = 0;
-    const char chunk[4096] = {};
-    for (size_t size : {sizeof chunk, size_t{1}})
-        while (write(out_pipe[1], chunk, size) == static_cast<ssize_t>(size)) filler += size;
-    fcntl(out_pipe[1], F_SETFL, 0);
-
-    std::vector<std::string> words = command_words(VORMEX2_BINARY, args);
-    std::vector<char*> argv = exec_arguments(words);
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        dup2(out_pipe[1], STDOUT_FILENO);
-        const int in = open("/dev/null", O_RDONLY);
-        dup2(in, STDIN_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-
-    bool seen = false;
-    while (!seen) {
-        pollfd ready = {watch, POLLIN, 0};
-        if (poll(&ready, 1, 10000) <= 0) break;  // never opened: the output below tells
-        alignas(inotify_event) char events[4096];
-        const ssize_t got = read(watch, events, sizeof events);
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-            if (event->len > 0 && first == event->name) seen = true;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    close(watch);
-    std::filesystem::remove(std::filesystem::path(cwd) / vanishing);
-
-    RunResult result = collect_run(out_pipe[0], child);
-    result.out.erase(0, std::min(filler, result.out.size()));
-    return result;
-}
-
 TEST(Faults, InputThatVanishesAfterTheSearchIsAnOpenError)
 {
     ScratchDir dir;
     all_modes()[3].write(dir);
     dir.put("C.SCR", screen_record(rainbow_palette(3), draw_picture(Drawing::RINGS, 320, 224, 3)));
-    const RunResult run = run_removing_a_match(dir.path, {"-M3", "*.SCR"}, "A.SCR", "B.SCR");
+    RunOptions options;
+    options.cwd = dir.path;
+    // The tool stalls at its first write, after the search (the "-->" text is flushed
+    // once the first match is open and its first palette read) and before any later
+    // match is opened.
+    options.removal = {{"A.SCR", "B.SCR"}};
+    const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
     EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP\n-->A2.BMP\nopen B.SCR\n" + open_error_text("B.SCR") +
                            "open C.SCR\n-->C1.BMP\n");
     EXPECT_EQ(run.status, 0);

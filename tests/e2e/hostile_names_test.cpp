@@ -12,8 +12,11 @@
 #include "samples/packed_files.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
+#include "dos/path.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/bmp_files.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
 
 namespace {
 
@@ -152,8 +155,7 @@ TEST(HostileNames, PathsBeyondTheHostLimits)
     while (deep_path.size() <= 4200) deep_path += "deep/";
     const RunResult long_pattern = run_vormex2_in(dir.path, {"-M3", long_name + "/*.SCR"});
     EXPECT_EQ(long_pattern.out, not_found_text(std::string(300, 'D') + "/*.SCR"));
-    std::string deep_upper = deep_path;
-    for (char& c : deep_upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string deep_upper = upper_cased(deep_path);
     const RunResult deep_pattern = run_vormex2_in(dir.path, {"-M3", deep_path + "*.SCR"});
     EXPECT_EQ(deep_pattern.out, not_found_text(deep_upper + "*.SCR"));
 

@@ -7,7 +7,9 @@
 
 #include "samples/indexed_files.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/bmp_files.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
 
 namespace {
 

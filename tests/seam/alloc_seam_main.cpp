@@ -1,16 +1,24 @@
 // vormex2 with its allocation seam armed from the environment, for the end-to-end
-// tests of allocation failures: VORMEX2_FAIL_ALLOCATION=n makes the run's n-th block
-// or pixel buffer allocation fail. Only this test build reads the variable; the tool
-// itself reads none. Otherwise the same as app/main.cpp.
+// tests of allocation failures: VORMEX2_FAIL_ALLOCATION=name[:n] makes the run's n-th
+// block of that use fail (the first without ":n"), the names those of
+// block_use_named ("render-work", "sheet-pixels", ...). Only this test build reads
+// the variable; the tool itself reads none. Otherwise the same as cli/main.cpp.
 #include <cstdlib>
+#include <string_view>
 
-#include "app/batch.h"
+#include "cli/batch.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 
 int main(int argc, char** argv)
 {
     platform_init();
-    if (const char* countdown = std::getenv("VORMEX2_FAIL_ALLOCATION")) fail_allocation_after(std::atol(countdown));
-    return run_batch(argc, argv);
+    ConversionState st;
+    if (const char* named = std::getenv("VORMEX2_FAIL_ALLOCATION")) {
+        const std::string_view text(named);
+        const size_t colon = text.find(':');
+        st.allocation_fault.failing = block_use_named(text.substr(0, colon));
+        if (colon != std::string_view::npos) st.allocation_fault.occurrence = std::atoi(named + colon + 1);
+    }
+    return run_batch(st, argc, argv);
 }

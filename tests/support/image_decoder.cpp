@@ -3,7 +3,7 @@
 #define STBI_ONLY_BMP
 #include <stb_image.h>
 
-#include "tests/support/tool_run.h"
+#include "tests/support/bmp_files.h"
 
 std::optional<DecodedImage> decode_with_stb(const std::string& path)
 {

@@ -4,20 +4,16 @@
 #include <cstdio>
 
 #include "image/bmp_writer.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/bmp_files.h"
 
 namespace {
 
-uint32_t le32(const Bytes& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
 Bytes written_by(int16_t width, int16_t height, const Bytes& pixels)
 {
+    ConversionState st;
     std::FILE* stream = std::tmpfile();
     write_bmp_header(stream, width, height);
-    EXPECT_EQ(write_bmp_rows(pixels.data(), stream, width, height), 0);
+    EXPECT_EQ(write_bmp_rows(st, pixels.data(), stream, width, height), 0);
     Bytes bytes(static_cast<size_t>(std::ftell(stream)));
     std::rewind(stream);
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
@@ -58,8 +54,9 @@ TEST(BmpWriter, FailedRowIsReportedOnceAndStopsTheRows)
     std::FILE* stream = std::fopen("/dev/null", "rb");
     ASSERT_NE(stream, nullptr);
     const Bytes pixels(16 * 4, 7);
+    ConversionState st;
     ::testing::internal::CaptureStdout();
-    const int result = write_bmp_rows(pixels.data(), stream, 16, 4);
+    const int result = write_bmp_rows(st, pixels.data(), stream, 16, 4);
     const std::string out = ::testing::internal::GetCapturedStdout();
     std::fclose(stream);
     EXPECT_EQ(result, -1);

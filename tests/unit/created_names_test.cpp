@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/host_path.h"
-#include "tests/support/tool_run.h"
+#include "platform/streams.h"
+#include "tests/support/scratch_dir.h"
 
 TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
 {
@@ -26,21 +27,21 @@ TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
         SCOPED_TRACE(std::string(c.created) + " as " + c.looked_up);
         ScratchDir dir;
         dir.put("out/LISTED.BMP", Bytes{1});
-        forget_directory_listings();
+        HostFiles files;
         // The directory is listed before the file is created, by the lookup of a
         // name that is not there as written.
-        EXPECT_EQ(host_path_for(dir / "OUT/listed.bmp"), dir / "out/LISTED.BMP");
+        EXPECT_EQ(host_path_for(files.directories, dir / "OUT/listed.bmp"), dir / "out/LISTED.BMP");
 
-        std::FILE* created = open_for_writing(dir / "OUT/" + c.created);
-        ASSERT_NE(created, nullptr);
-        std::fputs("first", created);
-        std::fclose(created);
-        EXPECT_EQ(host_path_for(dir / "OUT/" + c.looked_up), dir / "out/" + c.created);
+        Stream created = open_for_writing(files, dir / "OUT/" + c.created);
+        ASSERT_TRUE(created);
+        std::fputs("first", created.get());
+        created.reset();
+        EXPECT_EQ(host_path_for(files.directories, dir / "OUT/" + c.looked_up), dir / "out/" + c.created);
 
-        std::FILE* again = open_for_writing(dir / "out/" + c.looked_up);
-        ASSERT_NE(again, nullptr);
-        std::fputs("second", again);
-        std::fclose(again);
+        Stream again = open_for_writing(files, dir / "out/" + c.looked_up);
+        ASSERT_TRUE(again);
+        std::fputs("second", again.get());
+        again.reset();
         EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", c.created}));
         EXPECT_EQ(read_file(dir / "out/" + c.created), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
     }
@@ -54,14 +55,13 @@ TEST(CreatedNames, ANameWrittenAgainInOneRunIsOverwrittenWhole)
     ScratchDir dir;
     dir.put("out/LISTED.BMP", Bytes{1});
     dir.put("out/TAKEN.BMP/inside", Bytes{1});
-    forget_directory_listings();
+    HostFiles files;
     for (const char* text : {"a longer first text", "second"}) {
-        std::FILE* stream = open_for_writing(dir / "OUT/SAME.BMP");
-        ASSERT_NE(stream, nullptr) << text;
-        std::fputs(text, stream);
-        std::fclose(stream);
+        Stream stream = open_for_writing(files, dir / "OUT/SAME.BMP");
+        ASSERT_TRUE(stream) << text;
+        std::fputs(text, stream.get());
     }
     EXPECT_EQ(read_file(dir / "out/SAME.BMP"), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
-    EXPECT_EQ(open_for_writing(dir / "OUT/TAKEN.BMP"), nullptr);
+    EXPECT_FALSE(open_for_writing(files, dir / "OUT/TAKEN.BMP"));
     EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", "SAME.BMP", "TAKEN.BMP"}));
 }

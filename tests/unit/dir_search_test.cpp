@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "dos/wildcard.h"
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
-#include "tests/support/tool_run.h"
+#include "platform/streams.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -56,12 +58,12 @@ TEST(DirectorySearch, FindsRegularFilesInByteOrderAsStored)
     dir.put("data/I\\J.SCR", Bytes(1));   // as a DOS path this would name J.SCR
     dir.put("data/K:L.SCR", Bytes(1));     // and this a drive K:
     dir.put("data/\x95\\.SCR", Bytes(1));  // a trail byte 0x5C is part of the name
-    forget_directory_listings();
+    HostFiles files;
     const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr", "\x95\\.SCR"};
-    EXPECT_EQ(find_matching_files(dir / "DATA/*.SCR"), expected);  // the directory found without case
-    EXPECT_EQ(find_matching_files(dir.path + "/data/*.scr"), expected);
-    EXPECT_EQ(find_matching_files(dir.path + "\\data\\*.SCR"), expected);
-    EXPECT_TRUE(find_matching_files(dir.path + "/nowhere/*.*").empty());
+    EXPECT_EQ(find_matching_files(files, dir / "DATA/*.SCR"), expected);  // the directory found without case
+    EXPECT_EQ(find_matching_files(files, dir.path + "/data/*.scr"), expected);
+    EXPECT_EQ(find_matching_files(files, dir.path + "\\data\\*.SCR"), expected);
+    EXPECT_TRUE(find_matching_files(files, dir.path + "/nowhere/*.*").empty());
 }
 
 TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
@@ -69,28 +71,22 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
     ScratchDir dir;
     dir.put("Data/Sub/file.scr", Bytes{1, 2, 3});
     dir.put("Data/Sub/FILE.SCR.bak", Bytes{9});
-    forget_directory_listings();
-    EXPECT_EQ(host_path_for(dir.path + "\\DATA\\SUB\\FILE.SCR"), dir.path + "/Data/Sub/file.scr");
-    EXPECT_EQ(host_path_for("C:" + dir.path + "/data/sub/File.Scr"), dir.path + "/Data/Sub/file.scr");
-    EXPECT_EQ(host_path_for(dir.path + "/DATA/NEW/X.BMP"), dir.path + "/Data/NEW/X.BMP");
+    HostFiles files;
+    EXPECT_EQ(host_path_for(files.directories, dir.path + "\\DATA\\SUB\\FILE.SCR"), dir.path + "/Data/Sub/file.scr");
+    EXPECT_EQ(host_path_for(files.directories, "C:" + dir.path + "/data/sub/File.Scr"), dir.path + "/Data/Sub/file.scr");
+    EXPECT_EQ(host_path_for(files.directories, dir.path + "/DATA/NEW/X.BMP"), dir.path + "/Data/NEW/X.BMP");
 
-    std::FILE* read = open_for_reading(dir.path + "/DATA/SUB/FILE.SCR");
-    ASSERT_NE(read, nullptr);
-    std::fclose(read);
-    EXPECT_EQ(open_for_reading(dir.path + "/DATA/SUB"), nullptr);  // a directory is no file
+    EXPECT_TRUE(open_for_reading(files, dir.path + "/DATA/SUB/FILE.SCR"));
+    EXPECT_FALSE(open_for_reading(files, dir.path + "/DATA/SUB"));  // a directory is no file
 
     // Writing: the existing entry that matches is overwritten; a new name is created
     // as given and found again without regard to case.
-    std::FILE* write = open_for_writing(dir.path + "/DATA/SUB/FILE.SCR");
-    ASSERT_NE(write, nullptr);
-    std::fclose(write);
+    EXPECT_TRUE(open_for_writing(files, dir.path + "/DATA/SUB/FILE.SCR"));
     EXPECT_EQ(read_file(dir.path + "/Data/Sub/file.scr")->size(), 0u);
-    write = open_for_writing(dir.path + "/DATA/SUB/NEW.BMP");
-    ASSERT_NE(write, nullptr);
-    std::fclose(write);
+    EXPECT_TRUE(open_for_writing(files, dir.path + "/DATA/SUB/NEW.BMP"));
     EXPECT_TRUE(file_exists(dir.path + "/Data/Sub/NEW.BMP"));
-    EXPECT_EQ(host_path_for(dir.path + "/data/sub/new.bmp"), dir.path + "/Data/Sub/NEW.BMP");
-    EXPECT_EQ(open_for_writing(dir.path + "/DATA/sub"), nullptr);  // a directory there
+    EXPECT_EQ(host_path_for(files.directories, dir.path + "/data/sub/new.bmp"), dir.path + "/Data/Sub/NEW.BMP");
+    EXPECT_FALSE(open_for_writing(files, dir.path + "/DATA/sub"));  // a directory there
 }
 
 // A directory's resolution and listing are remembered after its first file; writes
@@ -103,7 +99,7 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     dir.put("one/a1.bmp", Bytes(5, 1));
     dir.put("one/deep/d1.bmp", Bytes(5, 2));
     dir.put("Two/b1.bmp", Bytes(5, 3));
-    forget_directory_listings();
+    HostFiles files;
     const char* const writes[][2] = {
         {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"}, {"/one/A1.BMP", "/one/a1.bmp"}, {"/TWO/B1.BMP", "/Two/b1.bmp"},
         {"/one/A1.BMP", "/one/a1.bmp"},           {"/TWO/B1.BMP", "/Two/b1.bmp"}, {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"},
@@ -112,11 +108,11 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write[0]);
-        EXPECT_EQ(host_path_for(dir.path + write[0]), dir.path + write[1]);
-        std::FILE* stream = open_for_writing(dir.path + write[0]);
-        ASSERT_NE(stream, nullptr);
-        std::fputc('x', stream);
-        std::fclose(stream);
+        EXPECT_EQ(host_path_for(files.directories, dir.path + write[0]), dir.path + write[1]);
+        Stream stream = open_for_writing(files, dir.path + write[0]);
+        ASSERT_TRUE(stream);
+        std::fputc('x', stream.get());
+        stream.reset();
         EXPECT_EQ(read_file(dir.path + write[1]), Bytes{'x'});
     }
     // No second file in another case was made beside any of them.

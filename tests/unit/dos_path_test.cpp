@@ -2,9 +2,8 @@
 // every driver uses for its outputs.
 #include <gtest/gtest.h>
 
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/output_name.h"
+#include "dos/path.h"
+#include "run/output_name.h"
 
 namespace {
 
@@ -92,13 +91,13 @@ TEST(NameOutput, NumbersTheBaseNameCutToSixBytes)
         {"dir/lower.scr", 1, OutputNumbering::PLAIN, "", "", "lower1.BMP"},  // case is the announcement's job
     };
     for (const NamingCase& c : cases) {
-        conversion_state.dst_drive = c.dst_drive;
-        conversion_state.dst_dir = c.dst_dir;
-        name_output(c.source, c.number, c.numbering);
-        EXPECT_EQ(conversion_state.bmp_path, c.bmp_path) << c.source;
+        ConversionState st;
+        st.dst_drive = c.dst_drive;
+        st.dst_dir = c.dst_dir;
+        name_output(st, c.source, c.number, c.numbering);
+        EXPECT_EQ(st.bmp_path, c.bmp_path) << c.source;
+        EXPECT_EQ(output_path_for(c.dst_drive, c.dst_dir, c.source, c.number, c.numbering), c.bmp_path) << c.source;
     }
-    conversion_state.dst_drive.clear();
-    conversion_state.dst_dir.clear();
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
-#include "tests/support/tool_run.h"
+#include "platform/streams.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -17,21 +18,24 @@ TEST(HostilePaths, NameBeginningWithAColonIsNeverFound)
     dir.put(":AB.SCR", Bytes(1));
     dir.put("AB.SCR", Bytes(1));
     dir.put("A:B.SCR", Bytes(1));
-    forget_directory_listings();
-    EXPECT_EQ(find_matching_files(dir / "*.SCR"), std::vector<std::string>{"AB.SCR"});
-    EXPECT_TRUE(find_matching_files(dir / "?AB.SCR").empty());  // only :AB.SCR matches
+    HostFiles files;
+    EXPECT_EQ(find_matching_files(files, dir / "*.SCR"), std::vector<std::string>{"AB.SCR"});
+    EXPECT_TRUE(find_matching_files(files, dir / "?AB.SCR").empty());  // only :AB.SCR matches
 }
 
 TEST(HostilePaths, DoubleByteCharacterEndingInSlashCannotBeAddressed)
 {
-    EXPECT_FALSE(host_can_address("OUT\x99/X.BMP"));
-    EXPECT_FALSE(host_can_address("C:\x99/"));
-    EXPECT_EQ(open_for_reading("\x99/../../etc/passwd"), nullptr);
+    std::string mapped;
+    EXPECT_FALSE(host_text_of("OUT\x99/X.BMP", mapped));
+    EXPECT_FALSE(host_text_of("C:\x99/", mapped));
+    HostFiles files;
+    EXPECT_FALSE(open_for_reading(files, "\x99/../../etc/passwd"));
     // A trail byte '\' or a letter is part of a name the host can hold; a lead byte at
     // the very end pairs with nothing.
-    EXPECT_TRUE(host_can_address("\x95\\\\\x83\x41.CL"));
-    EXPECT_TRUE(host_can_address("OUT/\x99"));
-    EXPECT_TRUE(host_can_address("\x99\x99/"));  // the second 0x99 is a trail byte
+    EXPECT_TRUE(host_text_of("\x95\\\\\x83\x41.CL", mapped));
+    EXPECT_EQ(mapped, "\x95\\/\x83\x41.CL");
+    EXPECT_TRUE(host_text_of("OUT/\x99", mapped));
+    EXPECT_TRUE(host_text_of("\x99\x99/", mapped));  // the second 0x99 is a trail byte
 }
 
 }  // namespace

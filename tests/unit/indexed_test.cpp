@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "app/conversion_state.h"
+#include "dos/path.h"
 #include "modes/indexed.h"
-#include "platform/memory.h"
+#include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/in_process.h"
 
 namespace {
 
@@ -64,11 +64,12 @@ std::FILE* stream_of(const Bytes& bytes)
 TEST(ReadLinearBitmap, PadsRowsToFourBytesWithFF)
 {
     ScratchDir dir;
-    conversion_state.bmp_path = dir / "PAD.BMP";
+    ConversionState st;
+    st.bmp_path = dir / "PAD.BMP";
     Bytes rows;
     for (int i = 0; i < 3 * 5 + 4; ++i) rows.push_back(static_cast<uint8_t>(i + 1));
     std::FILE* stream = stream_of(rows);
-    EXPECT_EQ(read_linear_bitmap(stream, 5, 3), 0);
+    EXPECT_EQ(read_linear_bitmap(st, stream, 5, 3), 0);
     EXPECT_EQ(std::ftell(stream), 15);  // left behind the last row read
     std::fclose(stream);
 
@@ -97,11 +98,12 @@ TEST(ReadLinearBitmap, WhatAShortStreamDoesNotDeliverIsIndexZeroEvenInReusedMemo
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", " << c.stream_bytes << " bytes");
         ScratchDir dir;
-        conversion_state.bmp_path = dir / "OUT.BMP";
+        ConversionState st;
+        st.bmp_path = dir / "OUT.BMP";
         Bytes stream_bytes(c.stream_bytes);
         for (size_t b = 0; b < stream_bytes.size(); ++b) stream_bytes[b] = static_cast<uint8_t>(1 + b % 251);
         std::FILE* stream = stream_of(stream_bytes);
-        ASSERT_EQ(read_linear_bitmap(stream, c.width, c.height), 0);
+        ASSERT_EQ(read_linear_bitmap(st, stream, c.width, c.height), 0);
         std::fclose(stream);
 
         const int padded = (c.width + 3) / 4 * 4;
@@ -126,22 +128,19 @@ TEST(ReadLinearBitmap, FailuresReadNothingOrWriteNothing)
     std::FILE* stream = stream_of(Bytes(96 * 208, 9));
 
     // No buffer: reported, and the stream has not moved.
-    conversion_state.bmp_path = dir / "NOMEM.BMP";
-    fail_allocation_after(1);
+    ConversionState st;
+    st.bmp_path = dir / "NOMEM.BMP";
+    fail_allocation(st, BlockUse::BITMAP_PIXELS);
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(read_linear_bitmap(stream, 96, 208), -1);
+    EXPECT_EQ(read_linear_bitmap(st, stream, 96, 208), -1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), alloc_error_text());
-    fail_allocation_after(0);
     EXPECT_EQ(std::ftell(stream), 0);
 
     // No BMP file: reported with the path, and the rows have been consumed.
-    conversion_state.bmp_path = dir / "missing/X.BMP";
+    st.bmp_path = dir / "missing/X.BMP";
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(read_linear_bitmap(stream, 48, 2), -1);
-    std::string upper = dir / "MISSING/X.BMP";
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), open_error_text(upper));
+    EXPECT_EQ(read_linear_bitmap(st, stream, 48, 2), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), open_error_text(upper_cased(dir / "MISSING/X.BMP")));
     EXPECT_EQ(std::ftell(stream), 96);
     std::fclose(stream);
     EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{});

@@ -9,13 +9,14 @@
 #include <unistd.h>
 
 #include "modes/input_streams.h"
-#include "platform/host_path.h"
-#include "tests/support/tool_run.h"
+#include "platform/stream_io.h"
+#include "platform/streams.h"
+#include "tests/support/scratch_dir.h"
 
 TEST(InputStreams, LengthFromAnyPositionLeavesTheStreamAtTheStart)
 {
     ScratchDir dir;
-    forget_directory_listings();
+    HostFiles files;
     struct LengthCase {
         long length;
         long read_first;  // bytes read before the length is asked
@@ -27,8 +28,9 @@ TEST(InputStreams, LengthFromAnyPositionLeavesTheStreamAtTheStart)
         Bytes bytes(static_cast<size_t>(c.length));
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
         dir.put("MAP.A", bytes);
-        std::FILE* stream = open_for_reading(dir / "MAP.A");
-        ASSERT_NE(stream, nullptr);
+        Stream opened = open_for_reading(files, dir / "MAP.A");
+        ASSERT_TRUE(opened);
+        std::FILE* const stream = opened.get();
         Bytes skipped(static_cast<size_t>(c.read_first));
         ASSERT_EQ(std::fread(skipped.data(), 1, skipped.size(), stream), skipped.size());
         if (c.read_first == c.length) {
@@ -40,7 +42,6 @@ TEST(InputStreams, LengthFromAnyPositionLeavesTheStreamAtTheStart)
         EXPECT_EQ(std::fread(again.data(), 1, again.size(), stream), bytes.size());  // the end seen before is gone
         again.pop_back();
         EXPECT_EQ(again, bytes);
-        std::fclose(stream);
     }
 }
 
@@ -76,18 +77,17 @@ TEST(InputStreams, MemoryStreamsReadWhatTheFileStreamReadsWherever)
     // keeps its own place, and every read, including reads at and past the end and
     // after seeks past the end, delivers the same bytes from all three.
     ScratchDir dir;
-    forget_directory_listings();
+    HostFiles files;
     constexpr size_t SIZE = 9000;
     Bytes bytes(SIZE);
     for (size_t i = 0; i < SIZE; ++i) bytes[i] = static_cast<uint8_t>(i * 29 + i / 256);
     dir.put("K.PAK", bytes);
-    std::FILE* file = open_for_reading(dir / "K.PAK");
-    ASSERT_NE(file, nullptr);
+    Stream file = open_for_reading(files, dir / "K.PAK");
+    ASSERT_TRUE(file);
     Block held;
-    std::FILE* first = nullptr;
-    std::FILE* second = nullptr;
+    Stream first, second;
     ASSERT_TRUE(open_memory_streams(file, held, first, second));
-    EXPECT_EQ(std::ftell(file), 0);
+    EXPECT_EQ(std::ftell(file.get()), 0);
 
     struct Step {
         long offset;
@@ -100,23 +100,22 @@ TEST(InputStreams, MemoryStreamsReadWhatTheFileStreamReadsWherever)
         {512, SEEK_SET, 4480}, {64, SEEK_CUR, 100},    {4992, SEEK_SET, 4480},  // short at the end
         {0, SEEK_CUR, 64},     {64, SEEK_CUR, 64},     {0, SEEK_SET, 1},        // back from the end
     };
-    std::FILE* other_file = open_for_reading(dir / "K.PAK");
-    ASSERT_NE(other_file, nullptr);
+    Stream other_file = open_for_reading(files, dir / "K.PAK");
+    ASSERT_TRUE(other_file);
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.offset) + " from " + std::to_string(step.whence));
-        const Bytes from_file = read_at(other_file, step.offset, step.whence, step.bytes);
-        EXPECT_EQ(read_at(first, step.offset, step.whence, step.bytes), from_file);
-        EXPECT_EQ(read_at(second, step.offset, step.whence, step.bytes), from_file);
+        const Bytes from_file = read_at(other_file.get(), step.offset, step.whence, step.bytes);
+        EXPECT_EQ(read_at(first.get(), step.offset, step.whence, step.bytes), from_file);
+        EXPECT_EQ(read_at(second.get(), step.offset, step.whence, step.bytes), from_file);
     }
     // The first stream's reads moved neither the second nor the file.
-    EXPECT_EQ(read_at(file, 0, SEEK_CUR, 4), (Bytes{bytes[0], bytes[1], bytes[2], bytes[3]}));
-    for (std::FILE* stream : {first, second, file, other_file}) std::fclose(stream);
+    EXPECT_EQ(read_at(file.get(), 0, SEEK_CUR, 4), (Bytes{bytes[0], bytes[1], bytes[2], bytes[3]}));
 }
 
 TEST(InputStreams, MemoryStreamsAreOnlyMadeForFilesOfOneByteToTheLimit)
 {
     ScratchDir dir;
-    forget_directory_listings();
+    HostFiles files;
     const struct {
         const char* what;
         size_t size;
@@ -126,18 +125,14 @@ TEST(InputStreams, MemoryStreamsAreOnlyMadeForFilesOfOneByteToTheLimit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dir.put("K.PAK", Bytes(c.size, 7));
-        std::FILE* file = open_for_reading(dir / "K.PAK");
-        ASSERT_NE(file, nullptr);
+        Stream file = open_for_reading(files, dir / "K.PAK");
+        ASSERT_TRUE(file);
         Block held;
-        std::FILE* first = file;  // must come back null when nothing is made
-        std::FILE* second = file;
+        // Streams open before must come back closed when nothing is made.
+        Stream first = open_for_reading(files, dir / "K.PAK");
+        Stream second = open_for_reading(files, dir / "K.PAK");
         EXPECT_EQ(open_memory_streams(file, held, first, second), c.taken);
-        EXPECT_EQ(first != nullptr, c.taken);
-        EXPECT_EQ(second != nullptr, c.taken);
-        if (c.taken) {
-            std::fclose(first);
-            std::fclose(second);
-        }
-        std::fclose(file);
+        EXPECT_EQ(static_cast<bool>(first), c.taken);
+        EXPECT_EQ(static_cast<bool>(second), c.taken);
     }
 }

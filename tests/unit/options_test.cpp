@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/conversion_state.h"
-#include "app/options.h"
+#include "cli/options.h"
 
 namespace {
 
@@ -16,18 +15,20 @@ TEST(ParseOption, ReadsTheModeAsPercentDKeptToSixteenBits)
         {"-M99999999999999999999", -1},
     };
     for (const auto& [argument, mode] : cases) {
-        conversion_state.mode = 42;
-        EXPECT_EQ(parse_option(argument), 0);
-        EXPECT_EQ(conversion_state.mode, mode) << argument;
+        ConversionState st;
+        st.mode = static_cast<Mode>(42);
+        EXPECT_EQ(parse_option(st, argument), 0);
+        EXPECT_EQ(st.mode, mode) << argument;
     }
 }
 
 TEST(ParseOption, OtherOptionsChangeNothing)
 {
     for (const char* argument : {"-", "/", "-D", "-Q3", "/X", "--M3"}) {
-        conversion_state.mode = 3;
-        EXPECT_EQ(parse_option(argument), 0);
-        EXPECT_EQ(conversion_state.mode, 3) << argument;
+        ConversionState st;
+        st.mode = MODE_SCREENS;
+        EXPECT_EQ(parse_option(st, argument), 0);
+        EXPECT_EQ(st.mode, MODE_SCREENS) << argument;
     }
 }
 

@@ -1,8 +1,8 @@
 // Every driver, on every path it can end by: after it returns, no stream slot of
-// conversion_state is open and the process holds no more file descriptors than
+// the run state is open and the process holds no more file descriptors than
 // before. The paths: a whole conversion, missing and broken inputs, an output that
 // cannot be created, a BMP cut short by a file size limit, a Ctrl+C between images,
-// and a failure of each allocation the conversion makes, one after another.
+// and a failure of each block the conversion takes, one after another.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,18 +11,15 @@
 #include <dirent.h>
 #include <sys/resource.h>
 
-#include "app/conversion_state.h"
 #include "modes/drivers.h"
 #include "platform/console.h"
-#include "platform/host_path.h"
-#include "platform/memory.h"
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
 #include "samples/packed_files.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/in_process.h"
 
 namespace {
 
@@ -37,8 +34,6 @@ size_t open_descriptors()
     return count - 1;  // the listing's own
 }
 
-using Driver = int (*)(std::string&);
-
 enum class Hazard {
     NONE,
     FILE_SIZE_LIMIT,  // 20000 bytes: every BMP of a screen is cut short
@@ -46,16 +41,15 @@ enum class Hazard {
 };
 
 // Calls the driver on dir/name, sources and outputs in dir (or in `destination`
-// below it), and checks what it leaves behind. Returns what it printed.
+// below it), with `fault` staged, and checks what it leaves behind. Returns what it
+// printed.
 std::string run_and_check(Driver driver, const ScratchDir& dir, const std::string& name, Hazard hazard,
-                          const std::string& what, const std::string& destination = "")
+                          const std::string& what, const std::string& destination = "",
+                          const AllocationFault& fault = {})
 {
-    ConversionState& st = conversion_state;
-    st.src_drive.clear();
-    st.src_dir = dir.path + "/";
-    st.dst_drive.clear();
-    st.dst_dir = dir.path + "/" + destination;
-    forget_directory_listings();
+    ConversionState st;
+    point_at(st, dir, destination);
+    st.allocation_fault = fault;
     std::string path = dir / name;
 
     const size_t before = open_descriptors();
@@ -67,29 +61,28 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (hazard == Hazard::CTRL_C) std::raise(SIGINT);
-    driver(path);
+    driver(st, path);
     setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::fflush(stdout);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    while (read_console_key() == 3) {
+    while (read_console_key(st.keys) == 3) {
     }  // a press the driver did not take must not reach the next case
 
-    EXPECT_EQ(st.fp1, nullptr) << what;
-    EXPECT_EQ(st.fp2, nullptr) << what;
-    EXPECT_EQ(st.fp3, nullptr) << what;
+    EXPECT_TRUE(slots_closed(st)) << what;
     EXPECT_EQ(open_descriptors(), before) << what;
     return out;
 }
 
-// Fails the conversion's allocations one at a time: the first, then the second and so
-// on, beyond the most that any of the cases makes (a failure that is never reached
-// changes nothing).
+// Fails each kind of block the conversions take, its first to its fourth, one at a
+// time (a failure that is never reached changes nothing).
 void check_every_allocation(Driver driver, const ScratchDir& dir, const std::string& name)
 {
-    for (long failing = 1; failing <= 24; ++failing) {
-        fail_allocation_after(failing);
-        run_and_check(driver, dir, name, Hazard::NONE, name + " allocation " + std::to_string(failing));
-        fail_allocation_after(0);
-    }
+    for (BlockUse use : {BlockUse::MAP_ROW_ORDER, BlockUse::MAP_FILE_ORDER, BlockUse::RENDER_WORK,
+                         BlockUse::REPEAT_INDEX, BlockUse::SHEET_PIXELS, BlockUse::BITMAP_PIXELS})
+        for (int occurrence = 1; occurrence <= 4; ++occurrence)
+            run_and_check(driver, dir, name, Hazard::NONE,
+                          name + " block " + std::to_string(static_cast<int>(use)) + " #" + std::to_string(occurrence),
+                          "", AllocationFault{use, occurrence, 0});
 }
 
 struct InputCase {

@@ -2,26 +2,24 @@
 // the pattern counter, short streams, and the failures it reports itself.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "app/conversion_state.h"
+#include "dos/path.h"
 #include "platform/host_path.h"
-#include "platform/memory.h"
+#include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/in_process.h"
 #include "tilemap/renderer.h"
 
 namespace {
 
 MapEntry entry(uint32_t number, uint8_t attribute = 0x00)
 {
-    return MapEntry{attribute,
-                    {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
+    return map_entry(attribute, number);
 }
 
 // Pattern k of a stream: every byte different within the pattern and from the other
@@ -62,30 +60,39 @@ struct Rendered {
     std::string out;           // what the call printed
     std::vector<MapEntry> entries;
     std::optional<BmpFile> bmp;
-    std::string bmp_path;      // conversion_state.bmp_path afterwards
+    std::string bmp_path;      // the state's bmp_path afterwards
+};
+
+// How a render is set up beyond its map and stream.
+struct RenderSetup {
+    int16_t counter = 0;
+    std::string bmp_name = "out.bmp";
+    RepeatSearch search = RepeatSearch::INDEXED;
+    BlockUse failing = BlockUse::NONE;
 };
 
 // Renders `entries` (exactly N of them, so that a read past the end shows in the
-// sanitizer build) with `stream` as the pattern stream, into bmp_name below dir.
+// sanitizer build) with `stream` as the pattern stream, into setup.bmp_name below dir.
 Rendered render(const ScratchDir& dir, std::vector<MapEntry> entries, const Bytes& stream, int16_t width,
-                int16_t height, int16_t counter = 0, const std::string& bmp_name = "out.bmp")
+                int16_t height, const RenderSetup& setup = {})
 {
     dir.put("patterns", stream);
     std::FILE* patterns = std::fopen((dir / "patterns").c_str(), "rb");
     EXPECT_NE(patterns, nullptr);
-    conversion_state.bmp_path = dir / bmp_name;
-    forget_directory_listings();  // the scratch directory is new to the host-path layer
-    std::memset(conversion_state.palette, 0, sizeof conversion_state.palette);
+    ConversionState st;
+    st.bmp_path = dir / setup.bmp_name;
+    fail_allocation(st, setup.failing);
     Rendered r;
-    r.counter = counter;
+    r.counter = setup.counter;
     ::testing::internal::CaptureStdout();
-    r.result = render_tile_map(entries.data(), patterns, width, height, static_cast<int16_t>(entries.size()), r.counter);
+    r.result = render_tile_map(st, entries.data(), patterns, width, height, static_cast<int16_t>(entries.size()),
+                               r.counter, setup.search);
     r.out = ::testing::internal::GetCapturedStdout();
     r.stream_position = std::ftell(patterns);
     std::fclose(patterns);
     r.entries = std::move(entries);
-    r.bmp_path = conversion_state.bmp_path;
-    if (r.result == 0) r.bmp = read_bmp(host_path_for(r.bmp_path));
+    r.bmp_path = st.bmp_path;
+    if (r.result == 0) r.bmp = read_bmp(host_path_for(st.files.directories, r.bmp_path));
     return r;
 }
 
@@ -133,9 +140,13 @@ TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
          {entry(4, 0xFF), entry(2), entry(5), entry(4)}, 2, {0, 1, 0, -1}, 2},
         {"every entry marked: nothing placed, nothing read", 2, 1, {entry(1, 0xFF), entry(2, 0xFF)}, 2, {-1, -1}, 0},
     };
-    for (const WalkCase& c : cases) {
+    for (const WalkCase& c : cases)
+        for (RepeatSearch search : {RepeatSearch::LINEAR, RepeatSearch::INDEXED}) {
+        SCOPED_TRACE(search == RepeatSearch::LINEAR ? "searching" : "indexed");
         ScratchDir dir;
-        const Rendered r = render(dir, c.entries, pattern_stream(c.stream_patterns), c.width, c.height);
+        RenderSetup setup;
+        setup.search = search;
+        const Rendered r = render(dir, c.entries, pattern_stream(c.stream_patterns), c.width, c.height, setup);
         EXPECT_EQ(r.result, 0) << c.what;
         EXPECT_EQ(r.out, "") << c.what;
         EXPECT_EQ(r.counter, c.patterns_read) << c.what;
@@ -159,7 +170,9 @@ TEST(RenderTileMap, CounterAddsThePatternsReadAndTheLargestMapKeepsItsSize)
         cell_source.push_back(pattern);
     }
     ScratchDir dir;
-    const Rendered r = render(dir, entries, pattern_stream(800), 80, 56, 1);
+    RenderSetup setup;
+    setup.counter = 1;
+    const Rendered r = render(dir, entries, pattern_stream(800), 80, 56, setup);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.counter, 701);
     EXPECT_EQ(r.stream_position, 64L * 700);
@@ -175,7 +188,9 @@ TEST(RenderTileMap, ShortStreamLeavesIndexZeroAndStillCountsEveryPattern)
     ScratchDir dir;
     Bytes stream = pattern_stream(2);
     stream.resize(64 + 29);  // the second pattern stops inside its fourth row
-    const Rendered r = render(dir, {entry(0), entry(1), entry(2), entry(0)}, stream, 4, 1, 3);
+    RenderSetup setup;
+    setup.counter = 3;
+    const Rendered r = render(dir, {entry(0), entry(1), entry(2), entry(0)}, stream, 4, 1, setup);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.counter, 6);
     ASSERT_TRUE(r.bmp);
@@ -221,20 +236,6 @@ TEST(RenderTileMap, PatternsReadInBulkStopWhereTheWalkStops)
     }
 }
 
-TEST(CellRowDivider, AgreesWithDivisionForEveryWidth)
-{
-    // The first and last cell of every map row, for every width and every cell index
-    // a map can have.
-    for (uint32_t width = 1; width <= 4095; ++width) {
-        const CellRowDivider rows(width);
-        for (uint32_t row = 0; row * width < (1u << 17); ++row) {
-            const uint32_t first = row * width, last = first + width - 1;
-            ASSERT_EQ(rows.row_of(first), row) << "width " << width << ", cell " << first;
-            ASSERT_EQ(rows.row_of(last), row) << "width " << width << ", cell " << last;
-        }
-    }
-}
-
 TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
 {
     std::vector<MapEntry> entries;
@@ -250,11 +251,12 @@ TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
 TEST(RenderTileMap, FailuresReportTheirCauseAndTakeNothingFromTheStream)
 {
     const std::vector<MapEntry> entries = {entry(1), entry(2)};
+    RenderSetup setup;
+    setup.counter = 5;
     {
         ScratchDir dir;
-        fail_allocation_after(1);  // the work buffer
-        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, 5);
-        fail_allocation_after(0);
+        setup.failing = BlockUse::RENDER_WORK;
+        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, setup);
         EXPECT_EQ(r.result, -1);
         EXPECT_EQ(r.out, alloc_error_text());
         EXPECT_EQ(r.counter, 5);
@@ -265,10 +267,11 @@ TEST(RenderTileMap, FailuresReportTheirCauseAndTakeNothingFromTheStream)
     }
     {
         ScratchDir dir;
-        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, 5, "no/such/dir/out.bmp");
+        setup.failing = BlockUse::NONE;
+        setup.bmp_name = "no/such/dir/out.bmp";
+        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, setup);
         EXPECT_EQ(r.result, -1);
-        std::string upper = dir / "no/such/dir/out.bmp";
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string upper = upper_cased(dir / "no/such/dir/out.bmp");
         EXPECT_EQ(r.bmp_path, upper);
         EXPECT_EQ(r.out, open_error_text(upper));
         EXPECT_EQ(r.counter, 5);
@@ -279,88 +282,94 @@ TEST(RenderTileMap, FailuresReportTheirCauseAndTakeNothingFromTheStream)
 TEST(RenderTileMap, WritesUnderTheUpperCasedPath)
 {
     ScratchDir dir;
-    const Rendered r = render(dir, {entry(1)}, pattern_stream(1), 1, 1, 0, "title.bmp");
+    RenderSetup setup;
+    setup.bmp_name = "title.bmp";
+    const Rendered r = render(dir, {entry(1)}, pattern_stream(1), 1, 1, setup);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"TITLE.BMP", "patterns"}));
 }
 
-TEST(RenderTileMap, PlainSearchGivesTheSameImageAsTheIndexOnRandomMaps)
+// A random map numbered in walk order as real ones are: gaps, repeats of numbers
+// placed and of numbers never placed (below the first or in a gap), and more new
+// patterns than one bulk read holds; entries marked before the walk and far-spread
+// numbers (which the index hashes) in some of them.
+std::vector<MapEntry> random_map(std::mt19937& random, int n, bool premarked, bool far_numbers)
 {
-    // Without memory for the index the renderer searches plainly; both must build the
-    // same image and leave the same entries and counter.
-    std::mt19937 random(20261220);
-    for (int round = 0; round < 40; ++round) {
-        const int16_t width = static_cast<int16_t>(1 + random() % 80);
-        const int16_t height = static_cast<int16_t>(1 + random() % 30);
-        const int n = width * height;
-        std::vector<MapEntry> entries;
-        const uint32_t spread = 1 + random() % 64;
-        for (int k = 0; k < n; ++k) {
-            const uint8_t attributes[] = {0x00, 0x40, 0x80, 0xC0, 0xFF, 0x17};
-            entries.push_back(entry(random() % spread + (random() % 50 == 0 ? 0xFFFF00 : 0), attributes[random() % 6]));
+    const uint32_t base = random() % 2 == 0 ? 32 : 32 + random() % 0xFFFF00u;
+    const unsigned new_percent = 5 + random() % 90;
+    const uint8_t attributes[] = {0x00, 0x40, 0x80, 0xC0, 0x17};
+    std::vector<MapEntry> entries;
+    std::vector<uint32_t> placed;
+    uint32_t last = 0;
+    for (int k = 0; k < n; ++k) {
+        uint32_t number;
+        if (placed.empty() || random() % 100 < new_percent) {
+            number = placed.empty() ? base : last + 1 + (random() % 4 == 0 ? random() % 3 : 0);
+            last = number;
+            placed.push_back(number);
+        } else if (random() % 10 == 0) {
+            number = base - 1 - random() % 32 + random() % (last - base + 33);  // maybe never placed
+        } else {
+            number = placed[random() % placed.size()];
         }
-        ScratchDir dir;
-        const Bytes stream = pattern_stream(n);
-        const Rendered indexed = render(dir, entries, stream, width, height, 0, "a.bmp");
-        fail_allocation_after(2);  // the work buffer is had, the index is not
-        const Rendered plain = render(dir, entries, stream, width, height, 0, "b.bmp");
-        fail_allocation_after(0);
-        ASSERT_TRUE(indexed.bmp && plain.bmp);
-        EXPECT_EQ(indexed.bmp->picture.pixels, plain.bmp->picture.pixels) << "round " << round;
-        EXPECT_EQ(indexed.counter, plain.counter);
-        EXPECT_EQ(indexed.stream_position, plain.stream_position);
-        EXPECT_EQ(plain.out, "");
+        if (far_numbers && random() % 40 == 0) number ^= 0xFF0000u;
+        const bool marked = premarked && random() % 5 == 0;
+        entries.push_back(entry(number & 0xFFFFFFu, marked ? ENTRY_PLACED : attributes[random() % 5]));
     }
+    return entries;
 }
 
-TEST(RenderTileMap, MapsWithoutMarksGiveThePlainSearchsImage)
+TEST(RenderTileMap, TheIndexedWalkGivesTheSearchingWalksImageOnRandomMaps)
 {
-    // A map with no entry marked before the walk and numbers close together has a walk
-    // of its own, which notes each number's first cell; without the memory for that
-    // note the same map takes the plain search. The maps are numbered in walk order as
-    // real ones are, with gaps, repeats of numbers never placed (below the first or in
-    // a gap) and more new patterns than one bulk read holds, and every cell row ends
-    // with a repeat or a new pattern by turns of the random numbers.
-    std::mt19937 random(44800);
-    for (int round = 0; round < 60; ++round) {
-        const int16_t width = static_cast<int16_t>(round % 10 == 0 ? 80 : 1 + random() % 64);
-        const int16_t height = static_cast<int16_t>(round % 10 == 0 ? 56 : 1 + random() % 30);
+    // Both walks must build the same image, read the same patterns and leave the same
+    // entries; some maps are the largest the table holds, some wider than any table row
+    // (so that every cell row's division is put to the test), some with a short stream.
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 120; ++round) {
+        int16_t width = static_cast<int16_t>(1 + random() % 64);
+        int16_t height = static_cast<int16_t>(1 + random() % 30);
+        if (round % 10 == 0) width = 80, height = 56;
+        if (round % 10 == 5) width = static_cast<int16_t>(300 + random() % 3796), height = static_cast<int16_t>(1 + random() % 4);
         const int n = width * height;
-        const uint32_t base = random() % 2 == 0 ? 32 : 32 + random() % 0xFFFF00u;
-        const unsigned new_percent = 5 + random() % 90;
-        std::vector<MapEntry> entries;
-        std::vector<uint32_t> placed;
-        uint32_t last = 0;
-        for (int k = 0; k < n; ++k) {
-            const uint8_t attributes[] = {0x00, 0x40, 0x80, 0xC0, 0x17};
-            const uint8_t attribute = attributes[random() % 5];
-            uint32_t number;
-            if (placed.empty() || random() % 100 < new_percent) {
-                number = placed.empty() ? base : last + 1 + (random() % 4 == 0 ? random() % 3 : 0);
-                last = number;
-                placed.push_back(number);
-            } else if (random() % 10 == 0) {
-                number = base - 1 - random() % 32 + random() % (last - base + 33);  // maybe never placed
-            } else {
-                number = placed[random() % placed.size()];
-            }
-            entries.push_back(entry(number, attribute));
-        }
+        const std::vector<MapEntry> entries = random_map(random, n, round % 2 == 1, round % 4 == 3);
         ScratchDir dir;
         Bytes stream = pattern_stream(n);
         if (round % 7 == 3) stream.resize(stream.size() / 3 + 17);  // short: the rest stays 0
-        const Rendered noted = render(dir, entries, stream, width, height, 0, "a.bmp");
-        fail_allocation_after(2);  // the work buffer is had, the note of first cells is not
-        const Rendered plain = render(dir, entries, stream, width, height, 0, "b.bmp");
-        fail_allocation_after(0);
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(noted.bmp && plain.bmp);
-        EXPECT_EQ(noted.bmp->picture.pixels, plain.bmp->picture.pixels);
-        EXPECT_EQ(noted.counter, plain.counter);
-        EXPECT_EQ(noted.stream_position, plain.stream_position);
-        EXPECT_TRUE(all_placed(noted.entries));
-        EXPECT_EQ(noted.out, "");
+        RenderSetup setup;
+        setup.bmp_name = "a.bmp";
+        const Rendered indexed = render(dir, entries, stream, width, height, setup);
+        setup.bmp_name = "b.bmp";
+        setup.search = RepeatSearch::LINEAR;
+        const Rendered searched = render(dir, entries, stream, width, height, setup);
+        ASSERT_TRUE(indexed.bmp && searched.bmp);
+        EXPECT_EQ(indexed.bmp->picture.pixels, searched.bmp->picture.pixels);
+        EXPECT_EQ(indexed.counter, searched.counter);
+        EXPECT_EQ(indexed.stream_position, searched.stream_position);
+        EXPECT_TRUE(all_placed(indexed.entries));
+        EXPECT_EQ(indexed.out, "");
+        EXPECT_EQ(searched.out, "");
     }
+}
+
+TEST(RenderTileMap, WithoutMemoryForTheIndexTheWalkSearches)
+{
+    std::mt19937 random(44800);
+    const std::vector<MapEntry> entries = random_map(random, 40 * 28, true, false);
+    ScratchDir dir;
+    const Bytes stream = pattern_stream(40 * 28);
+    RenderSetup setup;
+    setup.bmp_name = "a.bmp";
+    setup.search = RepeatSearch::LINEAR;
+    const Rendered searched = render(dir, entries, stream, 40, 28, setup);
+    setup.bmp_name = "b.bmp";
+    setup.search = RepeatSearch::INDEXED;
+    setup.failing = BlockUse::REPEAT_INDEX;
+    const Rendered fallen_back = render(dir, entries, stream, 40, 28, setup);
+    ASSERT_TRUE(searched.bmp && fallen_back.bmp);
+    EXPECT_EQ(fallen_back.bmp->picture.pixels, searched.bmp->picture.pixels);
+    EXPECT_EQ(fallen_back.counter, searched.counter);
+    EXPECT_EQ(fallen_back.out, "");
 }
 
 }  // namespace

@@ -3,18 +3,16 @@
 // into blocks that earlier work has left dirty.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "app/conversion_state.h"
+#include "dos/path.h"
 #include "modes/drivers.h"
-#include "platform/host_path.h"
-#include "platform/memory.h"
 #include "samples/single_sets.h"
+#include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/in_process.h"
 
 namespace {
 
@@ -22,48 +20,36 @@ TEST(ConvertSet, AllocationFailuresAreReportedAndCloseEveryStream)
 {
     ScratchDir dir;
     write_single_set(dir.path, "SET", single_set(rainbow_palette(0), tile_scene(40, 28, 0)));
-    forget_directory_listings();
-    ConversionState& st = conversion_state;
-    st.src_drive.clear();
-    st.src_dir = dir.path + "/";
-    st.dst_drive.clear();
-    st.dst_dir = dir.path + "/";
-    const std::string opened = "open " + st.src_dir + "SET.CL\nopen " + st.src_dir + "SET.A\nopen " + st.src_dir + "SET.CG\n";
-    std::string bmp_upper = st.dst_dir + "SET.BMP";
-    for (char& c : bmp_upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string src_dir = dir.path + "/";
+    const std::string opened = "open " + src_dir + "SET.CL\nopen " + src_dir + "SET.A\nopen " + src_dir + "SET.CG\n";
+    const std::string bmp_upper = upper_cased(dir / "SET.BMP");
     struct AllocationCase {
-        long failing;  // which allocation of the call fails
+        BlockUse failing;
         std::string out;
     };
     const AllocationCase cases[] = {
-        {1, opened + alloc_error_text()},                      // the row-order block
-        {2, opened + alloc_error_text()},                      // the file-order block
-        {3, opened + "-->" + bmp_upper + alloc_error_text()},  // the renderer's work buffer
+        {BlockUse::MAP_ROW_ORDER, opened + alloc_error_text()},
+        {BlockUse::MAP_FILE_ORDER, opened + alloc_error_text()},
+        {BlockUse::RENDER_WORK, opened + "-->" + bmp_upper + alloc_error_text()},
     };
     for (const AllocationCase& c : cases) {
-        std::string path = st.src_dir + "SET.CL";
-        fail_allocation_after(c.failing);
-        ::testing::internal::CaptureStdout();
-        const int result = convert_set(path);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        fail_allocation_after(0);
-        EXPECT_EQ(result, -1) << c.failing;
-        EXPECT_EQ(out, c.out) << c.failing;
-        EXPECT_EQ(st.fp1, nullptr);
-        EXPECT_EQ(st.fp2, nullptr);
-        EXPECT_EQ(st.fp3, nullptr);
+        ConversionState st;
+        point_at(st, dir);
+        fail_allocation(st, c.failing);
+        std::string out;
+        EXPECT_EQ(run_driver(st, convert_set, src_dir + "SET.CL", out), -1) << static_cast<int>(c.failing);
+        EXPECT_EQ(out, c.out) << static_cast<int>(c.failing);
+        EXPECT_TRUE(slots_closed(st));
         EXPECT_FALSE(file_exists(dir / "SET.BMP"));
     }
-    // The fourth allocation is the renderer's index, which it can do without.
-    std::string path = st.src_dir + "SET.A";
-    fail_allocation_after(4);
-    ::testing::internal::CaptureStdout();
-    const int result = convert_set(path);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    fail_allocation_after(0);
-    EXPECT_EQ(result, 0);
+    // The renderer's index it can do without.
+    ConversionState st;
+    point_at(st, dir);
+    fail_allocation(st, BlockUse::REPEAT_INDEX);
+    std::string out;
+    EXPECT_EQ(run_driver(st, convert_set, src_dir + "SET.A", out), 0);
     EXPECT_EQ(out, opened + "-->" + bmp_upper + "\n");
-    EXPECT_EQ(st.fp3, nullptr);
+    EXPECT_TRUE(slots_closed(st));
     const std::optional<BmpFile> bmp = read_bmp(dir / "SET.BMP");
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->picture.pixels, tile_scene(40, 28, 0).pixels);
@@ -81,7 +67,6 @@ TEST(ConvertSet, MapsFromReusedMemoryGiveTheirExactPicture)
         int columns, rows;  // up to 64 columns the map block is handed over as read; 80 are reordered
     };
     const SizeCase sizes[] = {{8, 8}, {40, 56}, {80, 32}};
-    ConversionState& st = conversion_state;
     for (const SizeCase& size : sizes) {
         const int n = size.columns * size.rows;
         ScratchDir dir;
@@ -97,11 +82,8 @@ TEST(ConvertSet, MapsFromReusedMemoryGiveTheirExactPicture)
         set.map.insert(set.map.end(), {0x00, 0x01, 0x00});  // 1 to 3 trailing bytes are never used
         for (int k = 0; k <= n; ++k) set.patterns.insert(set.patterns.end(), 64, static_cast<uint8_t>(k % 250 + 1));
         write_single_set(dir.path, "SET", set);
-        forget_directory_listings();
-        st.src_drive.clear();
-        st.src_dir = dir.path + "/";
-        st.dst_drive.clear();
-        st.dst_dir = dir.path + "/";
+        ConversionState st;
+        point_at(st, dir);
 
         // Blocks of the map blocks' size, filled and given back, so that the driver's
         // are likely to be these.
@@ -113,10 +95,8 @@ TEST(ConvertSet, MapsFromReusedMemoryGiveTheirExactPicture)
         }
         for (void* block : dirty) std::free(block);
 
-        std::string path = st.src_dir + "SET.CL";
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(convert_set(path), 0);
-        ::testing::internal::GetCapturedStdout();
+        std::string out;
+        EXPECT_EQ(run_driver(st, convert_set, dir / "SET.CL", out), 0);
         const std::optional<BmpFile> bmp = read_bmp(dir / "SET.BMP");
         ASSERT_TRUE(bmp) << size.columns << "x" << size.rows;
         ASSERT_EQ(bmp->picture.width, size.columns * 8);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_path.h"
-#include "tests/support/tool_run.h"
+#include "platform/streams.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ Bytes file_bytes(int f, size_t size)
 TEST(StreamBuffers, StreamsOpenTogetherKeepTheirBytesApart)
 {
     ScratchDir dir;
-    forget_directory_listings();
+    HostFiles files;
     // Larger than any stream buffer, so that every stream refills and flushes its
     // buffer several times while the others are open.
     constexpr size_t SIZE = 300000;
@@ -41,18 +41,18 @@ TEST(StreamBuffers, StreamsOpenTogetherKeepTheirBytesApart)
 
     for (int round = 0; round < 2; ++round) {  // the second round reuses what the first closed
         SCOPED_TRACE(round);
-        std::FILE* in[2] = {open_for_reading(dir / "IN0.BIN"), open_for_reading(dir / "IN1.BIN")};
-        std::FILE* out[2] = {open_for_writing(dir / "OUT0.BIN"), open_for_writing(dir / "OUT1.BIN")};
-        for (std::FILE* stream : {in[0], in[1], out[0], out[1]}) ASSERT_NE(stream, nullptr);
+        Stream in[2] = {open_for_reading(files, dir / "IN0.BIN"), open_for_reading(files, dir / "IN1.BIN")};
+        Stream out[2] = {open_for_writing(files, dir / "OUT0.BIN"), open_for_writing(files, dir / "OUT1.BIN")};
+        for (const Stream* stream : {&in[0], &in[1], &out[0], &out[1]}) ASSERT_TRUE(*stream);
         // Each output gets the other input's bytes, chunk by chunk, all four in step.
         std::vector<uint8_t> chunk(CHUNK);
         for (size_t at = 0; at < SIZE; at += CHUNK)
             for (int k = 0; k < 2; ++k) {
-                ASSERT_EQ(std::fread(chunk.data(), 1, CHUNK, in[1 - k]), CHUNK);
-                ASSERT_EQ(std::fwrite(chunk.data(), 1, CHUNK, out[k]), CHUNK);
+                ASSERT_EQ(std::fread(chunk.data(), 1, CHUNK, in[1 - k].get()), CHUNK);
+                ASSERT_EQ(std::fwrite(chunk.data(), 1, CHUNK, out[k].get()), CHUNK);
             }
         // Closed in another order than opened.
-        for (std::FILE* stream : {out[1], in[0], out[0], in[1]}) ASSERT_EQ(std::fclose(stream), 0);
+        for (Stream* stream : {&out[1], &in[0], &out[0], &in[1]}) ASSERT_EQ(stream->reset(), 0);
         EXPECT_EQ(read_file(dir / "OUT0.BIN"), file_bytes(1, SIZE));
         EXPECT_EQ(read_file(dir / "OUT1.BIN"), file_bytes(0, SIZE));
     }
@@ -65,7 +65,7 @@ TEST(StreamBuffers, StreamsOpenTogetherKeepTheirBytesApart)
 TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
 {
     ScratchDir dir;
-    forget_directory_listings();
+    HostFiles files;
     constexpr long SIZE = 40000;
     const Bytes file = file_bytes(3, SIZE);
     dir.put("IN.BIN", file);
@@ -84,10 +84,12 @@ TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
     for (size_t read_ahead : read_aheads) {
         SCOPED_TRACE(read_ahead);
         // Two streams on the file at once, the second with the default read-ahead.
-        std::FILE* stream = open_for_reading(dir / "IN.BIN", read_ahead);
-        std::FILE* other = open_for_reading(dir / "IN.BIN");
-        ASSERT_NE(stream, nullptr);
-        ASSERT_NE(other, nullptr);
+        Stream opened = open_for_reading(files, dir / "IN.BIN", read_ahead);
+        Stream other_opened = open_for_reading(files, dir / "IN.BIN");
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(other_opened);
+        std::FILE* const stream = opened.get();
+        std::FILE* const other = other_opened.get();
         long at = 0;
         for (const Step& step : steps) {
             if (step.seek != -1) {
@@ -105,7 +107,5 @@ TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
             ASSERT_EQ(std::fread(&byte, 1, 1, other), 1u);  // the other stream goes its own way
         }
         EXPECT_EQ(std::ftell(other), static_cast<long>(std::size(steps)));
-        std::fclose(stream);
-        std::fclose(other);
     }
 }

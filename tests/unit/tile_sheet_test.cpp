@@ -8,10 +8,9 @@
 #include <cstring>
 #include <optional>
 
-#include "app/conversion_state.h"
 #include "modes/screens.h"
-#include "platform/host_path.h"
-#include "tests/support/tool_run.h"
+#include "tests/support/bmp_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -63,11 +62,10 @@ TEST(TileSheet, PlacesPatternsInCellRowsAndClearsWhatAShortStreamDoesNotDeliver)
         dir.put("SHEET", stream);
         std::FILE* sheet = std::fopen((dir / "SHEET").c_str(), "rb");
         ASSERT_NE(sheet, nullptr);
-        forget_directory_listings();  // the scratch directory is new to the host-path layer
-        conversion_state.bmp_path = dir / "OUT.BMP";
-        std::memset(conversion_state.palette, 0, sizeof conversion_state.palette);
+        ConversionState st;
+        st.bmp_path = dir / "OUT.BMP";
 
-        ASSERT_EQ(read_tile_sheet(sheet, c.columns, c.rows), 0);
+        ASSERT_EQ(read_tile_sheet(st, sheet, c.columns, c.rows), 0);
         const size_t sheet_bytes = static_cast<size_t>(c.columns * c.rows) * 64;
         EXPECT_EQ(std::ftell(sheet), static_cast<long>(std::min(c.stream_bytes, sheet_bytes)));
         std::fclose(sheet);

@@ -1,5 +1,0 @@
-#pragma once
-
-// Takes one waiting key, if any, without waiting. Returns -1 when it was Ctrl+C
-// (character 3), otherwise 0. Every poll consumes the key it reads.
-int abort_requested();

@@ -1,0 +1,78 @@
+#include "cli/batch.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "dos/path.h"
+#include "modes/drivers.h"
+#include "platform/dir_search.h"
+#include "run/abort_poll.h"
+#include "run/messages.h"
+
+namespace {
+
+void dispatch(ConversionState& st, std::string& input_path)
+{
+    switch (st.mode) {
+    case MODE_SET: convert_set(st, input_path); break;
+    case MODE_MULTISET: convert_multi_set(st, input_path); break;
+    case MODE_PACKED: convert_packed(st, input_path); break;
+    case MODE_SCREENS: convert_screens(st, input_path); break;
+    case MODE_INDEXED: convert_indexed(st, input_path); break;
+    default: break;  // any other mode is accepted and converts nothing
+    }
+}
+
+}  // namespace
+
+int run_batch(ConversionState& st, int argc, char** argv)
+{
+    st.src_drive.clear();
+    st.src_dir.clear();
+    st.dst_drive.clear();
+    st.dst_dir.clear();
+    st.mode = MODE_NONE;
+
+    // Options and file words may come in any order: the first file word is the input
+    // pattern, and the last of the others names the destination.
+    std::string input_path;  // the pattern first, then each match's full path
+    bool have_pattern = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (argument[0] == '-' || argument[0] == '/') {
+            parse_option(st, argument);
+        } else if (!have_pattern) {
+            split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);
+            input_path = argument;
+            have_pattern = true;
+        } else {
+            split_path(argument, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
+        }
+    }
+    if (!have_pattern) {
+        print_usage(st.console);
+        return 255;
+    }
+    if (st.mode == MODE_NONE) {
+        print_line(st.console, MSG_NO_MODE);
+        return 255;
+    }
+
+    const std::vector<std::string> matches = find_matching_files(st.files, input_path);
+    if (matches.empty()) {
+        upper_case_in_place(input_path);
+        print_message(st.console, MSG_NOT_FOUND, {input_path});
+        return 0;
+    }
+    for (const std::string& name : matches) {
+        split_path(name, nullptr, nullptr, &st.fname, &st.ext);
+        input_path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+        dispatch(st, input_path);
+        if (abort_requested(st) != 0) {
+            print_abort(st.console);
+            return 0;
+        }
+    }
+    return 0;
+}

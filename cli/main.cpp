@@ -1,0 +1,9 @@
+#include "cli/batch.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv)
+{
+    platform_init();
+    ConversionState st;
+    return run_batch(st, argc, argv);
+}

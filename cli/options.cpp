@@ -1,0 +1,43 @@
+#include "cli/options.h"
+
+#include <cstdint>
+
+#include "dos/cp932.h"
+
+namespace {
+
+bool is_c_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads a decimal integer as "%d" does (white space skipped, an optional sign, the
+// digits up to the first other byte) and keeps the low 16 bits of its value, which is
+// what a 16-bit int on DOS held. Returns false when no digit follows.
+bool read_decimal_low16(const char* text, int16_t& value)
+{
+    while (is_c_space(*text)) ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    if (*text < '0' || *text > '9') return false;
+    uint16_t magnitude = 0;  // arithmetic modulo 2^16 gives the low bits of any length
+    for (; *text >= '0' && *text <= '9'; ++text)
+        magnitude = static_cast<uint16_t>(magnitude * 10u + static_cast<unsigned>(*text - '0'));
+    if (negative) magnitude = static_cast<uint16_t>(0u - magnitude);
+    value = static_cast<int16_t>(magnitude);
+    return true;
+}
+
+}  // namespace
+
+int parse_option(ConversionState& st, const char* argument)
+{
+    if (argument[0] == '\0') return 0;
+    if (upper_ascii(static_cast<unsigned char>(argument[1])) != 'M') return 0;
+    int16_t mode = 0;
+    st.mode = read_decimal_low16(argument + 2, mode) ? static_cast<Mode>(mode) : MODE_NONE;
+    return 0;
+}

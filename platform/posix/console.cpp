@@ -1,0 +1,101 @@
+#include "platform/console.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Ctrl+C presses not yet read by a poll. A lock-free atomic is safe to touch from the
+// handler, and the poll takes one press with a compare-and-swap, so no press is lost
+// between the test and the decrement without masking the signal around them.
+std::atomic<int> pending_interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void count_interrupt(int)
+{
+    pending_interrupts.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool take_pending_interrupt()
+{
+    int pending = pending_interrupts.load(std::memory_order_relaxed);
+    while (pending > 0)
+        if (pending_interrupts.compare_exchange_weak(pending, pending - 1, std::memory_order_relaxed)) return true;
+    return false;
+}
+
+KeySource source_of_keys()
+{
+    if (isatty(STDIN_FILENO)) return KeySource::TERMINAL;
+    struct stat info;
+    if (fstat(STDIN_FILENO, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode)))
+        return KeySource::STREAM_WITH_END;
+    return KeySource::OTHER;
+}
+
+}  // namespace
+
+void platform_init()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            // open() takes the lowest free number, which is this one: the lower ones
+            // are open by now.
+            const int opened = open("/dev/null", O_RDWR);
+            if (opened != fd && opened >= 0) close(opened);
+        }
+    }
+    // A run that its shell started with Ctrl+C ignored (a background job) keeps it
+    // ignored. Otherwise presses are counted, and SIGINT is unblocked so that a mask
+    // inherited from the parent cannot make Ctrl+C inert; one that is already pending
+    // counts as the first press.
+    struct sigaction previous = {};
+    sigaction(SIGINT, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) {
+        struct sigaction action = {};
+        action.sa_handler = count_interrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
+    }
+    // A file size limit must show as a failed write (reported, the run goes on), not
+    // end the process.
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+int read_console_key(KeyPoll& keys)
+{
+    if (take_pending_interrupt()) return 3;
+    KeySource& key_source = keys.source;
+    if (key_source == KeySource::UNKNOWN) key_source = source_of_keys();
+    if (key_source == KeySource::EXHAUSTED) return -1;
+    if (key_source == KeySource::TERMINAL && tcgetpgrp(STDIN_FILENO) != getpgrp()) return -1;
+    struct pollfd ready = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0) return -1;
+    unsigned char key = 0;
+    const ssize_t got = read(STDIN_FILENO, &key, 1);
+    if (got == 0 && key_source == KeySource::STREAM_WITH_END) key_source = KeySource::EXHAUSTED;
+    if (got != 1) return -1;
+    return key;
+}
+
+void console_write(ConsoleOut&, const char* bytes, size_t length)
+{
+    std::fwrite(bytes, 1, length, stdout);
+}
+
+void console_flush(ConsoleOut&)
+{
+    std::fflush(stdout);
+}

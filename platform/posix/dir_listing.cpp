@@ -1,0 +1,51 @@
+#include "platform/dir_listing.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+ListedKind kind_of(unsigned char type)
+{
+    switch (type) {
+    case DT_REG: return ListedKind::REGULAR_FILE;
+    case DT_UNKNOWN:
+    case DT_LNK: return ListedKind::ASK;
+    default: return ListedKind::OTHER;
+    }
+}
+
+}  // namespace
+
+std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
+{
+    std::vector<ListedName> names;
+    DIR* dir = opendir(host_dir.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        names.push_back({name, kind_of(entry->d_type)});
+    }
+    closedir(dir);
+    return names;
+}
+
+std::vector<std::string> list_directory(const std::string& host_dir)
+{
+    std::vector<ListedName> listed = list_directory_kinds(host_dir);
+    std::vector<std::string> names;
+    names.reserve(listed.size());
+    for (ListedName& entry : listed) names.push_back(std::move(entry.name));
+    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
+    return names;
+}
+
+bool is_regular_file(const std::string& host_path)
+{
+    struct stat info;
+    return stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}

@@ -1,0 +1,77 @@
+#include "platform/stream_io.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+static_assert(sizeof(off_t) >= 8, "file positions must reach every unsigned 32-bit offset");
+
+StreamLock::StreamLock(std::FILE* locked) : stream(locked)
+{
+    flockfile(stream);
+}
+
+StreamLock::~StreamLock()
+{
+    funlockfile(stream);
+}
+
+size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream)
+{
+#if defined(__GLIBC__)
+    return fwrite_unlocked(data, size, count, stream);
+#else
+    return std::fwrite(data, size, count, stream);
+#endif
+}
+
+bool seek_to(std::FILE* stream, uint64_t position)
+{
+    return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+int64_t stream_length(std::FILE* stream)
+{
+    // A regular file's length is its size in its status, which is what a seek to its
+    // end gives as well; that seek costs more than the status call it makes, though:
+    // the C library moves there and reads ahead from the nearest buffer boundary.
+    struct stat info;
+    const int fd = fileno(stream);
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        std::fseek(stream, 0, SEEK_SET);
+        return static_cast<int64_t>(info.st_size);
+    }
+    if (fseeko(stream, 0, SEEK_END) != 0) return -1;
+    const off_t length = ftello(stream);
+    std::fseek(stream, 0, SEEK_SET);
+    return static_cast<int64_t>(length);
+}
+
+bool read_whole_file(std::FILE* stream, size_t limit, Block& bytes, size_t& got)
+{
+    got = 0;
+    struct stat info;
+    const int fd = fileno(stream);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (info.st_size < 1 || static_cast<uintmax_t>(info.st_size) > limit) return false;
+    const size_t size = static_cast<size_t>(info.st_size);
+    Block read{static_cast<uint8_t*>(std::malloc(size))};
+    if (!read) return false;
+    while (got < size) {
+        const ssize_t n = pread(fd, read.get() + got, size - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got == 0) return false;
+    bytes = std::move(read);
+    return true;
+}
+
+std::FILE* open_memory_stream(const uint8_t* bytes, size_t size)
+{
+    return fmemopen(const_cast<uint8_t*>(bytes), size, "rb");
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/memory.h"
+
+// What the C library does differently from host to host, for the streams of the
+// drivers and writers.
+
+// Holds a stream's lock for a run of writes, so that each write need not take it again.
+struct StreamLock {
+    explicit StreamLock(std::FILE* locked);
+    ~StreamLock();
+    StreamLock(const StreamLock&) = delete;
+    StreamLock& operator=(const StreamLock&) = delete;
+    std::FILE* stream;
+};
+
+// fwrite for a caller that holds the stream's lock: the C library's unlocked form
+// where it has one. The count of whole elements written, as fwrite gives it.
+size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream);
+
+// Moves a stream to an absolute position of 64 bits (file offsets reach 2^32 and
+// beyond, where a long may have 32). False when the move failed; nobody need check.
+bool seek_to(std::FILE* stream, uint64_t position);
+
+// The length of an open stream in bytes, its position left at the start; -1 when it
+// cannot be told.
+int64_t stream_length(std::FILE* stream);
+
+// The bytes of the regular file that `stream` reads, from its start, read into a new
+// block with positioned reads that leave the stream where it is. Only a file of 1 to
+// `limit` bytes is read; false (and `bytes` left empty) for any other, for a stream
+// that is no regular file, and when the memory cannot be had. `got` receives the bytes
+// read (fewer than the file's length when it shrank meanwhile, never 0 on success).
+bool read_whole_file(std::FILE* stream, size_t limit, Block& bytes, size_t& got);
+
+// A reading stream over `size` bytes of memory, which must outlive it; null where the
+// host has no such streams or when it cannot be had.
+std::FILE* open_memory_stream(const uint8_t* bytes, size_t size);

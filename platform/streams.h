@@ -1,0 +1,75 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "platform/host_files.h"
+
+// The file that a stream reads, noted when it is opened, so that a write can tell
+// whether it would overwrite a file being read.
+struct FileIdentity {
+    bool known = false;
+    uint64_t device = 0;
+    uint64_t file = 0;  // the file's number on its device
+};
+
+inline bool same_file(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.known && b.known && a.device == b.device && a.file == b.file;
+}
+
+// An open C stream, closed when its holder goes or is reset, so that every path
+// closes what it opened.
+struct Stream {
+    std::FILE* file = nullptr;
+    FileIdentity identity;  // of the file it reads; unknown for other streams
+
+    Stream() = default;
+    Stream(std::FILE* opened, const FileIdentity& read) : file(opened), identity(read) {}
+    Stream(Stream&& other) noexcept : file(other.file), identity(other.identity) { other.file = nullptr; }
+    Stream& operator=(Stream&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            file = other.file;
+            identity = other.identity;
+            other.file = nullptr;
+        }
+        return *this;
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() { reset(); }
+
+    // Closes the stream, if open; its result is the close's (0 when nothing was open).
+    int reset()
+    {
+        std::FILE* closing = file;
+        file = nullptr;
+        identity = {};
+        return closing != nullptr ? std::fclose(closing) : 0;
+    }
+    std::FILE* get() const { return file; }
+    explicit operator bool() const { return file != nullptr; }
+};
+
+// The bytes a reading stream asks the file for at a time, unless its reader knows
+// better: one refill of its buffer.
+constexpr size_t DEFAULT_READ_AHEAD = 32 * 1024;
+
+// Opens a regular file for reading ("rb"). A directory, a device, a missing file or
+// a path the host cannot address gives a closed stream. `read_ahead` sizes the
+// stream's buffer: a reader that takes only a small part of a file gives the size of
+// that part, so that the first refill does not copy the rest of the file for nothing.
+Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead = DEFAULT_READ_AHEAD);
+
+// Opens a file for writing ("wb"): an existing entry that matches without regard to
+// case is the one overwritten (a directory there gives a closed stream); only when
+// nothing matches is the file created under the name as given. A path the host cannot
+// address gives a closed stream, and so does an existing file that one of `readers`
+// reads (the same file on the host, by whatever name it was reached; closed streams
+// are passed over): it is never truncated under its reader.
+Stream open_for_writing(HostFiles& files, const std::string& dos_path,
+                        std::initializer_list<const Stream*> readers = {});

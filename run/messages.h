@@ -1,0 +1,52 @@
+#pragma once
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/console.h"
+
+// The console's own texts, stored as code page 932 bytes exactly as the tool prints
+// them. Each definition in messages.cpp shows its text in UTF-8 above it.
+//
+// "Line" texts get a line feed from print_line(); every other text is printed as it
+// stands, each "%s" in it taking the next argument byte for byte.
+struct Message {
+    const char* cp932;
+};
+
+extern const Message MSG_USAGE_TITLE;   // usage text, up to the notice line
+extern const Message MSG_USAGE_NOTICE;  // the notice line of the usage text
+extern const Message MSG_USAGE_BODY;    // usage text, after the notice line
+extern const Message MSG_NO_MODE;       // line
+extern const Message MSG_NOT_FOUND;     // %s = input pattern, upper-cased
+extern const Message MSG_ABORT;         // line
+extern const Message MSG_OPEN_SET;      // %s = cl_path, a_path, cg_path
+extern const Message MSG_OPEN_FILE;     // %s = input path as received
+extern const Message MSG_OUTPUT_PATH;   // %s = bmp_path, upper-cased
+extern const Message MSG_IMAGE_DONE;
+extern const Message MSG_WRITE_ERROR;
+
+extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
+extern const Message ERRTEXT_ALLOC;
+extern const Message ERRTEXT_XYSIZE;
+extern const Message ERRTEXT_UNSUPPORTED;
+extern const Message ERRTEXT_NONE;  // the empty text
+
+// Prints a text, its "%s" taking the arguments in order (a missing one is empty).
+void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
+
+// Prints text followed by a line feed.
+void print_line(ConsoleOut& console, const Message& message);
+
+// Prints the usage text as one line.
+void print_usage(ConsoleOut& console);
+
+// Prints "-->" and the output path, and flushes, so that a terminal shows which
+// image is being built while it is built.
+void print_output_path(ConsoleOut& console, std::string_view bmp_path);
+
+// Prints the line feed that closes an output line, after its image was written.
+void print_image_done(ConsoleOut& console);
+
+// Prints the abort notice as a line; used by the batch driver and every driver
+// that polls between images.
+void print_abort(ConsoleOut& console);

@@ -1,0 +1,59 @@
+#include "tests/support/bmp_files.h"
+
+#include <algorithm>
+
+#include "tests/support/scratch_dir.h"
+
+uint32_t le32(const Bytes& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+std::optional<BmpFile> read_bmp(const std::string& path)
+{
+    const std::optional<Bytes> bytes = read_file(path);
+    if (!bytes || bytes->size() < 1078 || (*bytes)[0] != 'B' || (*bytes)[1] != 'M') return std::nullopt;
+    const Bytes& b = *bytes;
+    BmpFile bmp;
+    bmp.file_size = le32(b, 2);
+    bmp.pixel_offset = le32(b, 10);
+    bmp.width = static_cast<int32_t>(le32(b, 18));
+    bmp.height = static_cast<int32_t>(le32(b, 22));
+    bmp.bits = static_cast<uint16_t>(b[28] | (b[29] << 8));
+    bmp.colour_table.assign(b.begin() + 54, b.begin() + 1078);
+    if (bmp.width < 0 || bmp.height < 0) return std::nullopt;
+    const size_t size = static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height);
+    if (b.size() != 1078 + size) return std::nullopt;
+    bmp.picture = Picture{bmp.width, bmp.height, Bytes(size)};
+    for (int32_t row = 0; row < bmp.height; ++row) {
+        const auto from = b.begin() + 1078 + static_cast<size_t>(bmp.height - 1 - row) * bmp.width;
+        std::copy(from, from + bmp.width, bmp.picture.pixels.begin() + static_cast<size_t>(row) * bmp.width);
+    }
+    return bmp;
+}
+
+void expected_rgb(const Bytes& raw_palette, uint8_t index, uint8_t rgb[3])
+{
+    const unsigned value = raw_palette[2 * index] * 256u + raw_palette[2 * index + 1];
+    rgb[0] = static_cast<uint8_t>((value & 31u) * 255u / 31u);
+    rgb[1] = static_cast<uint8_t>(((value >> 5) & 31u) * 255u / 31u);
+    rgb[2] = static_cast<uint8_t>(((value >> 10) & 31u) * 255u / 31u);
+}
+
+std::string check_decoded(const std::string& bmp_path, const Picture& picture, const Bytes& raw_palette)
+{
+    const std::optional<DecodedImage> decoded = decode_with_stb(bmp_path);
+    if (!decoded) return "stb_image cannot read " + bmp_path;
+    if (decoded->width != picture.width || decoded->height != picture.height)
+        return "size " + std::to_string(decoded->width) + "x" + std::to_string(decoded->height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            uint8_t want[3];
+            expected_rgb(raw_palette, picture.at(x, y), want);
+            const uint8_t* got = &decoded->rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " differs";
+        }
+    }
+    return "";
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Reading the BMP files the tool writes: by our own reading of the format, and by an
+// independent reader (stb_image).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "samples/pictures.h"
+
+// A little-endian 32-bit field of a byte buffer.
+uint32_t le32(const Bytes& bytes, size_t at);
+
+// Our BMP files, read by our own reading of the format: header fields, the colour
+// table and the pixel indices turned back to top row first.
+struct BmpFile {
+    uint32_t file_size = 0;
+    uint32_t pixel_offset = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t bits = 0;
+    Bytes colour_table;  // 1024 bytes
+    Picture picture;     // indices, top row first
+};
+std::optional<BmpFile> read_bmp(const std::string& path);
+
+// The same file as an independent reader (stb_image) sees it: RGB, top row first.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    Bytes rgb;
+};
+std::optional<DecodedImage> decode_with_stb(const std::string& path);
+
+// The colour that a raw palette gives to an index, as R, G, B (c * 255 / 31).
+void expected_rgb(const Bytes& raw_palette, uint8_t index, uint8_t rgb[3]);
+
+// Checks that an independent reader sees the picture in the raw palette's colours.
+// Returns an empty text when it does, else what differs.
+std::string check_decoded(const std::string& bmp_path, const Picture& picture, const Bytes& raw_palette);

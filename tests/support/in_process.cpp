@@ -1,0 +1,37 @@
+#include "tests/support/in_process.h"
+
+#include <gtest/gtest.h>
+
+void point_at(ConversionState& st, const ScratchDir& dir, const std::string& destination)
+{
+    st.src_drive.clear();
+    st.src_dir = dir.path + "/";
+    st.dst_drive.clear();
+    st.dst_dir = dir.path + "/" + destination;
+}
+
+int run_driver(ConversionState& st, Driver driver, const std::string& path, std::string& out)
+{
+    std::string argument = path;
+    ::testing::internal::CaptureStdout();
+    const int result = driver(st, argument);
+    std::fflush(stdout);
+    out = ::testing::internal::GetCapturedStdout();
+    return result;
+}
+
+bool slots_closed(const ConversionState& st)
+{
+    return !st.fp1 && !st.fp2 && !st.fp3;
+}
+
+void fail_allocation(ConversionState& st, BlockUse use, int occurrence)
+{
+    st.allocation_fault = AllocationFault{use, occurrence, 0};
+}
+
+MapEntry map_entry(uint8_t attribute, uint32_t number)
+{
+    return MapEntry{attribute,
+                    {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
+}

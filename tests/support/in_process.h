@@ -1,0 +1,28 @@
+#pragma once
+// Calling the program's pieces in-process: a fresh run state pointed at a scratch
+// directory, the drivers with their output captured, and map entries built by value.
+#include <cstdint>
+#include <string>
+
+#include "run/conversion_state.h"
+#include "tests/support/scratch_dir.h"
+#include "tilemap/map_entry.h"
+
+// A mode driver as the batch driver calls it.
+using Driver = int (*)(ConversionState&, std::string&);
+
+// Sets the state's directories as the batch driver would for a pattern in `dir`:
+// sources there, outputs in dir/destination ("" for dir itself, else ending in '/').
+void point_at(ConversionState& st, const ScratchDir& dir, const std::string& destination = "");
+
+// Calls the driver on `path` with standard output captured into `out`; its result.
+int run_driver(ConversionState& st, Driver driver, const std::string& path, std::string& out);
+
+// True when none of the state's stream slots is open.
+bool slots_closed(const ConversionState& st);
+
+// Stages the failure of an allocation: the `occurrence`-th block for `use`.
+void fail_allocation(ConversionState& st, BlockUse use, int occurrence = 1);
+
+// A map entry of the given attribute and 24-bit pattern number.
+MapEntry map_entry(uint8_t attribute, uint32_t number);

@@ -1,0 +1,27 @@
+#pragma once
+// Scratch directories for the tests, and reading back what a run left in them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "samples/pictures.h"
+
+// A fresh directory under the system's temporary directory, removed with everything
+// in it when the holder goes.
+struct ScratchDir {
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::string path;
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+    // Writes a file below the directory, creating its parent folders.
+    void put(const std::string& name, const Bytes& bytes) const;
+    void make_dir(const std::string& name) const;
+};
+
+// The bytes of a file, or nothing when it cannot be read.
+std::optional<Bytes> read_file(const std::string& path);
+bool file_exists(const std::string& path);
+// The names in a directory, sorted.
+std::vector<std::string> dir_names(const std::string& path);

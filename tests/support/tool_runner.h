@@ -1,0 +1,46 @@
+#pragma once
+// Running the built tool as a user would: its own process, in a working directory,
+// with a standard input and limits of the test's choosing, its standard output
+// collected byte for byte.
+#include <string>
+#include <vector>
+
+#include "samples/pictures.h"
+
+enum class StandardInput { NULL_DEVICE, BYTES, CLOSED };
+
+// A file removed while the run stands still: the tool's standard output starts on a
+// pipe that is already full, so that it stalls at its first write; once the tool has
+// opened `opened` (a name in its working directory, seen through inotify), `removed`
+// is removed, then the output is drained and the run goes on.
+struct RemovalDuringRun {
+    std::string opened;
+    std::string removed;
+};
+
+struct RunOptions {
+    std::string cwd;                  // working directory of the run
+    StandardInput input = StandardInput::NULL_DEVICE;
+    Bytes input_bytes;                // for StandardInput::BYTES (a regular file)
+    long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
+    bool interrupt_at_start = false;  // one Ctrl+C pending when the tool starts
+    // The allocation-seam build of the tool, with this allocation failing: a block
+    // name as the seam takes it, "render-work" or "sheet-pixels:2" (its second one).
+    std::string failing_allocation;
+    std::vector<RemovalDuringRun> removal;  // at most one
+};
+
+struct RunResult {
+    std::string out;  // standard output, byte for byte
+    int status = -1;  // exit status, or -1 when the tool did not exit normally
+};
+
+RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);
+
+// The everyday run: in `cwd`, standard input on the null device.
+inline RunResult run_vormex2_in(const std::string& cwd, const std::vector<std::string>& args)
+{
+    RunOptions options;
+    options.cwd = cwd;
+    return run_vormex2(args, options);
+}
