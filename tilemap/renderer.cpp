@@ -7,7 +7,7 @@
 // increasing order: a number above the greatest placed so far is the next pattern of
 // the stream; any other number repeats an earlier one.
 //
-// Work buffer, (N + W) x 64 bytes, zero-filled: the image (H x 8 pixel rows of W x 8
+// Work buffer, (N + W) x 64 bytes, read as zero-filled: the image (H x 8 pixel rows of W x 8
 // bytes, top row first; cell i = (i mod W, i div W)) and one spare row of W cells that
 // the BMP never shows. The image is the only store of the patterns read: a repeat
 // copies the cell of the lowest-indexed placed entry with its number, and a number
@@ -29,56 +29,37 @@ namespace {
 // The largest width and height in cells whose pixel size a BMP field of 16 bits holds.
 constexpr int16_t MAX_CELLS_ACROSS = 4095;
 
-// Cell index -> cell row, for cell indices below 2^17 (N + W, both from 16 bits) and
-// widths of 1 to 4095 cells, by a multiplication with the rounded-up reciprocal of
-// the width instead of a division for every repeat. Exact in that range: the
-// reciprocal's excess over 2^32 / W is below 1, so the product's excess over cell / W
-// stays below cell / 2^32 < 1 / W, too little to carry past the next whole number.
-struct CellRowDivider {
-    uint64_t reciprocal;
-    explicit CellRowDivider(uint32_t width) : reciprocal(uint64_t{0xFFFFFFFFu} / width + 1) {}
-    uint32_t row_of(uint32_t cell) const { return static_cast<uint32_t>((cell * reciprocal) >> 32); }
-};
-
 struct WorkImage {
     uint8_t* pixels;
-    size_t columns;     // W
-    size_t row_stride;  // W x 8 bytes
-    CellRowDivider rows;
+    CellLayout cells;
 
-    // The first byte of cell (i mod W, i div W)'s top row; its row r lies r x
-    // row_stride further on.
-    uint8_t* cell_at(size_t cell) const
-    {
-        return pixels + cell / columns * 8 * row_stride + cell % columns * 8;
-    }
-
-    // The same by the divider, for the walk that asks it for every repeat.
-    uint8_t* cell_origin(uint32_t cell) const
-    {
-        const uint32_t row = rows.row_of(cell);
-        const uint32_t column = cell - row * static_cast<uint32_t>(columns);
-        return pixels + static_cast<size_t>(row) * 8 * row_stride + static_cast<size_t>(column) * 8;
-    }
+    uint8_t* cell_at(size_t cell) const { return pixels + cells.offset_of(cell); }
+    size_t row_stride() const { return cells.row_stride; }
 };
 
-// Copies a cell's 8 rows of 8 bytes from one place of the image to another. A cell
-// copied onto itself (an entry marked before the walk, at the position of the cell
-// being filled, repeated) stays as it is.
+// Copies a cell's 8 rows of 8 bytes from one place of the image to another, four rows
+// at a time (see ARCHITECTURE.md, Performance).
 void copy_cell(uint8_t* to, const uint8_t* from, size_t stride)
 {
-    if (to == from) return;
-    for (size_t r = 0; r < 8; ++r) std::memcpy(to + r * stride, from + r * stride, 8);
+    const size_t twice = 2 * stride, thrice = 3 * stride;
+    for (int half = 0; half < 2; ++half, to += 4 * stride, from += 4 * stride) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + stride, from + stride, 8);
+        std::memcpy(to + twice, from + twice, 8);
+        std::memcpy(to + thrice, from + thrice, 8);
+    }
 }
 
 // The walk as the algorithm states it: the entries in turn, those marked already
 // passed over, each other one placed in the next cell. A new number reads its pattern
 // from the stream, 8 bytes a row straight into the cell; a repeat searches the entries
-// from the first for the placed one with its number and copies that one's cell.
-// Returns the patterns read.
+// from the first for the placed one with its number and copies that one's cell (for
+// none, the count: the first cell of the spare row, all zeros). Returns the patterns
+// read.
 size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, std::FILE* pattern_stream)
 {
     const size_t n = static_cast<size_t>(count);
+    const size_t stride = image.row_stride();
     int32_t last_new = -1;  // the greatest number placed so far
     size_t patterns_read = 0;
     size_t cell = 0;
@@ -90,11 +71,13 @@ size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, 
         if (static_cast<int32_t>(number) > last_new) {
             ++patterns_read;
             for (size_t r = 0; r < 8; ++r)
-                if (pattern_stream != nullptr) std::fread(to + r * image.row_stride, 1, 8, pattern_stream);
+                if (pattern_stream != nullptr) std::fread(to + r * stride, 1, 8, pattern_stream);
             last_new = static_cast<int32_t>(number);
         } else {
-            const int32_t source = find_placed_entry(entries, count, number);
-            copy_cell(to, image.cell_at(static_cast<size_t>(source)), image.row_stride);
+            // A repeat of an entry marked before the walk at the position of the cell being
+            // filled copies that cell onto itself: it stays as it is.
+            const size_t source = static_cast<size_t>(find_placed_entry(entries, count, number));
+            if (source != cell) copy_cell(to, image.cell_at(source), stride);
         }
         entry.attribute = ENTRY_PLACED;
         ++cell;
@@ -102,59 +85,44 @@ size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, 
     return patterns_read;
 }
 
-// What one pass over the entries tells the indexed walk before it starts: the range of
-// the numbers, which sizes the index, and how many patterns the walk will read, so
-// that its reads of several patterns at a time stop where single reads would.
-struct MapSurvey {
-    NumberRange range;
-    size_t new_patterns = 0;  // the unmarked entries whose number is above every one before
-};
-
-MapSurvey survey_map(const MapEntry* entries, int16_t count)
-{
-    MapSurvey survey;
-    int32_t last_new = -1;
-    for (int16_t j = 0; j < count; ++j) {
-        const uint32_t number = pattern_number(entries[j]);
-        survey.range.smallest = std::min(survey.range.smallest, number);
-        survey.range.largest = std::max(survey.range.largest, number);
-        if (entries[j].attribute == ENTRY_PLACED || static_cast<int32_t>(number) <= last_new) continue;
-        ++survey.new_patterns;
-        last_new = static_cast<int32_t>(number);
-    }
-    return survey;
-}
-
 // The patterns of the indexed walk, taken from the stream up to CHUNK_PATTERNS at a
-// time instead of one read each: a read call costs more than the copy. Reads are not
-// checked: what a short stream does not deliver stays 0, as it would one pattern at a
-// time.
+// time instead of one read each: a read call costs more than the copy. A chunk holds
+// no more patterns than entries are left, and when the walk ends the stream is put
+// back where reads of one pattern each would have left it: behind the last pattern
+// taken, or at the stream's end if it ended before. Reads are not checked: what a
+// short stream does not deliver stays 0, as it would one pattern at a time.
 struct PatternFeed {
     static constexpr size_t CHUNK_PATTERNS = 64;
     std::FILE* stream;
-    size_t remaining;  // patterns not yet read from the stream
+    size_t taken = 0;      // patterns handed to the walk
+    size_t delivered = 0;  // bytes the stream delivered
     const uint8_t* next = nullptr;
     const uint8_t* end = nullptr;
     uint8_t chunk[CHUNK_PATTERNS * 64];
 
-    PatternFeed(std::FILE* pattern_stream, size_t patterns) : stream(pattern_stream), remaining(patterns) {}
+    explicit PatternFeed(std::FILE* pattern_stream) : stream(pattern_stream) {}
 
-    // The next pattern. A walk that asked for more than it was counted (which its count
-    // rules out) would get zeros.
-    const uint8_t* take()
+    // The next pattern; at most `entries_left` more will be asked for.
+    const uint8_t* take(size_t entries_left)
     {
         if (next == end) {
-            const size_t held = std::max<size_t>(1, std::min(remaining, CHUNK_PATTERNS));
-            const size_t wanted = held * 64;
-            const size_t got = stream != nullptr && remaining > 0 ? std::fread(chunk, 1, wanted, stream) : 0;
+            const size_t wanted = std::clamp<size_t>(entries_left, 1, CHUNK_PATTERNS) * 64;
+            const size_t got = stream != nullptr ? std::fread(chunk, 1, wanted, stream) : 0;
             std::memset(chunk + got, 0, wanted - got);
-            remaining -= std::min(remaining, held);
+            delivered += got;
             next = chunk;
             end = chunk + wanted;
         }
+        ++taken;
         const uint8_t* const pattern = next;
         next += 64;
         return pattern;
+    }
+
+    void give_back_unused()
+    {
+        const size_t used = std::min(taken * 64, delivered);
+        if (delivered > used) std::fseek(stream, -static_cast<long>(delivered - used), SEEK_CUR);
     }
 };
 
@@ -162,35 +130,93 @@ struct PatternFeed {
 // apart.
 void place_pattern(uint8_t* to, const uint8_t* pattern, size_t stride)
 {
-    for (size_t r = 0; r < 8; ++r) std::memcpy(to + r * stride, pattern + 8 * r, 8);
+    const size_t twice = 2 * stride, thrice = 3 * stride;
+    for (int half = 0; half < 2; ++half, to += 4 * stride, pattern += 32) {
+        std::memcpy(to, pattern, 8);
+        std::memcpy(to + stride, pattern + 8, 8);
+        std::memcpy(to + twice, pattern + 16, 8);
+        std::memcpy(to + thrice, pattern + 24, 8);
+    }
+}
+
+void zero_cell(uint8_t* to, size_t stride)
+{
+    for (int r = 0; r < 8; ++r, to += stride) std::memset(to, 0, 8);
+}
+
+// Clears the image's cells from `first` to its last, those the walk did not reach: the
+// rest of the cell row of `first`, then the cell rows below it.
+void zero_cells_from(const WorkImage& image, size_t first, size_t rows_of_cells)
+{
+    const size_t columns = image.cells.columns;
+    const size_t stride = image.row_stride();
+    if (first >= columns * rows_of_cells) return;
+    const size_t row = first / columns;
+    uint8_t* const at = image.cell_at(first);
+    for (size_t r = 0; r < 8; ++r) std::memset(at + r * stride, 0, stride - first % columns * 8);
+    std::memset(image.pixels + (row + 1) * 8 * stride, 0, (rows_of_cells - row - 1) * 8 * stride);
 }
 
 // The same walk, with the index in place of the search and the feed in place of the
-// single reads; the cell being filled is followed along rather than worked out.
-void walk_indexed(MapEntry* entries, int16_t count, const WorkImage& image, PatternFeed& feed, RepeatIndex& index)
+// single reads; the cell being filled is followed along by its offset rather than
+// worked out. Its buffer is not cleared first, which would write every byte of the
+// image twice: the walk fills cells 0, 1, 2 ... in turn, each whole, so a cell at or
+// past the one being filled (the spare row's among them) reads as zeros, and a repeat
+// of it clears its cell instead of copying. Returns the cells filled; the caller
+// clears the rest.
+//
+// Built for each form of the index, and for maps with and without entries marked
+// before the walk. Without them every entry is placed, in the cell of its own
+// position, so that its number's lowest placed cell is where it was first placed: a
+// new number notes its cell, and nothing else changes the index.
+template <bool hashed, bool any_marked>
+size_t walk_indexed(MapEntry* entries, int16_t count, const WorkImage& image, PatternFeed& feed,
+                    const RepeatIndex& index)
 {
+    const size_t stride = image.row_stride();
     int32_t last_new = -1;
-    size_t cell_x = 0;
-    uint8_t* to = image.pixels;
+    size_t cell = 0;
+    uint32_t here = 0;  // offset of the cell being filled
+    uint32_t row_end = static_cast<uint32_t>(stride);
     for (int32_t p = 0; p < count; ++p) {
         MapEntry& entry = entries[p];
-        if (entry.attribute == ENTRY_PLACED) continue;
+        if (any_marked && entry.attribute == ENTRY_PLACED) continue;
         const uint32_t number = pattern_number(entry);
+        uint8_t* const to = image.pixels + here;
+        uint32_t& lowest = lowest_placed_cell<hashed>(index, p, number);
         if (static_cast<int32_t>(number) > last_new) {
-            place_pattern(to, feed.take(), image.row_stride);
+            place_pattern(to, feed.take(static_cast<size_t>(count - p)), stride);
             last_new = static_cast<int32_t>(number);
+            if (!any_marked) lowest = here;
+        } else if (lowest < here) {
+            copy_cell(to, image.pixels + lowest, stride);
         } else {
-            const int32_t source = lowest_placed_entry(index, p, number);
-            copy_cell(to, image.cell_origin(static_cast<uint32_t>(source)), image.row_stride);
+            zero_cell(to, stride);
         }
         entry.attribute = ENTRY_PLACED;
-        note_placed(index, p, number);
-        to += 8;
-        if (++cell_x == image.columns) {
-            cell_x = 0;
-            to += 7 * image.row_stride;
+        // The entry's own cell is the one being filled unless marked entries before it
+        // took none.
+        if (any_marked)
+            note_placed(lowest, static_cast<size_t>(p) == cell ? here : image.cells.offset_of(static_cast<size_t>(p)));
+        ++cell;
+        here += 8;
+        if (here == row_end) {
+            here += static_cast<uint32_t>(7 * stride);
+            row_end = here + static_cast<uint32_t>(stride);
         }
     }
+    return cell;
+}
+
+// The walk for the index's form and the map's marks.
+size_t walk_with_index(MapEntry* entries, int16_t count, const WorkImage& image, PatternFeed& feed,
+                       const RepeatIndex& index)
+{
+    if (is_hashed(index))
+        return index.any_marked ? walk_indexed<true, true>(entries, count, image, feed, index)
+                                : walk_indexed<true, false>(entries, count, image, feed, index);
+    return index.any_marked ? walk_indexed<false, true>(entries, count, image, feed, index)
+                            : walk_indexed<false, false>(entries, count, image, feed, index);
 }
 
 }  // namespace
@@ -207,7 +233,15 @@ int16_t render_tile_map(ConversionState& st, MapEntry* entries, std::FILE* patte
     // N = W x H from the size table; the larger of the two keeps every cell that the
     // walk or the BMP rows touch inside the block if a caller ever passed otherwise.
     const size_t cells = std::max(static_cast<size_t>(count), columns * static_cast<size_t>(height));
-    Block work = allocate_zeroed(st.allocation_fault, BlockUse::RENDER_WORK, (cells + columns) * 64);
+    // The index is tried first, since the walk it serves takes its buffer unfilled;
+    // without its memory the searching walk gives the same image, only slower.
+    const CellLayout layout{columns, columns * 8};
+    RepeatIndex index;
+    const bool indexed =
+        search == RepeatSearch::INDEXED && build_repeat_index(st.allocation_fault, index, entries, count, layout);
+    const size_t work_bytes = (cells + columns) * 64;
+    Block work = indexed ? allocate_unfilled(st.allocation_fault, BlockUse::RENDER_WORK, work_bytes)
+                         : allocate_zeroed(st.allocation_fault, BlockUse::RENDER_WORK, work_bytes);
     if (!work) {
         report_error(st, ERR_ALLOC, "", "");
         return -1;
@@ -216,15 +250,14 @@ int16_t render_tile_map(ConversionState& st, MapEntry* entries, std::FILE* patte
     Stream bmp = open_bmp_output(st);
     if (!bmp) return -1;
 
-    const WorkImage image{work.get(), columns, columns * 8, CellRowDivider(static_cast<uint32_t>(columns))};
+    const WorkImage image{work.get(), layout};
     size_t patterns_read = 0;
-    RepeatIndex index;
-    const MapSurvey survey = search == RepeatSearch::INDEXED ? survey_map(entries, count) : MapSurvey{};
-    if (search == RepeatSearch::INDEXED &&
-        build_repeat_index(st.allocation_fault, index, entries, count, survey.range)) {
-        PatternFeed feed(pattern_stream, survey.new_patterns);
-        walk_indexed(entries, count, image, feed, index);
-        patterns_read = survey.new_patterns;
+    if (indexed) {
+        PatternFeed feed(pattern_stream);
+        const size_t filled = walk_with_index(entries, count, image, feed, index);
+        feed.give_back_unused();
+        zero_cells_from(image, filled, static_cast<size_t>(height));
+        patterns_read = feed.taken;
     } else {
         patterns_read = walk_searching(entries, count, image, pattern_stream);
     }

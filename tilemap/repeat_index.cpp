@@ -13,16 +13,16 @@ namespace {
 
 // Numbers within this span of each other are grouped by their distance from the
 // smallest (groups are 16-bit); wider spans are hashed.
-bool numbers_lie_close(const NumberRange& range, size_t count)
+bool numbers_lie_close(size_t span, size_t count)
 {
-    const size_t span = count == 0 ? 0 : static_cast<size_t>(range.largest - range.smallest) + 1;
     return span <= 2 * count + 64 && span <= 32767;
 }
 
 // Groups by an open-addressed table of the distinct numbers with at least half as
 // many slots again as entries, so that probes stay short. A slot holds the number
 // plus 1 (0 = empty) and its group.
-bool build_hashed(AllocationFault& fault, RepeatIndex& index, const MapEntry* entries, int16_t count)
+bool build_hashed(AllocationFault& fault, RepeatIndex& index, const MapEntry* entries, int16_t count,
+                  const CellLayout& layout)
 {
     const size_t n = static_cast<size_t>(count);
     size_t slots = 16;
@@ -32,12 +32,12 @@ bool build_hashed(AllocationFault& fault, RepeatIndex& index, const MapEntry* en
         ++slot_bits;
     }
     index.storage = allocate_zeroed(fault, BlockUse::REPEAT_INDEX,
-                                    slots * (sizeof(uint32_t) + sizeof(int16_t)) + 2 * n * sizeof(int16_t));
+                                    slots * (sizeof(uint32_t) + sizeof(int16_t)) + n * (sizeof(uint32_t) + sizeof(int16_t)));
     if (!index.storage) return false;
     uint32_t* const slot_number = reinterpret_cast<uint32_t*>(index.storage.get());
-    int16_t* const slot_group = reinterpret_cast<int16_t*>(slot_number + slots);
+    index.lowest_cell = slot_number + slots;  // at most count groups
+    int16_t* const slot_group = reinterpret_cast<int16_t*>(index.lowest_cell + n);
     index.group_of_entry = slot_group + slots;
-    index.lowest_placed = index.group_of_entry + n;  // at most count groups
 
     int16_t groups = 0;
     for (int16_t j = 0; j < count; ++j) {
@@ -47,13 +47,14 @@ bool build_hashed(AllocationFault& fault, RepeatIndex& index, const MapEntry* en
         if (slot_number[slot] == 0) {
             slot_number[slot] = number + 1;
             slot_group[slot] = groups;
-            index.lowest_placed[groups] = count;
+            index.lowest_cell[groups] = NO_PLACED_CELL;
             ++groups;
         }
         const int16_t group = slot_group[slot];
         index.group_of_entry[j] = group;
         // Entries are taken in index order, so the first marked one is the lowest.
-        if (entries[j].attribute == ENTRY_PLACED && index.lowest_placed[group] == count) index.lowest_placed[group] = j;
+        if (entries[j].attribute == ENTRY_PLACED && index.lowest_cell[group] == NO_PLACED_CELL)
+            index.lowest_cell[group] = layout.offset_of(static_cast<size_t>(j));
     }
     return true;
 }
@@ -61,24 +62,32 @@ bool build_hashed(AllocationFault& fault, RepeatIndex& index, const MapEntry* en
 }  // namespace
 
 bool build_repeat_index(AllocationFault& fault, RepeatIndex& index, const MapEntry* entries, int16_t count,
-                        const NumberRange& range)
+                        const CellLayout& layout)
 {
     if (count < 0) count = 0;
     const size_t n = static_cast<size_t>(count);
-    if (!numbers_lie_close(range, n)) return build_hashed(fault, index, entries, count);
+    uint32_t smallest = 0xFFFFFFu, largest = 0;
+    unsigned marked = 0;
+    for (size_t j = 0; j < n; ++j) {
+        smallest = std::min(smallest, pattern_number(entries[j]));
+        largest = std::max(largest, pattern_number(entries[j]));
+        marked |= entries[j].attribute == ENTRY_PLACED ? 1u : 0u;
+    }
+    index.any_marked = marked != 0;
+    const size_t span = n == 0 ? 0 : static_cast<size_t>(largest - smallest) + 1;
+    if (!numbers_lie_close(span, n)) return build_hashed(fault, index, entries, count, layout);
 
-    const size_t span = n == 0 ? 0 : static_cast<size_t>(range.largest - range.smallest) + 1;
-    index.storage = allocate_unfilled(fault, BlockUse::REPEAT_INDEX, span * sizeof(int16_t));
+    index.storage = allocate_unfilled(fault, BlockUse::REPEAT_INDEX, span * sizeof(uint32_t));
     if (!index.storage) return false;
     index.group_of_entry = nullptr;
-    index.lowest_placed = reinterpret_cast<int16_t*>(index.storage.get());
-    index.smallest_number = range.smallest;
-    std::fill(index.lowest_placed, index.lowest_placed + span, count);
+    index.lowest_cell = reinterpret_cast<uint32_t*>(index.storage.get());
+    index.smallest_number = smallest;
+    std::fill(index.lowest_cell, index.lowest_cell + span, NO_PLACED_CELL);
     // Entries are taken in index order, so the first marked one of a group is its lowest.
-    for (int16_t j = 0; j < count; ++j) {
+    for (size_t j = 0; j < n && index.any_marked; ++j) {
         if (entries[j].attribute != ENTRY_PLACED) continue;
-        int16_t& lowest = index.lowest_placed[pattern_number(entries[j]) - range.smallest];
-        if (lowest == count) lowest = j;
+        uint32_t& lowest = index.lowest_cell[pattern_number(entries[j]) - smallest];
+        if (lowest == NO_PLACED_CELL) lowest = layout.offset_of(j);
     }
     return true;
 }

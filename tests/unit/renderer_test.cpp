@@ -331,7 +331,7 @@ TEST(RenderTileMap, TheIndexedWalkGivesTheSearchingWalksImageOnRandomMaps)
         if (round % 10 == 0) width = 80, height = 56;
         if (round % 10 == 5) width = static_cast<int16_t>(300 + random() % 3796), height = static_cast<int16_t>(1 + random() % 4);
         const int n = width * height;
-        const std::vector<MapEntry> entries = random_map(random, n, round % 2 == 1, round % 4 == 3);
+        const std::vector<MapEntry> entries = random_map(random, n, round % 2 == 1, round / 2 % 2 == 1);
         ScratchDir dir;
         Bytes stream = pattern_stream(n);
         if (round % 7 == 3) stream.resize(stream.size() / 3 + 17);  // short: the rest stays 0

@@ -17,16 +17,6 @@ MapEntry entry(uint32_t number, uint8_t attribute)
     return map_entry(attribute, number);
 }
 
-NumberRange range_of(const std::vector<MapEntry>& entries)
-{
-    NumberRange range;
-    for (const MapEntry& e : entries) {
-        range.smallest = std::min(range.smallest, pattern_number(e));
-        range.largest = std::max(range.largest, pattern_number(e));
-    }
-    return range;
-}
-
 TEST(FindPlacedEntry, LowestMarkedEntryWithAllTwentyFourBitsEqual)
 {
     const std::vector<MapEntry> entries = {entry(7, 0x00), entry(0x010007, 0xFF), entry(7, 0xFF), entry(7, 0xFF)};
@@ -56,14 +46,21 @@ TEST(RepeatIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
             if (far_numbers && random() % 40 == 0) number |= 0xFF0000u;  // far numbers share the low bytes
             entries.push_back(entry(number, random() % 100 < premarked_percent ? 0xFF : 0x40));
         }
+        // Cells as an image of a random width lays them out; the search's "none" (the
+        // count) is the index's NO_PLACED_CELL.
+        const size_t columns = 1 + random() % 100;
+        const CellLayout cells{columns, columns * 8};
+        const auto searched_cell = [&](int32_t position) {
+            const int32_t found = find_placed_entry(entries.data(), n, pattern_number(entries[position]));
+            return found == n ? NO_PLACED_CELL : cells.offset_of(static_cast<size_t>(found));
+        };
         RepeatIndex index;
         AllocationFault no_fault;
-        ASSERT_TRUE(build_repeat_index(no_fault, index, entries.data(), static_cast<int16_t>(n), range_of(entries)));
+        ASSERT_TRUE(
+            build_repeat_index(no_fault, index, entries.data(), static_cast<int16_t>(n), cells));
         const auto ask_everyone = [&] {
             for (int32_t q = 0; q < n && n <= 600; ++q)
-                ASSERT_EQ(lowest_placed_entry(index, q, pattern_number(entries[q])),
-                          find_placed_entry(entries.data(), n, pattern_number(entries[q])))
-                    << "round " << round << " entry " << q;
+                ASSERT_EQ(lowest_placed_cell(index, q, pattern_number(entries[q])), searched_cell(q)) << "round " << round << " entry " << q;
         };
         ask_everyone();
         int32_t last_new = -1;
@@ -73,12 +70,10 @@ TEST(RepeatIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
             if (number > last_new) {
                 last_new = number;
             } else {
-                ASSERT_EQ(lowest_placed_entry(index, p, pattern_number(entries[p])),
-                          find_placed_entry(entries.data(), n, pattern_number(entries[p])))
-                    << "round " << round << " entry " << p;
+                ASSERT_EQ(lowest_placed_cell(index, p, pattern_number(entries[p])), searched_cell(p)) << "round " << round << " entry " << p;
             }
             entries[p].attribute = ENTRY_PLACED;
-            note_placed(index, p, pattern_number(entries[p]));
+            note_placed(lowest_placed_cell(index, p, pattern_number(entries[p])), cells.offset_of(static_cast<size_t>(p)));
         }
         ask_everyone();
     }
@@ -90,7 +85,7 @@ TEST(RepeatIndex, ReportsWhenItsMemoryCannotBeHad)
         const std::vector<MapEntry> entries = {entry(1, 0), entry(far, 0)};
         RepeatIndex index;
         AllocationFault fault{BlockUse::REPEAT_INDEX, 1, 0};
-        EXPECT_FALSE(build_repeat_index(fault, index, entries.data(), 2, range_of(entries))) << far;
+        EXPECT_FALSE(build_repeat_index(fault, index, entries.data(), 2, CellLayout{2, 16})) << far;
     }
 }
 
