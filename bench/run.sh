@@ -22,7 +22,7 @@ work=${BENCH_DIR:-$root/bench-work}
 build=${BENCH_BUILD:-$root/build/bench-release}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
 cmake --build "$build" -j "$jobs" >/dev/null
 tool=$build/vormex2
 timed=$build/bench/run_timed

@@ -20,12 +20,9 @@ constexpr uint32_t entry_word(uint8_t blue, uint8_t green, uint8_t red)
     return std::bit_cast<uint32_t>(std::array<uint8_t, 4>{blue, green, red, 0});
 }
 
-// The scaled components are worked out once, at compile time, as parts of a whole
-// entry: blue and green together, indexed by bits 14-5 of the value (1,024 words,
-// 4 KiB), and red, bits 4-0 (32 words). An entry is two lookups OR-ed and one store,
-// in place of three multiplications and divisions and four byte stores. A table of
-// whole entries for all 32,768 values would take 128 KiB of cache for 256 lookups a
-// palette.
+// The scaled components, worked out at compile time as parts of a whole entry: blue
+// and green together by bits 14-5 of the value, red by bits 4-0. An entry is two
+// lookups OR-ed.
 struct ScaleTables {
     uint32_t blue_green[1024];
     uint32_t red[32];

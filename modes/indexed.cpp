@@ -60,22 +60,12 @@ uint32_t be32_at(const uint8_t* bytes)
            static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
-// A table read a block of entries at a time. Every jump to an entry's data makes the
-// stream drop the table bytes it had buffered, so that coming back for each entry
-// would read the table's part of the file again, once an entry and stream; reading
-// ahead brings each stream back to its table once a block. The file does not change
-// while it is converted, so an entry taken from a block holds the bytes a read in
-// its turn would have found, and an entry that a block read did not deliver whole
-// lies (partly) past the end of the file: it cannot be read whole in its turn either.
-// Blocks begin on entry boundaries, so no entry is split between two.
-//
-// 50 entries is the room of the image table before the palette table begins: one
-// block holds every entry of a file laid out that way.
+// A table is read a block of entries at a time (ARCHITECTURE.md, Performance). An entry
+// that a block read does not deliver whole lies past the end of the file, so it could
+// not be read whole in its turn either. 50 entries: the image table's room.
 constexpr size_t TABLE_BLOCK_BYTES = 50 * 8;
 
-// The palette stream reads 512 bytes at each of its jumps and a table block now and
-// then: a read-ahead of a few palettes serves that, where a full-sized buffer would
-// refill 32 KiB at every jump.
+// The palette stream reads 512 bytes at each jump and a table block now and then.
 constexpr size_t PALETTE_READ_AHEAD = 4096;
 
 struct TableWalk {

@@ -42,12 +42,8 @@ constexpr long ONE_PALETTE_PATTERN_START = 4992;
 constexpr long TWO_PALETTE_MAP_START = 1024;
 constexpr long TWO_PALETTE_PATTERN_START = 9984;
 
-// Each stream's read-ahead fits the area it reads, so that the file is not copied
-// whole into every stream's buffer: the palette stream reads at most three records
-// before the end test holds (two palettes and the map block's start in a two-palette
-// file), and the map stream the probe and the map blocks of two images, which in
-// either layout lie between offsets 512 and 9984 (in a one-palette file, a second
-// image's map block comes from 4992 on). The pattern stream reads the rest of the file.
+// Each stream's read-ahead fits its area: at most three palette records are read before
+// the end test holds, and the probe and two map blocks lie between 512 and 9984.
 constexpr size_t PALETTE_READ_AHEAD = 3 * PALETTE_BYTES;
 constexpr size_t MAP_READ_AHEAD = TWO_PALETTE_PATTERN_START - LAYOUT_PROBE_OFFSET;
 

@@ -32,10 +32,8 @@ constexpr long RECORD_PADDING = 2048 - RECORD_READ_BYTES % 2048;             // 
 
 int read_tile_sheet(ConversionState& st, std::FILE* stream, int16_t columns, int16_t rows)
 {
-    // One spare row of cells beyond the image, never written out. The block is not
-    // cleared first: every byte of the image is placed below, from a stream byte or
-    // from a cleared one where the stream ran short, and the spare row is only a
-    // landing place.
+    // One spare row of cells beyond the image, never written out. Not cleared first:
+    // every byte of the image is placed below.
     Block pixels = allocate_unfilled(st.allocation_fault, BlockUse::SHEET_PIXELS,
                                      static_cast<size_t>(rows + 1) * static_cast<size_t>(columns) * 64);
     if (!pixels) {
@@ -43,10 +41,8 @@ int read_tile_sheet(ConversionState& st, std::FILE* stream, int16_t columns, int
         return -1;
     }
     const size_t width = static_cast<size_t>(columns) * 8;
-    // A cell row's patterns (columns x 64 bytes, as many as the 8 pixel rows they
-    // cover) come in with one read into the spare row and are placed from there, 8
-    // bytes a pattern row: one read a cell row rather than 320 reads of 8 bytes. What
-    // a short read does not deliver is cleared, so that it stays colour index 0.
+    // A cell row's patterns come in with one read into the spare row and are placed
+    // from there; what a short read does not deliver is cleared to colour index 0.
     const size_t cell_row_bytes = static_cast<size_t>(columns) * 64;
     for (int i = 0; i < rows; ++i) {
         uint8_t* const landing = pixels.get() + static_cast<size_t>(rows) * cell_row_bytes;

@@ -18,10 +18,7 @@ namespace {
 constexpr uint32_t ATTRIBUTE_BITS = std::bit_cast<uint32_t>(MapEntry{ENTRY_PLACED, {0, 0, 0}});
 
 // Copies `n` consecutive entries and marks each source entry placed. A map moves in
-// runs of consecutive entries (all of it at once up to 64 cells wide, else the two
-// parts of each row), so the copy is one block move and the marking a plain loop over
-// words that the compiler widens, in place of four byte moves and a byte store for
-// each entry.
+// runs (all of it up to 64 cells wide, else the two parts of each row).
 void move_run(MapEntry* dest, MapEntry* source, int n)
 {
     std::memcpy(dest, source, static_cast<size_t>(n) * sizeof(MapEntry));

@@ -16,7 +16,7 @@ namespace {
 // tables and their data.
 constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;
 
-void give_buffer(StreamBuffers& buffers, std::FILE* stream, size_t bytes)
+void attach_stream_buffer(StreamBuffers& buffers, std::FILE* stream, size_t bytes)
 {
     const int fd = fileno(stream);
     if (fd < 0 || fd >= StreamBuffers::DESCRIPTORS) return;
@@ -38,7 +38,7 @@ FileIdentity identity_of(const struct stat& info)
 // True when the open file described by `named` is the file that one of the streams
 // reads (closed ones passed over), by whatever name it was reached. A stream whose
 // file was not noted at its open is asked for it.
-bool read_by_any(const struct stat& named, std::initializer_list<const Stream*> readers)
+bool is_a_readers_file(const struct stat& named, std::initializer_list<const Stream*> readers)
 {
     const FileIdentity target = identity_of(named);
     for (const Stream* reader : readers) {
@@ -69,7 +69,7 @@ Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info
         close(fd);
         return Stream{};
     }
-    give_buffer(files.buffers, stream, buffer_bytes);
+    attach_stream_buffer(files.buffers, stream, buffer_bytes);
     return Stream{stream, mode[0] == 'r' ? identity_of(info) : FileIdentity{}};
 }
 
@@ -112,7 +112,7 @@ Stream open_for_writing(HostFiles& files, const std::string& dos_path, std::init
     // below. Anything already there takes the general way.
     if (!found) {
         if (std::FILE* created = std::fopen(host.c_str(), "wbxe")) {
-            give_buffer(files.buffers, created, WRITE_BUFFER_BYTES);
+            attach_stream_buffer(files.buffers, created, WRITE_BUFFER_BYTES);
             note_created(files.directories, host);
             return Stream{created, FileIdentity{}};
         }
@@ -123,7 +123,7 @@ Stream open_for_writing(HostFiles& files, const std::string& dos_path, std::init
     if (fd < 0) return Stream{};
     struct stat info;
     if (fstat(fd, &info) != 0 ||
-        (S_ISREG(info.st_mode) && (read_by_any(info, readers) || (info.st_size > 0 && ftruncate(fd, 0) != 0)))) {
+        (S_ISREG(info.st_mode) && (is_a_readers_file(info, readers) || (info.st_size > 0 && ftruncate(fd, 0) != 0)))) {
         close(fd);
         return Stream{};
     }

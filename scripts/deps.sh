@@ -1,0 +1,58 @@
+#!/bin/sh
+# The one probe of what the build needs from the machine, for the Makefile and CI.
+#   scripts/deps.sh [--tests] [--fuzz] [--install]
+# Without options: what building the tool needs (cmake, a C++ compiler, make).
+#   --tests    also what the tests need (GoogleTest, stb_image)
+#   --fuzz     also what the fuzz harnesses need (clang++ and its fuzzer runtime)
+#   --install  install what is missing: as root through apt-get (after apt-get update);
+#              otherwise print the one command to run and stop
+# Exit status 0 when nothing is missing (or it was installed), 1 otherwise.
+set -u
+tests=0 fuzz=0 install=0
+for option in "$@"; do
+    case $option in
+    --tests) tests=1 ;;
+    --fuzz) fuzz=1 ;;
+    --install) install=1 ;;
+    *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
+    esac
+done
+
+# clang++ links a fuzz harness only with its fuzzer runtime installed.
+fuzzer_links() {
+    command -v clang++ >/dev/null 2>&1 || return 1
+    probe=$(mktemp -d) || return 1
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+        >"$probe/probe.cpp"
+    clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1
+    status=$?
+    rm -rf "$probe"
+    return $status
+}
+
+missing=""
+need() { missing="$missing $1"; }
+command -v cmake >/dev/null 2>&1 || need cmake
+command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || need g++
+command -v make >/dev/null 2>&1 || need make
+if [ "$tests" = 1 ]; then
+    [ -f /usr/include/gtest/gtest.h ] || need libgtest-dev
+    [ -f /usr/include/stb/stb_image.h ] || need libstb-dev
+fi
+if [ "$fuzz" = 1 ]; then
+    command -v clang++ >/dev/null 2>&1 || need clang
+    fuzzer_links || need libclang-rt-14-dev
+fi
+[ -z "$missing" ] && exit 0
+
+packages=${missing# }
+if [ "$install" = 1 ] && [ "$(id -u)" = 0 ]; then
+    echo "installing the Debian packages: $packages"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update && apt-get install -y --no-install-recommends $packages </dev/null && exit 0
+    echo "deps.sh: the installation failed" >&2
+    exit 1
+fi
+echo "missing Debian packages: $packages" >&2
+echo "install them with: sudo apt-get install $packages" >&2
+exit 1
