@@ -1,38 +1,85 @@
 #include "cli/batch.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
 #include "dos/path.h"
 #include "modes/drivers.h"
+#include "platform/dir_listing.h"
 #include "platform/dir_search.h"
+#include "platform/host_path.h"
 #include "run/abort_poll.h"
+#include "run/errors.h"
 #include "run/messages.h"
 
 namespace {
 
+bool is_option(const char* argument)
+{
+    return argument[0] == '-' || argument[0] == '/';
+}
+
+bool converts(Mode mode)
+{
+    return mode >= MODE_SET && mode <= MODE_INDEXED;
+}
+
+// The driver of the mode, on one match. Memory that cannot be had ends that file (its
+// streams and its output in progress are let go on the way out); the batch goes on.
 void dispatch(ConversionState& st, std::string& input_path)
 {
-    switch (st.mode) {
-    case MODE_SET: convert_set(st, input_path); break;
-    case MODE_MULTISET: convert_multi_set(st, input_path); break;
-    case MODE_PACKED: convert_packed(st, input_path); break;
-    case MODE_SCREENS: convert_screens(st, input_path); break;
-    case MODE_INDEXED: convert_indexed(st, input_path); break;
-    default: break;  // any other mode is accepted and converts nothing
+    try {
+        switch (st.mode) {
+        case MODE_SET: convert_set(st, input_path); break;
+        case MODE_MULTISET: convert_multi_set(st, input_path); break;
+        case MODE_PACKED: convert_packed(st, input_path); break;
+        case MODE_SCREENS: convert_screens(st, input_path); break;
+        case MODE_INDEXED: convert_indexed(st, input_path); break;
+        default: break;
+        }
+    } catch (const std::bad_alloc&) {
+        report_error(st, ERR_ALLOC, "", "");
+    } catch (const std::length_error&) {
+        report_error(st, ERR_ALLOC, "", "");
     }
 }
 
-}  // namespace
+// Two traps of a POSIX shell, told before anything else, once a word: an unquoted
+// wildcard that the shell expanded leaves existing files where the destination stands,
+// and an absolute path is taken for an option.
+void print_hints(ConversionState& st, int argc, char** argv)
+{
+    std::vector<std::string> told;
+    bool have_pattern = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (std::find(told.begin(), told.end(), word) != told.end()) continue;
+        if (is_option(argv[i])) {
+            if (word[0] == '/' && host_entry_exists(word)) {
+                print_line(st.console, MSG_HINT_OPTION, {word});
+                told.push_back(word);
+            }
+        } else if (!have_pattern) {
+            have_pattern = true;
+        } else if (is_regular_file(host_path_for(st.files.directories, word))) {
+            print_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
+            told.push_back(word);
+        }
+    }
+}
 
-int run_batch(ConversionState& st, int argc, char** argv)
+int convert_matches(ConversionState& st, int argc, char** argv)
 {
     st.src_drive.clear();
     st.src_dir.clear();
     st.dst_drive.clear();
     st.dst_dir.clear();
     st.mode = MODE_NONE;
+    print_hints(st, argc, argv);
 
     // Options and file words may come in any order: the first file word is the input
     // pattern, and the last of the others names the destination.
@@ -40,7 +87,7 @@ int run_batch(ConversionState& st, int argc, char** argv)
     bool have_pattern = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (argument[0] == '-' || argument[0] == '/') {
+        if (is_option(argument)) {
             parse_option(st, argument);
         } else if (!have_pattern) {
             split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);
@@ -54,7 +101,8 @@ int run_batch(ConversionState& st, int argc, char** argv)
         print_usage(st.console);
         return 255;
     }
-    if (st.mode == MODE_NONE) {
+    // A mode outside the table converts nothing: it is no mode.
+    if (!converts(st.mode)) {
         print_line(st.console, MSG_NO_MODE);
         return 255;
     }
@@ -63,16 +111,31 @@ int run_batch(ConversionState& st, int argc, char** argv)
     if (matches.empty()) {
         upper_case_in_place(input_path);
         print_message(st.console, MSG_NOT_FOUND, {input_path});
-        return 0;
+        return 1;
     }
     for (const std::string& name : matches) {
         split_path(name, nullptr, nullptr, &st.fname, &st.ext);
         input_path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
         dispatch(st, input_path);
-        if (abort_requested(st) != 0) {
+        // A second abort, read by a driver, ends the run as this poll would.
+        if (st.aborts_read >= 2 || abort_requested(st) != 0) {
             print_abort(st.console);
-            return 0;
+            return 1;
         }
     }
-    return 0;
+    return st.errors_reported > 0 || st.aborts_read > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int run_batch(ConversionState& st, int argc, char** argv)
+{
+    try {
+        return convert_matches(st, argc, argv);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // The arguments, the hints or the list of matches could not be held.
+    report_error(st, ERR_ALLOC, "", "");
+    return 1;
 }

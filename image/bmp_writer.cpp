@@ -21,6 +21,12 @@ void put_u32(uint8_t* at, uint32_t value)
 
 constexpr uint32_t PIXEL_OFFSET = 14 + 40 + 1024;
 
+void report_write_error(ConversionState& st)
+{
+    print_message(st.console, MSG_WRITE_ERROR);
+    ++st.errors_reported;
+}
+
 }  // namespace
 
 int write_bmp_header(std::FILE* stream, int16_t width, int16_t height)
@@ -55,7 +61,7 @@ int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream
         for (int i = 0; i < height; ++i) {
             const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
             if (write_locked(row, row_bytes, 1, stream) != 1) {
-                print_message(st.console, MSG_WRITE_ERROR);
+                report_write_error(st);
                 return -1;
             }
         }
@@ -63,30 +69,45 @@ int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream
     // The stream buffers rows; a row that fails only when the buffer is flushed would
     // otherwise go unreported and the short file pass for a good one.
     if (height > 0 && std::fflush(stream) != 0) {
-        print_message(st.console, MSG_WRITE_ERROR);
+        report_write_error(st);
         return -1;
     }
     return 0;
 }
 
-Stream open_bmp_output(ConversionState& st)
+OutputFile open_bmp_output(ConversionState& st)
 {
-    // An output that is the very file being read (the screen file SCREEN1.BMP names
-    // its first image SCREEN1.BMP: six bytes of its base name and the number) would be
-    // truncated under its reader, the input lost and what follows read from the new
-    // BMP. It is not opened: the open error ends that input, which stays as it was.
-    Stream bmp = open_for_writing(st.files, st.bmp_path, {&st.fp1, &st.fp2, &st.fp3});
-    if (!bmp) {
-        upper_case_in_place(st.bmp_path);
-        report_error(st, ERR_OPEN, st.bmp_path.c_str(), "");
+    upper_case_in_place(st.bmp_path);
+    OutputTarget target;
+    if (output_target(st.files, st.bmp_path, target)) {
+        // Two inputs whose names share their first six bytes (STAGE01.SCR, STAGE02.SCR)
+        // name their outputs alike; the second must not take the first one's pictures.
+        const auto written = st.written_outputs.find(target.final_path);
+        if (written != st.written_outputs.end() && written->second != st.input_key) {
+            print_message(st.console, MSG_NOT_OVERWRITTEN, {st.bmp_path});
+            ++st.errors_reported;
+            return OutputFile{};
+        }
+        // An output that is the very file being read (the screen file SCREEN1.BMP names
+        // its first image SCREEN1.BMP) would take the input's name from under its
+        // reader. It is not started: the open error ends that input, which stays.
+        OutputFile bmp = create_output(st.files, target, {&st.fp1, &st.fp2, &st.fp3});
+        if (bmp) return bmp;
     }
-    return bmp;
+    report_error(st, ERR_OPEN, st.bmp_path.c_str(), "");
+    return OutputFile{};
 }
 
-void finish_bmp_output(ConversionState& st, Stream& bmp, const uint8_t* pixels, int16_t width, int16_t height)
+void finish_bmp_output(ConversionState& st, OutputFile& bmp, const uint8_t* pixels, int16_t width, int16_t height)
 {
-    write_bmp_header(bmp.get(), width, height);
-    std::fwrite(st.palette, sizeof st.palette, 1, bmp.get());
-    write_bmp_rows(st, pixels, bmp.get(), width, height);
-    bmp.reset();
+    std::FILE* const stream = bmp.stream.get();
+    write_bmp_header(stream, width, height);
+    std::fwrite(st.palette, sizeof st.palette, 1, stream);
+    if (write_bmp_rows(st, pixels, stream, width, height) != 0) {
+        discard_output(bmp);
+        return;
+    }
+    std::string final_path = bmp.final_path;
+    if (commit_output(st.files, bmp)) st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
+    else report_write_error(st);
 }

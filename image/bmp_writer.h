@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/output_files.h"
 #include "run/conversion_state.h"
 
 // BMP output: the 14-byte file header, the 40-byte information header, the 1024-byte
@@ -17,18 +18,21 @@ int write_bmp_header(std::FILE* stream, int16_t width, int16_t height);
 
 // Writes the rows of a top-down pixel buffer bottom row first, one write per row
 // straight from the buffer. On the first row that cannot be written, prints the write
-// error and returns -1 without trying the rest; otherwise returns 0.
+// error (counted for the exit status) and returns -1 without trying the rest;
+// otherwise returns 0.
 int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream, int16_t width, int16_t height);
 
 // The image writers' common opening and closing of a BMP file.
 //
-// open_bmp_output: opens st.bmp_path (already upper-cased by the naming rule) for
-// writing; on failure reports ERR_OPEN with that path and returns a closed stream. A
-// path that names a file open in one of the state's stream slots is such a failure:
-// it is never truncated under its reader.
-Stream open_bmp_output(ConversionState& st);
+// open_bmp_output: starts the output st.bmp_path (already upper-cased by the naming
+// rule). A file that this run has written for another input (st.input_key) is not
+// overwritten: the refusal is printed and a closed output returned. Any other failure
+// reports ERR_OPEN with the path; a path that names a file open in one of the state's
+// stream slots is such a failure: an input is never replaced under its reader.
+OutputFile open_bmp_output(ConversionState& st);
 
-// finish_bmp_output: header, colour table from st.palette and rows, then closes the
-// file. No result: a failed row has been reported by write_bmp_rows, and the image
-// writers carry on as after a good image.
-void finish_bmp_output(ConversionState& st, Stream& bmp, const uint8_t* pixels, int16_t width, int16_t height);
+// finish_bmp_output: header, colour table from st.palette and rows, then the file is
+// closed and takes its final name, which the run notes as written for st.input_key. A
+// failed write (reported) leaves no file, and an earlier one of the name as it was.
+// No result: the image writers carry on as after a good image.
+void finish_bmp_output(ConversionState& st, OutputFile& bmp, const uint8_t* pixels, int16_t width, int16_t height);

@@ -157,7 +157,7 @@ int read_linear_bitmap(ConversionState& st, std::FILE* stream, int16_t width, in
         }
     }
 
-    Stream bmp = open_bmp_output(st);
+    OutputFile bmp = open_bmp_output(st);
     if (!bmp) return -1;
     finish_bmp_output(st, bmp, pixels.get(), static_cast<int16_t>(padded_width), height);
     return 0;
@@ -165,6 +165,7 @@ int read_linear_bitmap(ConversionState& st, std::FILE* stream, int16_t width, in
 
 int convert_indexed(ConversionState& st, std::string& path)
 {
+    begin_input(st, path);
     print_message(st.console, MSG_OPEN_FILE, {path});
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;                      // image table and pixels

@@ -1,8 +1,10 @@
 #include "modes/input_streams.h"
 
 #include "dos/path.h"
+#include "platform/host_path.h"
 #include "platform/stream_io.h"
 #include "run/errors.h"
+#include "run/messages.h"
 
 bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t read_ahead)
 {
@@ -11,6 +13,19 @@ bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t rea
     upper_case_in_place(path);
     report_error(st, ERR_OPEN, path.c_str(), "");
     return false;
+}
+
+int refuse_unsupported_name(ConversionState& st, std::string& path)
+{
+    upper_case_in_place(path);
+    print_message(st.console, MSG_UNSUPPORTED_FILE, {path});
+    ++st.errors_reported;
+    return -1;
+}
+
+void begin_input(ConversionState& st, const std::string& names_input)
+{
+    st.input_key = host_path_for(st.files.directories, names_input);
 }
 
 bool open_memory_streams(const Stream& file, Block& bytes, Stream& first, Stream& second)

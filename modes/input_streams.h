@@ -14,6 +14,15 @@
 // `read_ahead` is the stream's buffer size, as open_for_reading takes it.
 bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t read_ahead = DEFAULT_READ_AHEAD);
 
+// Refuses an input whose name is no member that names a set (modes 0 and 1): prints
+// the unsupported-data message with the path, upper-cased in place. Returns -1, the
+// driver's result.
+int refuse_unsupported_name(ConversionState& st, std::string& path);
+
+// Notes the input whose outputs follow (see ConversionState::input_key): the file at
+// the DOS path `names_input` as the host names it.
+void begin_input(ConversionState& st, const std::string& names_input);
+
 // Two more streams over the bytes of an input already open as `file`, read into
 // `bytes` with one call: streams that read one file in several places need not each
 // open it and fill a buffer of their own. Only a regular file of 1 to

@@ -44,15 +44,6 @@ constexpr long SECTOR_BYTES = 2048;
 constexpr long PALETTE_BYTES = 512;
 constexpr long PATTERNS_PER_SECTOR = 32;  // of 64 bytes
 
-// True when byte `at` of the text begins a character: the byte after a code page 932
-// lead byte is its trail and begins none.
-bool starts_character(const std::string& text, size_t at)
-{
-    size_t i = 0;
-    while (i < at) i += cp932_char_bytes(text, i);
-    return i == at;
-}
-
 // The map member's length as the map block table compares it. A length that its
 // 32-bit field cannot hold is given as -1, which no row carries: cut to 32 bits it
 // could pass for a length the table knows.
@@ -69,24 +60,16 @@ int convert_multi_set(ConversionState& st, std::string& path)
 {
     split_path(path, nullptr, nullptr, &st.fname, &st.ext);
 
-    // The member suffix is the last two bytes of the base name, in either case, when
-    // they are two characters of their own: the trail byte of a double-byte character
-    // that happens to be a 'C' is no suffix, and cutting there would leave half a
-    // character as the set's name. Only the palette and the pattern member name a set;
-    // anything else (the map member among them) is not taken, so that no paths of an
-    // earlier set are used for it.
+    // The member suffix is the last two bytes of the base name, in either case, whatever
+    // the byte before them. Only the palette and the pattern member name a set; anything
+    // else (the map member among them) is not taken, so that no paths of an earlier set
+    // are used for it.
     const size_t n = st.fname.size();
-    if (n < 2 || !starts_character(st.fname, n - 2)) {
-        report_error(st, ERR_UNSUPPORTED, "", "");
-        return -1;
-    }
+    if (n < 2) return refuse_unsupported_name(st, path);
     st.fname[n - 2] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 2])));
     st.fname[n - 1] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 1])));
     const std::string suffix = st.fname.substr(n - 2);
-    if (suffix != "CL" && suffix != "CG") {
-        report_error(st, ERR_UNSUPPORTED, "", "");
-        return -1;
-    }
+    if (suffix != "CL" && suffix != "CG") return refuse_unsupported_name(st, path);
     const std::string set_base = st.fname.substr(0, n - 2);
     const auto member = [&](const char* member_suffix) {
         return join_path(st.src_drive, st.src_dir, set_base + member_suffix, st.ext);
@@ -96,6 +79,7 @@ int convert_multi_set(ConversionState& st, std::string& path)
     st.cg_path = suffix == "CG" ? path : member("CG");
     st.base_path = member("");
 
+    begin_input(st, st.cl_path);
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, st.cl_path)) return -1;

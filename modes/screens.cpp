@@ -53,7 +53,7 @@ int read_tile_sheet(ConversionState& st, std::FILE* stream, int16_t columns, int
             for (int k = 0; k < 8; ++k) std::memcpy(cell_row + k * width + 8 * j, landing + 64 * j + 8 * k, 8);
     }
 
-    Stream bmp = open_bmp_output(st);
+    OutputFile bmp = open_bmp_output(st);
     if (!bmp) return -1;
     finish_bmp_output(st, bmp, pixels.get(), static_cast<int16_t>(width), static_cast<int16_t>(rows * 8));
     return 0;
@@ -61,6 +61,7 @@ int read_tile_sheet(ConversionState& st, std::FILE* stream, int16_t columns, int
 
 int convert_screens(ConversionState& st, std::string& path)
 {
+    begin_input(st, path);
     print_message(st.console, MSG_OPEN_FILE, {path});
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;

@@ -57,9 +57,9 @@ int convert_set(ConversionState& st, std::string& path)
         st.a_path = member(".A");
         st.cg_path = path;
     } else {
-        report_error(st, ERR_UNSUPPORTED, "", "");
-        return -1;
+        return refuse_unsupported_name(st, path);
     }
+    begin_input(st, st.cl_path);
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
 
     SlotsClosedOnExit slots_closed(st);

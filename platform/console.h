@@ -4,11 +4,15 @@
 // The console: standard output for the messages, and the key poll in place of DOS's
 // direct console input.
 
-// Makes the standard descriptors safe and installs the Ctrl+C counter. Call once at
+// Makes the standard descriptors safe and installs the signal handling. Call once at
 // start, before any file is opened:
 // - a closed descriptor 0, 1 or 2 is opened on the null device, so that no file the
 //   tool opens later takes its number (the key poll would otherwise read an input);
-// - SIGINT is counted instead of ending the process, and interrupts no read or write.
+// - SIGINT is counted instead of ending the process, and interrupts no read or write;
+// - SIGPIPE is ignored: a reader of standard output that goes away costs the text,
+//   never the conversion;
+// - SIGTERM and SIGHUP remove the temporary file of the output in progress, then end
+//   the process by that signal.
 void platform_init();
 
 // What standard input is, learnt at the first poll: a descriptor does not change
@@ -27,10 +31,19 @@ struct KeyPoll {
 // in its foreground process group, so that a background run is never stopped by it.
 int read_console_key(KeyPoll& keys);
 
-// Standard output, where every message goes.
-struct ConsoleOut {};
+// Standard output, where every message goes. The messages' texts are code page 932;
+// on a terminal whose locale's character set is UTF-8 they are written in UTF-8
+// instead (the bytes of paths inside them pass as they are). Everywhere else, a pipe,
+// a file, another character set, the texts are the code page 932 bytes.
+struct ConsoleOut {
+    bool catalogue_in_utf8 = false;
+};
 
-// Writes bytes to standard output as they are.
+// The console of this process: standard output as it is now.
+ConsoleOut open_console_out();
+
+// Writes bytes to standard output as they are. A write that fails is dropped: the
+// files are the work, the text is only its report.
 void console_write(ConsoleOut& console, const char* bytes, size_t length);
 
 // Hands what was written to the terminal or pipe now, so that a line in progress shows

@@ -23,3 +23,6 @@ std::vector<ListedName> list_directory_kinds(const std::string& host_dir);
 // Whether the entry at a host path is a regular file, links followed: the answer for
 // a name listed as ASK.
 bool is_regular_file(const std::string& host_path);
+
+// Whether anything is at a host path, links followed.
+bool host_entry_exists(const std::string& host_path);

@@ -11,4 +11,9 @@ struct HostFiles {
     HostDirectories directories;
     StreamBuffers buffers;
     MemoryFiles* memory = nullptr;
+    // Whether outputs can begin as files without a name (see output_files.h), and whether
+    // such a file can be given a name by its descriptor alone: learnt at the first
+    // output, -1 until then.
+    int unnamed_outputs = -1;
+    int link_by_descriptor = -1;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 
 // Stream buffers. The C library's own is one block of the file system (4 KiB here),
@@ -18,3 +19,6 @@ struct StreamBuffers {
     };
     Buffer by_descriptor[DESCRIPTORS];
 };
+
+// Gives a stream that writes an output its buffer from the table.
+void attach_write_buffer(StreamBuffers& buffers, std::FILE* stream);

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 #include "platform/host_files.h"
@@ -64,12 +63,3 @@ constexpr size_t DEFAULT_READ_AHEAD = 32 * 1024;
 // stream's buffer: a reader that takes only a small part of a file gives the size of
 // that part, so that the first refill does not copy the rest of the file for nothing.
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead = DEFAULT_READ_AHEAD);
-
-// Opens a file for writing ("wb"): an existing entry that matches without regard to
-// case is the one overwritten (a directory there gives a closed stream); only when
-// nothing matches is the file created under the name as given. A path the host cannot
-// address gives a closed stream, and so does an existing file that one of `readers`
-// reads (the same file on the host, by whatever name it was reached; closed streams
-// are passed over): it is never truncated under its reader.
-Stream open_for_writing(HostFiles& files, const std::string& dos_path,
-                        std::initializer_list<const Stream*> readers = {});

@@ -2,5 +2,7 @@
 
 int abort_requested(ConversionState& st)
 {
-    return read_console_key(st.keys) == 3 ? -1 : 0;
+    if (read_console_key(st.keys) != 3) return 0;
+    ++st.aborts_read;
+    return -1;
 }

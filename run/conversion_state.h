@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/console.h"
 #include "platform/host_files.h"
@@ -46,6 +47,17 @@ struct ConversionState {
     KeyPoll keys;
     ConsoleOut console;
     AllocationFault allocation_fault;  // off except in tests and the seam build
+
+    // What the run's outcome is made of: the exit status is 1 once an error message was
+    // printed or an abort read.
+    int errors_reported = 0;
+    int aborts_read = 0;  // Ctrl+C presses and bytes 3 taken by the polls
+
+    // The input whose outputs are being written, as the host names it: the palette
+    // member of a set (any member names the set), or the file itself. An output that
+    // this run wrote for another input is not overwritten.
+    std::string input_key;
+    std::unordered_map<std::string, std::string> written_outputs;  // final host path -> input_key
 
     // Input streams of the running driver. A driver opens into these slots and leaves
     // them closed when it returns.

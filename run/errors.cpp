@@ -8,5 +8,6 @@ int report_error(ConversionState& st, ErrorKind kind, const char* name, const ch
 {
     if (kind < ERR_OPEN || kind > ERR_NONE_TEXT) return 0;
     print_message(st.console, *error_messages[kind], {name, extra});
+    ++st.errors_reported;
     return 0;
 }

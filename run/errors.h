@@ -16,5 +16,5 @@ enum ErrorKind : int16_t {
 extern const Message* const error_messages[5];
 
 // Prints error_messages[kind] with name and extra as its two arguments (only the open
-// error's text takes one). Always returns 0.
+// error's text takes one), and counts it for the exit status. Always returns 0.
 int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra);

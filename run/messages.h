@@ -1,16 +1,19 @@
 #pragma once
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
 #include "platform/console.h"
 
 // The console's own texts, stored as code page 932 bytes exactly as the tool prints
-// them. Each definition in messages.cpp shows its text in UTF-8 above it.
+// them, and beside them the same text in UTF-8, which a terminal that shows UTF-8 gets
+// instead (see ConsoleOut). The arguments, paths among them, are printed as they are.
 //
 // "Line" texts get a line feed from print_line(); every other text is printed as it
 // stands, each "%s" in it taking the next argument byte for byte.
 struct Message {
     const char* cp932;
+    const char* utf8;
 };
 
 extern const Message MSG_USAGE_TITLE;   // usage text, up to the notice line
@@ -24,6 +27,10 @@ extern const Message MSG_OPEN_FILE;     // %s = input path as received
 extern const Message MSG_OUTPUT_PATH;   // %s = bmp_path, upper-cased
 extern const Message MSG_IMAGE_DONE;
 extern const Message MSG_WRITE_ERROR;
+extern const Message MSG_NOT_OVERWRITTEN;   // %s = the output path, upper-cased
+extern const Message MSG_UNSUPPORTED_FILE;  // %s = the input path, upper-cased
+extern const Message MSG_HINT_DESTINATION;  // line; %s = the word, upper-cased
+extern const Message MSG_HINT_OPTION;       // line; %s = the word as given
 
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
@@ -31,11 +38,15 @@ extern const Message ERRTEXT_XYSIZE;
 extern const Message ERRTEXT_UNSUPPORTED;
 extern const Message ERRTEXT_NONE;  // the empty text
 
+// Every text above, for the test that holds each UTF-8 text to its code page 932 one.
+extern const Message* const MESSAGE_CATALOGUE[];
+extern const size_t MESSAGE_CATALOGUE_SIZE;
+
 // Prints a text, its "%s" taking the arguments in order (a missing one is empty).
 void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
 
 // Prints text followed by a line feed.
-void print_line(ConsoleOut& console, const Message& message);
+void print_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
 
 // Prints the usage text as one line.
 void print_usage(ConsoleOut& console);

@@ -247,7 +247,7 @@ int16_t render_tile_map(ConversionState& st, MapEntry* entries, std::FILE* patte
         return -1;
     }
     upper_case_in_place(st.bmp_path);
-    Stream bmp = open_bmp_output(st);
+    OutputFile bmp = open_bmp_output(st);
     if (!bmp) return -1;
 
     const WorkImage image{work.get(), layout};

@@ -4,11 +4,21 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string_view>
+
+#include <clocale>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/output_files.h"
 
 namespace {
 
@@ -21,6 +31,15 @@ static_assert(std::atomic<int>::is_always_lock_free);
 void count_interrupt(int)
 {
     pending_interrupts.fetch_add(1, std::memory_order_relaxed);
+}
+
+// SIGTERM and SIGHUP: the output in progress goes, then the process ends by the
+// signal as it would have without a handler.
+void end_by_signal(int signal_number)
+{
+    remove_output_in_progress();
+    signal(signal_number, SIG_DFL);
+    raise(signal_number);
 }
 
 bool take_pending_interrupt()
@@ -70,8 +89,35 @@ void platform_init()
         sigprocmask(SIG_UNBLOCK, &interrupt, nullptr);
     }
     // A file size limit must show as a failed write (reported, the run goes on), not
-    // end the process.
+    // end the process; so must a closed pipe on standard output.
     signal(SIGXFSZ, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
+#if defined(__GLIBC__)
+    // Every image takes and gives back blocks of up to a few hundred KiB. Left to itself
+    // the C library hands that memory back to the system after an image and takes it
+    // again for the next: a system call and fresh pages each time.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+    for (int ending : {SIGTERM, SIGHUP}) {
+        struct sigaction current = {};
+        sigaction(ending, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue;  // kept ignored, as nohup asked
+        struct sigaction action = {};
+        action.sa_handler = end_by_signal;
+        sigemptyset(&action.sa_mask);
+        sigaction(ending, &action, nullptr);
+    }
+}
+
+ConsoleOut open_console_out()
+{
+    ConsoleOut console;
+    if (isatty(STDOUT_FILENO) && std::setlocale(LC_CTYPE, "") != nullptr) {
+        const char* codeset = nl_langinfo(CODESET);
+        console.catalogue_in_utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
+    }
+    return console;
 }
 
 int read_console_key(KeyPoll& keys)

@@ -49,3 +49,9 @@ bool is_regular_file(const std::string& host_path)
     struct stat info;
     return stat(host_path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+bool host_entry_exists(const std::string& host_path)
+{
+    struct stat info;
+    return stat(host_path.c_str(), &info) == 0;
+}

@@ -35,45 +35,30 @@ FileIdentity identity_of(const struct stat& info)
     return FileIdentity{true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
-// True when the open file described by `named` is the file that one of the streams
-// reads (closed ones passed over), by whatever name it was reached. A stream whose
-// file was not noted at its open is asked for it.
-bool is_a_readers_file(const struct stat& named, std::initializer_list<const Stream*> readers)
-{
-    const FileIdentity target = identity_of(named);
-    for (const Stream* reader : readers) {
-        if (reader == nullptr || !*reader) continue;
-        if (reader->identity.known) {
-            if (same_file(target, reader->identity)) return true;
-            continue;
-        }
-        struct stat read;
-        const int fd = fileno(reader->get());
-        if (fd >= 0 && fstat(fd, &read) == 0 && same_file(target, identity_of(read))) return true;
-    }
-    return false;
-}
-
 // Wraps a descriptor, opened with O_NONBLOCK so that opening a FIFO never waits, in a
-// stream with a buffer of `buffer_bytes` when it is a regular file; `info` is its
-// status. The flag stays set: it changes nothing for a regular file.
-Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info, const char* mode,
-                               size_t buffer_bytes)
+// reading stream with a buffer of `buffer_bytes` when it is a regular file; `info` is
+// its status. The flag stays set: it changes nothing for a regular file.
+Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info, size_t buffer_bytes)
 {
     if (!S_ISREG(info.st_mode)) {
         close(fd);
         return Stream{};
     }
-    std::FILE* stream = fdopen(fd, mode);
+    std::FILE* stream = fdopen(fd, "rb");
     if (stream == nullptr) {
         close(fd);
         return Stream{};
     }
     attach_stream_buffer(files.buffers, stream, buffer_bytes);
-    return Stream{stream, mode[0] == 'r' ? identity_of(info) : FileIdentity{}};
+    return Stream{stream, identity_of(info)};
 }
 
 }  // namespace
+
+void attach_write_buffer(StreamBuffers& buffers, std::FILE* stream)
+{
+    attach_stream_buffer(buffers, stream, WRITE_BUFFER_BYTES);
+}
 
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
 {
@@ -96,38 +81,5 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
         close(fd);
         return Stream{};
     }
-    return stream_for_regular_file(files, fd, info, "rb", read_ahead);
-}
-
-Stream open_for_writing(HostFiles& files, const std::string& dos_path, std::initializer_list<const Stream*> readers)
-{
-    std::string mapped;
-    if (!host_text_of(dos_path, mapped)) return Stream{};
-    if (files.memory != nullptr) return create_memory_output(*files.memory, mapped);
-    bool found = false;
-    const std::string host = resolve_components(files.directories, mapped, found);
-    // A name that its directory's listing does not hold is most likely new (every
-    // output of a batch into an empty directory): created exclusively, it is a new
-    // regular file that nothing reads, and needs neither a status call nor the checks
-    // below. Anything already there takes the general way.
-    if (!found) {
-        if (std::FILE* created = std::fopen(host.c_str(), "wbxe")) {
-            attach_stream_buffer(files.buffers, created, WRITE_BUFFER_BYTES);
-            note_created(files.directories, host);
-            return Stream{created, FileIdentity{}};
-        }
-    }
-    // Opened without truncating, so that a file being read is left as it was: it is
-    // emptied only once the open file is known to be none of the readers' files.
-    const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return Stream{};
-    struct stat info;
-    if (fstat(fd, &info) != 0 ||
-        (S_ISREG(info.st_mode) && (is_a_readers_file(info, readers) || (info.st_size > 0 && ftruncate(fd, 0) != 0)))) {
-        close(fd);
-        return Stream{};
-    }
-    Stream stream = stream_for_regular_file(files, fd, info, "wb", WRITE_BUFFER_BYTES);
-    if (stream && !found) note_created(files.directories, host);
-    return stream;
+    return stream_for_regular_file(files, fd, info, read_ahead);
 }

@@ -1,7 +1,8 @@
 // The command line as a user meets it: usage, mode selection, patterns that find
-// nothing, and the exit status.
+// nothing, the hints for the traps of a POSIX shell, and the exit status.
 #include <gtest/gtest.h>
 
+#include "samples/screen_records.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/scratch_dir.h"
@@ -43,10 +44,10 @@ TEST(CommandLine, PatternThatFindsNothingIsShownUpperCased)
     dir.make_dir("data/SUB.SCR");  // a directory is never found
     dir.put("data/.HIDDEN.SCR", Bytes(10));
     const CommandCase cases[] = {
-        {{"-M3", "c:\\data\\*.cl"}, not_found_text("C:\\DATA\\*.CL"), 0},
-        {{"-M3", "data/*.scr"}, not_found_text("DATA/*.SCR"), 0},
-        {{"-M3", "nowhere/*.*"}, not_found_text("NOWHERE/*.*"), 0},  // no such directory
-        {{"-m3", "-Q", "x.cl", "out\\"}, not_found_text("X.CL"), 0},
+        {{"-M3", "c:\\data\\*.cl"}, not_found_text("C:\\DATA\\*.CL"), 1},
+        {{"-M3", "data/*.scr"}, not_found_text("DATA/*.SCR"), 1},
+        {{"-M3", "nowhere/*.*"}, not_found_text("NOWHERE/*.*"), 1},  // no such directory
+        {{"-m3", "-Q", "x.cl", "out\\"}, not_found_text("X.CL"), 1},
     };
     for (const CommandCase& c : cases) {
         const RunResult run = run_vormex2_in(dir.path, c.args);
@@ -55,17 +56,88 @@ TEST(CommandLine, PatternThatFindsNothingIsShownUpperCased)
     }
 }
 
-TEST(CommandLine, ModesOutsideTheTableConvertNothingSilently)
+TEST(CommandLine, ModesOutsideTheTableAreNoMode)
 {
     ScratchDir dir;
     dir.put("A.SCR", Bytes(73728, 1));
     dir.put("B.SCR", Bytes(73728, 2));
-    for (const char* mode : {"-M7", "-M-1", "-M9", "-M65535"}) {
+    for (const char* mode : {"-M7", "-M-1", "-M5", "-M9", "-M65535"}) {
         const RunResult run = run_vormex2_in(dir.path, {mode, "*.SCR"});
-        EXPECT_EQ(run.out, "") << mode;
-        EXPECT_EQ(run.status, 0) << mode;
+        EXPECT_EQ(run.out, no_mode_text()) << mode;
+        EXPECT_EQ(run.status, 255) << mode;
     }
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.SCR", "B.SCR"}));
+}
+
+}  // namespace
+
+namespace {
+
+Bytes one_screen()
+{
+    return screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0));
+}
+
+std::string destination_hint(const std::string& word_upper)
+{
+    return "\"" + word_upper + "\" : " + cp932("出力先ではありません（ワイルドカードは引用符で囲んでください）\n");
+}
+
+std::string option_hint(const std::string& word)
+{
+    return "\"" + word + "\" : " + cp932("オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）\n");
+}
+
+TEST(CommandLine, HintsForTheTrapsOfAShellComeFirstOnceAWord)
+{
+    ScratchDir dir;
+    for (const char* name : {"A.SCR", "B.SCR", "C.SCR"}) dir.put(name, one_screen());
+    dir.make_dir("out");
+    const std::string absolute = dir / "A.SCR";
+    const CommandCase cases[] = {
+        // `vormex2 -M3 *.SCR` unquoted: the later names stand where the destination goes,
+        // the last of them counts (it names no directory: the current one).
+        {{"-M3", "A.SCR", "b.scr", "C.SCR", "C.SCR"},
+         destination_hint("B.SCR") + destination_hint("C.SCR") + "open A.SCR\n-->A1.BMP\n", 0},
+        // A directory is a destination, and a pattern is no file: no hint.
+        {{"-M3", "*.SCR", "out/"}, "open A.SCR\n-->OUT/A1.BMP\nopen B.SCR\n-->OUT/B1.BMP\nopen C.SCR\n-->OUT/C1.BMP\n", 0},
+        // An absolute path is taken for an option, before anything else, also before the
+        // usage text; once, however often it stands.
+        {{"-M3", absolute, absolute}, option_hint(absolute) + usage_text(), 255},
+        {{"-M3", "/nowhere-at-all/A.SCR", "A.SCR"}, "open A.SCR\n-->A1.BMP\n", 0},
+    };
+    for (const CommandCase& c : cases) {
+        const RunResult run = run_vormex2_in(dir.path, c.args);
+        EXPECT_EQ(run.out, c.expected_out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.expected_status) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLine, ExitStatusTellsHowTheRunEnded)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", one_screen());
+    struct StatusCase {
+        const char* what;
+        std::vector<std::string> args;
+        bool interrupted;
+        int status;
+    };
+    const StatusCase cases[] = {
+        {"every match converted to its end", {"-M3", "*.SCR"}, false, 0},
+        {"an error message (an output that cannot be created)", {"-M3", "*.SCR", "missing/"}, false, 1},
+        {"nothing matched", {"-M3", "*.CL"}, false, 1},
+        {"an abort", {"-M3", "*.SCR"}, true, 1},
+        {"no input pattern", {"-M3"}, false, 255},
+        {"no mode", {"*.SCR"}, false, 255},
+        {"a mode outside the table", {"-M5", "*.SCR"}, false, 255},
+    };
+    for (const StatusCase& c : cases) {
+        RunOptions options;
+        options.cwd = dir.path;
+        options.interrupt_at_start = c.interrupted;
+        EXPECT_EQ(run_vormex2(c.args, options).status, c.status) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // allocation-seam build of the tool), a set member missing or a directory, an input
 // that vanishes between the search and its open, a directory among the matches and
 // standard input closed. Each gives its message at its place and the batch goes on
-// with the next input, which converts in full.
+// with the next input, which converts in full; a run that printed any error message
+// ends with status 1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -136,17 +137,32 @@ TEST(Faults, DestinationThroughARegularFileEndsEachInputAtItsFirstImage)
         const std::string a = "FILE/" + m.outputs_a[0].name, b = "FILE/" + m.outputs_b[0].name;
         EXPECT_EQ(run.out, m.opened_a + "-->" + a + open_error_text(a) + m.opened_b + "-->" + b + open_error_text(b))
             << m.mode;
-        EXPECT_EQ(run.status, 0) << m.mode;
+        EXPECT_EQ(run.status, 1) << m.mode;
         EXPECT_EQ(read_file(dir / "FILE"), Bytes(10, 'x')) << m.mode;
     }
 }
 
-TEST(Faults, FileSizeLimitCutsEachBmpOnceAndEveryImageIsStillTried)
+// The names in a directory that begin with '.': the temporary files that a run left
+// behind, since none of the inputs here has such a name.
+std::vector<std::string> dot_names(const ScratchDir& dir)
+{
+    std::vector<std::string> names;
+    for (const std::string& name : dir_names(dir.path))
+        if (name[0] == '.') names.push_back(name);
+    return names;
+}
+
+TEST(Faults, FileSizeLimitLeavesNoPartOfABmpAndEveryImageIsStillTried)
 {
     constexpr long LIMIT = 20000;  // headers, colour table and some rows fit
+    const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
     for (const ModeInputs& m : all_modes()) {
         ScratchDir dir;
         m.write(dir);
+        // A file from before the run under the name of B's first output, which is too
+        // large for the limit: it stays as it was.
+        const std::string kept = m.outputs_b[0].name;
+        dir.put(kept, earlier);
         RunOptions options;
         options.cwd = dir.path;
         options.file_size_limit = LIMIT;
@@ -156,18 +172,20 @@ TEST(Faults, FileSizeLimitCutsEachBmpOnceAndEveryImageIsStillTried)
             for (const Output& output : *outputs) {
                 expected += "-->" + output.name + (output.bytes > LIMIT ? write_error_text() : "") + "\n";
                 const std::optional<Bytes> written = read_file(dir / output.name);
-                ASSERT_TRUE(written) << m.mode << " " << output.name;
                 if (output.bytes <= LIMIT) {
+                    ASSERT_TRUE(written) << m.mode << " " << output.name;
                     EXPECT_EQ(written->size(), output.bytes) << m.mode << " " << output.name;
-                } else {  // the short file is closed with what fitted
-                    EXPECT_LE(written->size(), static_cast<size_t>(LIMIT)) << m.mode << " " << output.name;
-                    EXPECT_GE(written->size(), 1078u) << m.mode << " " << output.name;
+                } else if (output.name == kept) {
+                    EXPECT_EQ(written, earlier) << m.mode << " " << output.name;
+                } else {  // no part of the cut file is ever under its name
+                    EXPECT_FALSE(file_exists(dir / output.name)) << m.mode << " " << output.name;
                 }
             }
             if (outputs == &m.outputs_a) expected += m.opened_b;
         }
         EXPECT_EQ(run.out, expected) << m.mode;
-        EXPECT_EQ(run.status, 0) << m.mode;
+        EXPECT_EQ(run.status, 1) << m.mode;
+        EXPECT_EQ(dot_names(dir), std::vector<std::string>{}) << m.mode;
     }
 }
 
@@ -210,13 +228,14 @@ TEST(Faults, AllocationFailuresEndTheirInputAndTheNextConvertsInFull)
         options.failing_allocation = c.failing;
         const RunResult run = run_vormex2({m.mode, m.pattern}, options);
         EXPECT_EQ(run.out, c.out_a + m.opened_b + converted(m.outputs_b)) << m.mode << " allocation " << c.failing;
-        EXPECT_EQ(run.status, 0) << m.mode << " allocation " << c.failing;
+        EXPECT_EQ(run.status, 1) << m.mode << " allocation " << c.failing;
         std::vector<std::string> expected_bmps = c.written_a;
         for (const Output& output : m.outputs_b) expected_bmps.push_back(output.name);
         std::vector<std::string> bmps;
         for (const std::string& name : dir_names(dir.path))
             if (name.find(".BMP") != std::string::npos) bmps.push_back(name);
         EXPECT_EQ(bmps, expected_bmps) << m.mode << " allocation " << c.failing;
+        EXPECT_EQ(dot_names(dir), std::vector<std::string>{}) << m.mode << " allocation " << c.failing;
         expect_all_written(dir, m.outputs_b, m.mode);
     }
 }
@@ -259,7 +278,7 @@ TEST(Faults, SetMemberMissingOrADirectoryEndsThatSetOnly)
         if (c.as_directory) dir.make_dir(c.member);
         const RunResult run = run_vormex2_in(dir.path, {m.mode, c.pattern});
         EXPECT_EQ(run.out, c.out_a + m.opened_b + converted(m.outputs_b)) << c.member;
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, 1) << c.member;
         expect_all_written(dir, m.outputs_b, m.mode);
     }
 }
@@ -308,7 +327,7 @@ TEST(Faults, InputThatVanishesAfterTheSearchIsAnOpenError)
     const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
     EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP\n-->A2.BMP\nopen B.SCR\n" + open_error_text("B.SCR") +
                            "open C.SCR\n-->C1.BMP\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.SCR", "A1.BMP", "A2.BMP", "C.SCR", "C1.BMP"}));
 }
 

@@ -1,5 +1,6 @@
 // Names and paths that are awkward on purpose: double-byte characters whose second
-// byte is a separator or a letter, blanks, ".." segments, patterns that name a
+// byte is a separator or a letter, lead bytes before a separator (UTF-8 names),
+// blanks, ".." segments, patterns that name a
 // directory, and paths longer than any buffer the host has. Each gets the outcome the
 // naming and search rules give it; nothing is ever written outside the destination
 // the command line names.
@@ -35,32 +36,46 @@ std::vector<std::string> all_files(const ScratchDir& dir)
     return files;
 }
 
-// A double-byte character whose second byte is '/' is one character of a DOS name; no
-// host name can hold it. Mapped to the host as it stands, OUT\x99/../../ would be the
-// directory above the current one, where DOS sees the current one: such a path names
-// nothing here. The destination creates nothing and the pattern finds nothing.
-TEST(HostileNames, DoubleByteCharacterEndingInSlashNamesNothing)
-{
-    ScratchDir dir;
-    dir.put("work/A.SCR", one_screen());
-    dir.put("work/B.SCR", one_screen());
-    dir.make_dir("work/OUT\x99");
-    dir.make_dir("work/IN\x99");
-    const std::string work = dir / "work";
-
-    const RunResult run = run_vormex2_in(work, {"-M3", "*.SCR", "OUT\x99/../../"});
-    EXPECT_EQ(run.out, "open A.SCR\n-->OUT\x99/../../A1.BMP" + open_error_text("OUT\x99/../../A1.BMP") +
-                           "open B.SCR\n-->OUT\x99/../../B1.BMP" + open_error_text("OUT\x99/../../B1.BMP"));
-    EXPECT_EQ(run.status, 0);
-
-    const RunResult search = run_vormex2_in(work, {"-M3", "IN\x99/../*.SCR", "OUT/"});
-    EXPECT_EQ(search.out, not_found_text("IN\x99/../*.SCR"));
-    EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR", "work/B.SCR"}));
-}
-
 std::string converted(const std::string& bmp_path)
 {
     return "-->" + bmp_path + "\n";
+}
+
+// A lead byte joins the next byte only when that byte can be a trail byte; '/' cannot,
+// so a lead byte before it is a character of its own and the '/' a separator. UTF-8
+// names are full of lead bytes (力 ends in 0x9B), and 入力/ and 出力/ are the
+// directories they name. A ".." after a directory whose name ends in a lone lead byte
+// climbs out of that directory, as it does on the host.
+TEST(HostileNames, LeadByteBeforeASlashStandsAloneSoUtf8DirectoriesWork)
+{
+    const std::string in = "work/入力/", out = "work/出力/";
+    ScratchDir dir;
+    dir.put(in + "A.SCR", one_screen());
+    dir.put(in + "B.SCR", one_screen());
+    dir.make_dir(out);
+    dir.make_dir("work/OUT\x99");
+    dir.make_dir("work/IN\x99");
+    struct LeadByteCase {
+        std::string source;       // directory of the pattern
+        std::string destination;  // as given, and printed upper-cased
+    };
+    const LeadByteCase cases[] = {
+        {"入力/", "出力/"},
+        {"IN\x99/../入力/", "OUT\x99/../出力/"},
+    };
+    std::vector<std::string> expected = {in + "A.SCR", in + "B.SCR", out + "A1.BMP", out + "B1.BMP"};
+    std::sort(expected.begin(), expected.end());
+    for (const LeadByteCase& c : cases) {
+        const RunResult run = run_vormex2_in(dir / "work", {"-M3", c.source + "*.SCR", c.destination});
+        EXPECT_EQ(run.out, "open " + c.source + "A.SCR\n" + converted(c.destination + "A1.BMP") + "open " +
+                               c.source + "B.SCR\n" + converted(c.destination + "B1.BMP"))
+            << c.destination;
+        EXPECT_EQ(run.status, 0) << c.destination;
+        EXPECT_EQ(all_files(dir), expected) << c.destination;
+        const Picture screen = draw_picture(Drawing::RINGS, 320, 224, 0);
+        EXPECT_EQ(check_decoded(dir / out + "B1.BMP", screen, rainbow_palette(0)), "") << c.destination;
+        for (const char* name : {"A1.BMP", "B1.BMP"}) std::remove((dir / out + name).c_str());
+    }
 }
 
 // 表 is 0x95 0x5C and ア 0x83 0x41: second bytes that are '\' and 'A'. A trail byte
@@ -171,7 +186,8 @@ TEST(HostileNames, PathsBeyondTheHostLimits)
     const RunResult deep_destination = run_vormex2_in(dir.path, {"-M0", "T.CL", deep_path});
     EXPECT_EQ(deep_destination.out, "open T.CL\nopen T.A\nopen T.CG\n-->" + deep_upper + "T.BMP" +
                                         open_error_text(deep_upper + "T.BMP"));
-    EXPECT_EQ(long_output.status, 0);
+    EXPECT_EQ(long_output.status, 1);
+    EXPECT_EQ(deep_destination.status, 1);
 }
 
 // A base name of seven bytes or more keeps six before the number, so an input can be

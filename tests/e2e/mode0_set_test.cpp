@@ -131,7 +131,7 @@ TEST(Mode0, MapLengthGivesTheSizeAndOnlyTableCountsMakeAnImage)
         write_single_set(dir.path, "LEN", {set.palette, map, set.patterns});
         const RunResult run = run_vormex2_in(dir.path, {"-M0", "LEN.A"});
         EXPECT_EQ(run.out, open_lines("LEN") + (c.converts ? "-->LEN.BMP\n" : xysize_error_text())) << c.map_length;
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, c.converts ? 0 : 1) << c.map_length;
         EXPECT_EQ(file_exists(dir / "LEN.BMP"), c.converts) << c.map_length;
         if (c.converts) expect_image(dir / "LEN.BMP", scene(), rainbow_palette(0));
         std::remove((dir / "LEN.BMP").c_str());
@@ -172,21 +172,22 @@ TEST(Mode0, MissingAndShortMembers)
         const char* named;
         std::string out;
         bool written;
+        int status;  // 1 after an error message
     };
     const MemberCase cases[] = {
         {"no palette member", std::nullopt, set.map, set.patterns, "x.a",
-         "open x.CL\nopen x.a\nopen x.CG\n" + open_error_text("X.CL"), false},
+         "open x.CL\nopen x.a\nopen x.CG\n" + open_error_text("X.CL"), false, 1},
         {"no map member", set.palette, std::nullopt, set.patterns, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n" + open_error_text("X.A"), false},
+         "open x.cl\nopen x.A\nopen x.CG\n" + open_error_text("X.A"), false, 1},
         {"no pattern member", set.palette, set.map, std::nullopt, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP" + open_error_text("X.CG"), false},
+         "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP" + open_error_text("X.CG"), false, 1},
         {"palette of 511 bytes", Bytes(set.palette.begin(), set.palette.end() - 1), set.map, set.patterns, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n", false},
-        {"empty palette member", Bytes{}, set.map, set.patterns, "x.cl", "open x.cl\nopen x.A\nopen x.CG\n", false},
+         "open x.cl\nopen x.A\nopen x.CG\n", false, 0},
+        {"empty palette member", Bytes{}, set.map, set.patterns, "x.cl", "open x.cl\nopen x.A\nopen x.CG\n", false, 0},
         {"empty map member", set.palette, Bytes{}, set.patterns, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n" + xysize_error_text(), false},
+         "open x.cl\nopen x.A\nopen x.CG\n" + xysize_error_text(), false, 1},
         {"palette of 513 bytes", palette_member({set.palette}, 513), set.map, set.patterns, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP\n", true},
+         "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP\n", true, 0},
     };
     for (const MemberCase& c : cases) {
         ScratchDir set_dir;
@@ -195,7 +196,7 @@ TEST(Mode0, MissingAndShortMembers)
         if (c.patterns) set_dir.put("x.cg", *c.patterns);
         const RunResult run = run_vormex2_in(set_dir.path, {"-M0", c.named});
         EXPECT_EQ(run.out, c.out) << c.what;
-        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.status, c.status) << c.what;
         EXPECT_EQ(file_exists(set_dir / "X.BMP"), c.written) << c.what;
     }
 }
@@ -212,6 +213,7 @@ TEST(Mode0, EmptyPatternMemberGivesAnImageOfIndexZero)
     EXPECT_EQ(bmp->picture.pixels, Bytes(320 * 224, 0));
 }
 
+// Each refusal names the file it refuses, upper-cased.
 TEST(Mode0, OtherExtensionsAreUnsupportedAndNeverReuseAnEarlierSet)
 {
     ScratchDir dir;
@@ -223,9 +225,10 @@ TEST(Mode0, OtherExtensionsAreUnsupportedAndNeverReuseAnEarlierSet)
     // In byte order: SCENE, SCENE.A, SCENE.AB, SCENE.C, SCENE.CG, SCENE.CL, SCENE.TXT.
     const RunResult run = run_vormex2_in(dir.path, {"-M0", "SCENE*.*"});
     const std::string converted = open_lines("SCENE") + "-->SCENE.BMP\n";
-    EXPECT_EQ(run.out, unsupported_text() + converted + unsupported_text() + unsupported_text() + converted +
-                           converted + unsupported_text());
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, unsupported_file_text("SCENE") + converted + unsupported_file_text("SCENE.AB") +
+                           unsupported_file_text("SCENE.C") + converted + converted +
+                           unsupported_file_text("SCENE.TXT"));
+    EXPECT_EQ(run.status, 1);
 }
 
 TEST(Mode0, OutputThatCannotBeWrittenOrCreated)
@@ -234,14 +237,16 @@ TEST(Mode0, OutputThatCannotBeWrittenOrCreated)
     write_single_set(dir.path, "SCENE", single_set(rainbow_palette(0), scene()));
     const RunResult missing_dir = run_vormex2_in(dir.path, {"-M0", "SCENE.CL", "nowhere/"});
     EXPECT_EQ(missing_dir.out, open_lines("SCENE") + "-->NOWHERE/SCENE.BMP" + open_error_text("NOWHERE/SCENE.BMP"));
-    EXPECT_EQ(missing_dir.status, 0);
+    EXPECT_EQ(missing_dir.status, 1);
 
     RunOptions options;
     options.cwd = dir.path;
     options.file_size_limit = 20000;  // headers, colour table and some rows fit
     const RunResult cut = run_vormex2({"-M0", "SCENE.CL"}, options);
     EXPECT_EQ(cut.out, open_lines("SCENE") + "-->SCENE.BMP" + write_error_text() + "\n");
-    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.status, 1);
+    // Neither the cut image nor its temporary file is left.
+    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"SCENE.A", "SCENE.CG", "SCENE.CL"}));
 }
 
 TEST(Mode0, GarbageMembersNeverCrash)
@@ -268,7 +273,7 @@ TEST(Mode0, GarbageMembersNeverCrash)
     }
     const RunResult run = run_vormex2_in(dir.path, {"-M0", "G*.CL"});
     EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // some of the sizes are unknown
     const std::optional<BmpFile> large = read_bmp(dir / "GB.BMP");
     ASSERT_TRUE(large);
     EXPECT_EQ(large->width, 640);

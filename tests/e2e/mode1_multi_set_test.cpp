@@ -80,10 +80,11 @@ TEST(Mode1, PaletteOrPatternMemberNamesTheSetAndTheMapMemberIsRefused)
     EXPECT_EQ(read_file(dir / "TITLE2.BMP"), from_palette_member);
     remove_bmp_files(dir);
 
-    // A wildcard finds all three: the map member gets the refusal and nothing else.
+    // A wildcard finds all three: the map member gets the refusal, naming it, and
+    // nothing else; the set converted twice rewrites its own outputs.
     run = run_vormex2_in(dir.path, {"-M1", "*.DAT"});
-    EXPECT_EQ(run.out, unsupported_text() + set_lines + set_lines);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, unsupported_file_text("TITLEA.DAT") + set_lines + set_lines);
+    EXPECT_EQ(run.status, 1);
     expect_image(dir / "TITLE3.BMP", images[2]);
 }
 
@@ -224,15 +225,16 @@ TEST(Mode1, BrokenSetsEndWithTheirMessage)
         const MultiSet& set;
         std::string missing;  // member not written
         std::string out;
+        int status;  // 1 after an error message
     };
     const BrokenCase cases[] = {
-        {"map member of no known length", odd_map, "", lines + xysize_error_text()},
-        {"the same without a whole palette", odd_map_no_palette, "", lines},
-        {"no palette member", good, "titleCL.dat", lines + open_error_text("TITLECL.DAT")},
-        {"no map member", good, "titleA.dat", lines + open_error_text("TITLEA.DAT")},
-        {"no pattern member", good, "titleCG.dat", lines + open_error_text("TITLECG.DAT")},
+        {"map member of no known length", odd_map, "", lines + xysize_error_text(), 1},
+        {"the same without a whole palette", odd_map_no_palette, "", lines, 0},
+        {"no palette member", good, "titleCL.dat", lines + open_error_text("TITLECL.DAT"), 1},
+        {"no map member", good, "titleA.dat", lines + open_error_text("TITLEA.DAT"), 1},
+        {"no pattern member", good, "titleCG.dat", lines + open_error_text("TITLECG.DAT"), 1},
         // Any bytes at all, in lengths the table knows: images, and no fault.
-        {"garbage", garbage, "", lines + converted("TITLE1.BMP") + converted("TITLE2.BMP")},
+        {"garbage", garbage, "", lines + converted("TITLE1.BMP") + converted("TITLE2.BMP"), 0},
     };
     for (const BrokenCase& c : cases) {
         ScratchDir dir;
@@ -242,7 +244,7 @@ TEST(Mode1, BrokenSetsEndWithTheirMessage)
         const RunResult run =
             run_vormex2_in(dir.path, {"-M1", c.missing == "titleCG.dat" ? "titleCL.dat" : "titleCG.dat"});
         EXPECT_EQ(run.out, c.out) << c.what;
-        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.status, c.status) << c.what;
         EXPECT_EQ(file_exists(dir / "TITLE1.BMP"), c.what == std::string("garbage")) << c.what;
     }
 }
@@ -254,7 +256,7 @@ TEST(Mode1, OutputThatCannotBeCreatedEndsTheSet)
     const RunResult run = run_vormex2_in(dir.path, {"-M1", "TITLECL.DAT", "nowhere/"});
     EXPECT_EQ(run.out, opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + "-->NOWHERE/TITLE1.BMP" +
                            open_error_text("NOWHERE/TITLE1.BMP"));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
 }
 
 TEST(Mode1, PatternMemberThatEndsEarlyLeavesColourZero)
@@ -285,15 +287,19 @@ TEST(Mode1, OtherNamesAreRefusedWithoutUsingAnEarlierSet)
     dir.put("C.X", Bytes(4096, 1));
     dir.put("ZZ.X", Bytes(4096, 1));
     dir.put(".X", Bytes(4096, 1));  // hidden: never found
-    // Ends in the bytes C and L, but the C is the trail byte of a double-byte
-    // character (code page 932 0x83 0x43): no suffix.
+    // The suffix is the last two bytes of the base name, even where the byte before
+    // them is a lead byte (code page 932 0x83 0x43 would be one character): 0x83 C L
+    // is the palette member of the set 0x83.
     write_multi_set(dir.path, "\x83", ".X", multi_set(set_images(1)));
     const RunResult run = run_vormex2_in(dir.path, {"-M1", "*.X"});
     // Found in byte order: A.X, C.X, CG.X, CL.X, ZZ.X, then the three 0x83 members.
     const std::string set_lines = opened("CL.X", "A.X", "CG.X") + converted("1.BMP");
-    EXPECT_EQ(run.out, unsupported_text() + unsupported_text() + set_lines + set_lines + unsupported_text() +
-                           unsupported_text() + unsupported_text() + unsupported_text());
-    EXPECT_EQ(run.status, 0);
+    const std::string lead_lines = opened("\x83" "CL.X", "\x83" "A.X", "\x83" "CG.X") + converted("\x83" "1.BMP");
+    EXPECT_EQ(run.out, unsupported_file_text("A.X") + unsupported_file_text("C.X") + set_lines + set_lines +
+                           unsupported_file_text("ZZ.X") + unsupported_file_text("\x83" "A.X") + lead_lines +
+                           lead_lines);
+    EXPECT_EQ(run.status, 1);
+    expect_image(dir / "\x83" "1.BMP", set_image(0));
 }
 
 TEST(Mode1, CtrlCEndsTheSetButNotTheBatch)
@@ -308,7 +314,7 @@ TEST(Mode1, CtrlCEndsTheSetButNotTheBatch)
     const RunResult run = run_vormex2({"-M1", "?CL.DAT"}, options);  // "*CL" would match every name
     EXPECT_EQ(run.out, opened("ACL.DAT", "AA.DAT", "ACG.DAT") + converted("A1.BMP") + abort_text() +
                            opened("BCL.DAT", "BA.DAT", "BCG.DAT") + converted("B1.BMP") + converted("B2.BMP"));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // an abort was read
     EXPECT_FALSE(file_exists(dir / "A2.BMP"));
     expect_image(dir / "B2.BMP", set_image(1));
 }

@@ -175,7 +175,7 @@ TEST(Mode2, OutputThatCannotBeCreatedEndsTheFile)
     const RunResult run = run_vormex2_in(dir.path, {"-M2", "*.PAK", "nowhere/"});
     EXPECT_EQ(run.out, "open A.PAK\n-->NOWHERE/A1.BMP" + open_error_text("NOWHERE/A1.BMP") +
                            "open B.PAK\n-->NOWHERE/B1.BMP" + open_error_text("NOWHERE/B1.BMP"));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
 }
 
 TEST(Mode2, CtrlCEndsTheFileButNotTheBatch)
@@ -192,7 +192,7 @@ TEST(Mode2, CtrlCEndsTheFileButNotTheBatch)
     const RunResult run = run_vormex2({"-M2", "*.PAK"}, options);
     EXPECT_EQ(run.out, "open A.PAK\n" + converted("A1.BMP") + abort_text() + "open B.PAK\n" + converted("B1.BMP") +
                            converted("B2.BMP"));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);  // an abort was read
     EXPECT_FALSE(file_exists(dir / "A2.BMP"));
     expect_image(dir / "B2.BMP", second.picture, second.raw_palette);
 }

@@ -147,7 +147,7 @@ TEST(Mode3, MissingDestinationStopsEachFileButNotTheBatch)
     const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR", "nowhere/"});
     EXPECT_EQ(run.out, "open A.SCR\n-->NOWHERE/A1.BMP" + open_error_text("NOWHERE/A1.BMP") +
                            "open B.SCR\n-->NOWHERE/B1.BMP" + open_error_text("NOWHERE/B1.BMP"));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
 }
 
 struct AbortCase {
@@ -180,7 +180,7 @@ TEST(Mode3, CtrlCEndsTheFileAndASecondOneTheBatch)
         options.interrupt_at_start = c.interrupt_first;
         const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
         EXPECT_EQ(run.out, c.out) << c.what;
-        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.status, 1) << c.what;  // an abort was read
         for (const std::string& name : dir_names(dir.path))
             if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
     }
@@ -206,11 +206,9 @@ TEST(Mode3, WriteFailureIsReportedOnceAndTheRunGoesOn)
     options.file_size_limit = 20000;  // headers, colour table and some rows fit
     const RunResult run = run_vormex2({"-M3", "A.SCR"}, options);
     EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP" + write_error_text() + "\n-->A2.BMP" + write_error_text() + "\n");
-    EXPECT_EQ(run.status, 0);
-    const std::optional<Bytes> short_file = read_file(dir / "A1.BMP");
-    ASSERT_TRUE(short_file);
-    EXPECT_LE(short_file->size(), 20000u);
-    EXPECT_GE(short_file->size(), 1078u);
+    EXPECT_EQ(run.status, 1);
+    // Neither cut image is left, under its name or as a temporary file.
+    EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{"A.SCR"});
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ TEST(Mode4, FailedEntriesEndTheirFileButNotTheBatch)
     const RunResult run = run_vormex2_in(dir.path, {"-M4", "?.DAT"});
     EXPECT_EQ(run.out, "open A.DAT\n" + converted("A_1.BMP") + unsupported_text() + "open B.DAT\n" +
                            converted("B_1.BMP") + "-->B_2.BMP" + open_error_text("B_2.BMP"));
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     expect_picture(dir / "A_1.BMP", picture, rainbow_palette(0));
     expect_picture(dir / "B_1.BMP", picture, rainbow_palette(0));
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.DAT", "A_1.BMP", "B.DAT", "B_1.BMP", "B_2.BMP"}));
@@ -325,6 +325,7 @@ TEST(Mode4, FailedEntriesEndTheirFileButNotTheBatch)
     // No destination directory: the first picture fails and ends the file.
     const RunResult nowhere = run_vormex2_in(dir.path, {"-M4", "B.DAT", "nowhere/"});
     EXPECT_EQ(nowhere.out, "open B.DAT\n-->NOWHERE/B_1.BMP" + open_error_text("NOWHERE/B_1.BMP"));
+    EXPECT_EQ(nowhere.status, 1);
 }
 
 TEST(Mode4, WriteFailureIsReportedAndTheEntryGoesOn)
@@ -336,7 +337,9 @@ TEST(Mode4, WriteFailureIsReportedAndTheEntryGoesOn)
     options.file_size_limit = 4000;  // headers, colour table and some rows fit
     const RunResult run = run_vormex2({"-M4", "W.DAT"}, options);
     EXPECT_EQ(run.out, "open W.DAT\n-->W_1.BMP" + write_error_text() + "\n-->W_2.BMP" + write_error_text() + "\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
+    // Neither cut picture is left, under its name or as a temporary file.
+    EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{"W.DAT"});
 }
 
 TEST(Mode4, CtrlCEndsTheFileAfterTheWholeEntry)
@@ -358,7 +361,7 @@ TEST(Mode4, CtrlCEndsTheFileAfterTheWholeEntry)
         options.input_bytes = keys;
         const RunResult run = run_vormex2({"-M4", "?.DAT"}, options);
         EXPECT_EQ(run.out, out) << keys.size();
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, 1) << keys.size();  // an abort was read
         expect_picture(dir / "A_2.BMP", narrow, rainbow_palette(0));
         EXPECT_FALSE(file_exists(dir / "A_3.BMP"));
         for (const std::string& name : dir_names(dir.path))

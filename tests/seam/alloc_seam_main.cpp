@@ -14,6 +14,7 @@ int main(int argc, char** argv)
 {
     platform_init();
     ConversionState st;
+    st.console = open_console_out();
     if (const char* named = std::getenv("VORMEX2_FAIL_ALLOCATION")) {
         const std::string_view text(named);
         const size_t colon = text.find(':');

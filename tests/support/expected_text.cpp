@@ -35,5 +35,10 @@ std::string open_error_text(const std::string& p) { return "\"" + p + "\" : " + 
 std::string alloc_error_text() { return cp932("アロケーションエラー\n"); }
 std::string xysize_error_text() { return cp932("ＸＹサイズ情報が不明です\n"); }
 std::string unsupported_text() { return cp932("未対応データです\n"); }
+std::string unsupported_file_text(const std::string& p) { return "\"" + p + "\" : " + unsupported_text(); }
+std::string not_overwritten_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("この実行で書き出し済みのため上書きしません\n");
+}
 std::string write_error_text() { return cp932("ライトエラーが発生しました。\n"); }
 std::string abort_text() { return cp932("\n中断します。\n"); }

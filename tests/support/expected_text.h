@@ -14,5 +14,9 @@ std::string open_error_text(const std::string& path_upper);
 std::string alloc_error_text();
 std::string xysize_error_text();
 std::string unsupported_text();
+// The refusal of a name that is no set member, with the upper-cased input path.
+std::string unsupported_file_text(const std::string& path_upper);
+// The refusal of an output that this run already wrote for another input.
+std::string not_overwritten_text(const std::string& path_upper);
 std::string write_error_text();
 std::string abort_text();  // with the line feed that follows it

@@ -30,6 +30,21 @@ void fail_allocation(ConversionState& st, BlockUse use, int occurrence)
     st.allocation_fault = AllocationFault{use, occurrence, 0};
 }
 
+OutputFile start_output(HostFiles& files, const std::string& dos_path)
+{
+    OutputTarget target;
+    if (!output_target(files, dos_path, target)) return OutputFile{};
+    return create_output(files, target);
+}
+
+bool write_output(HostFiles& files, const std::string& dos_path, std::string_view text)
+{
+    OutputFile output = start_output(files, dos_path);
+    if (!output) return false;
+    if (!text.empty() && std::fwrite(text.data(), text.size(), 1, output.stream.get()) != 1) return false;
+    return commit_output(files, output);
+}
+
 MapEntry map_entry(uint8_t attribute, uint32_t number)
 {
     return MapEntry{attribute,

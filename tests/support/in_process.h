@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/output_files.h"
 #include "run/conversion_state.h"
 #include "tests/support/scratch_dir.h"
 #include "tilemap/map_entry.h"
@@ -23,6 +24,13 @@ bool slots_closed(const ConversionState& st);
 
 // Stages the failure of an allocation: the `occurrence`-th block for `use`.
 void fail_allocation(ConversionState& st, BlockUse use, int occurrence = 1);
+
+// Starts an output at a DOS path as the image writers do (closed when it cannot be).
+OutputFile start_output(HostFiles& files, const std::string& dos_path);
+
+// Writes a whole output of that text at a DOS path; false when it could not be
+// started or finished.
+bool write_output(HostFiles& files, const std::string& dos_path, std::string_view text);
 
 // A map entry of the given attribute and 24-bit pattern number.
 MapEntry map_entry(uint8_t attribute, uint32_t number);

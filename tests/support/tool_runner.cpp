@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "tests/support/scratch_dir.h"
@@ -47,41 +49,41 @@ void wait_for_open(int watch, const std::string& name)
     }
 }
 
-RunResult collect_run(int out_fd, pid_t child)
-{
-    RunResult result;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(out_fd, buffer, sizeof buffer);
-        if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
-        else if (got == 0 || errno != EINTR) break;
-    }
-    close(out_fd);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 // In the child, before exec: working directory, standard input, limits and signals.
 void prepare_child(const RunOptions& options, const std::string& input_file, int out_fd)
 {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-    dup2(out_fd, STDOUT_FILENO);
-    if (options.input == StandardInput::CLOSED) {
-        close(STDIN_FILENO);
+    if (options.on_terminal) {
+        termios raw;
+        if (tcgetattr(STDIN_FILENO, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        }
     } else {
-        const int in = open(options.input == StandardInput::BYTES ? input_file.c_str() : "/dev/null", O_RDONLY);
-        dup2(in, STDIN_FILENO);
-        if (in != STDIN_FILENO) close(in);
+        dup2(out_fd, STDOUT_FILENO);
+        if (options.input == StandardInput::CLOSED) {
+            close(STDIN_FILENO);
+        } else {
+            const int in = open(options.input == StandardInput::BYTES ? input_file.c_str() : "/dev/null", O_RDONLY);
+            dup2(in, STDIN_FILENO);
+            if (in != STDIN_FILENO) close(in);
+        }
     }
     if (options.file_size_limit >= 0) {
         const rlimit limit = {static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.address_space_limit >= 0) {
+        // The loader's complaints when the limit leaves it no room are not the test's.
+        const int null_device = open("/dev/null", O_WRONLY);
+        dup2(null_device, STDERR_FILENO);
+        const rlimit limit = {static_cast<rlim_t>(options.address_space_limit),
+                              static_cast<rlim_t>(options.address_space_limit)};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
     if (!options.failing_allocation.empty()) setenv("VORMEX2_FAIL_ALLOCATION", options.failing_allocation.c_str(), 1);
-    signal(SIGINT, SIG_DFL);
+    for (int reset : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);
     sigset_t mask;
     sigemptyset(&mask);
     if (options.interrupt_at_start) {
@@ -97,16 +99,17 @@ void prepare_child(const RunOptions& options, const std::string& input_file, int
 
 }  // namespace
 
-RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options)
+StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options)
 {
-    std::string input_file;
+    StartedRun run;
+    run.output_kept = options.output_kept;
     if (options.input == StandardInput::BYTES) {
         char name[] = "/tmp/vormex2-stdin-XXXXXX";
         const int fd = mkstemp(name);
         if (fd < 0) throw std::runtime_error("mkstemp failed");
         close(fd);
-        input_file = name;
-        write_file(input_file, options.input_bytes);
+        run.input_file = name;
+        write_file(run.input_file, options.input_bytes);
     }
     const RemovalDuringRun* removal = options.removal.empty() ? nullptr : &options.removal.front();
     int watch = -1;
@@ -115,9 +118,6 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
         if (watch < 0) throw std::runtime_error("no inotify");
         inotify_add_watch(watch, options.cwd.c_str(), IN_OPEN);
     }
-    int out_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    const size_t filler = removal != nullptr ? fill_pipe(out_pipe[1]) : 0;
 
     std::vector<std::string> words = {options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY};
     words.insert(words.end(), args.begin(), args.end());
@@ -125,20 +125,67 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const pid_t child = fork();
-    if (child == 0) {
-        prepare_child(options, input_file, out_pipe[1]);
+    if (options.on_terminal) {
+        int master = -1;
+        run.pid = forkpty(&master, nullptr, nullptr, nullptr);
+        if (run.pid < 0) throw std::runtime_error("forkpty failed");
+        if (run.pid == 0) {
+            prepare_child(options, run.input_file, -1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        run.out_fd = master;
+        return run;
+    }
+
+    int out_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    run.filler = removal != nullptr ? fill_pipe(out_pipe[1]) : 0;
+    run.pid = fork();
+    if (run.pid == 0) {
+        prepare_child(options, run.input_file, out_pipe[1]);
         execv(argv[0], argv.data());
         _exit(127);
     }
     close(out_pipe[1]);
+    run.out_fd = out_pipe[0];
     if (removal != nullptr) {
         wait_for_open(watch, removal->opened);
         close(watch);
         std::filesystem::remove(std::filesystem::path(options.cwd) / removal->removed);
     }
-    RunResult result = collect_run(out_pipe[0], child);
-    result.out.erase(0, std::min(filler, result.out.size()));
-    if (!input_file.empty()) unlink(input_file.c_str());
+    return run;
+}
+
+RunResult finish_vormex2(StartedRun& run)
+{
+    RunResult result;
+    char buffer[65536];
+    for (;;) {
+        size_t wanted = sizeof buffer;
+        if (run.output_kept >= 0) {
+            const size_t kept = static_cast<size_t>(run.output_kept) + run.filler;
+            if (result.out.size() >= kept) break;
+            wanted = std::min(wanted, kept - result.out.size());
+        }
+        const ssize_t got = read(run.out_fd, buffer, wanted);
+        if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR) break;  // a terminal's end reads as EIO
+    }
+    close(run.out_fd);
+    run.out_fd = -1;
+    int status = 0;
+    while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.out.erase(0, std::min(run.filler, result.out.size()));
+    if (!run.input_file.empty()) unlink(run.input_file.c_str());
     return result;
+}
+
+RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options)
+{
+    StartedRun run = start_vormex2(args, options);
+    return finish_vormex2(run);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "samples/pictures.h"
 
 enum class StandardInput { NULL_DEVICE, BYTES, CLOSED };
@@ -28,14 +30,35 @@ struct RunOptions {
     // name as the seam takes it, "render-work" or "sheet-pixels:2" (its second one).
     std::string failing_allocation;
     std::vector<RemovalDuringRun> removal;  // at most one
+    long address_space_limit = -1;          // RLIMIT_AS in bytes, -1 for none
+    std::vector<std::string> environment;   // NAME=value, set for the run
+    // Standard input and output on a pseudo-terminal in raw mode (bytes pass as they
+    // are), the tool its session's leader in the foreground: a terminal as a user's.
+    bool on_terminal = false;
+    // n >= 0: the reader of standard output takes n bytes, then closes its end, as
+    // `| head -c n` does.
+    long output_kept = -1;
 };
 
 struct RunResult {
-    std::string out;  // standard output, byte for byte
-    int status = -1;  // exit status, or -1 when the tool did not exit normally
+    std::string out;   // standard output, byte for byte
+    int status = -1;   // exit status, or -1 when the tool did not exit normally
+    int signal = 0;    // the signal that ended it, if one did
 };
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);
+
+// A run started and not yet collected, for a test that acts on it meanwhile (signals
+// it, starts another beside it).
+struct StartedRun {
+    pid_t pid = -1;
+    int out_fd = -1;
+    size_t filler = 0;  // bytes put in the pipe before the run, not its own
+    long output_kept = -1;
+    std::string input_file;
+};
+StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options);
+RunResult finish_vormex2(StartedRun& run);
 
 // The everyday run: in `cwd`, standard input on the null device.
 inline RunResult run_vormex2_in(const std::string& cwd, const std::vector<std::string>& args)

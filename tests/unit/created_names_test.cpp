@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/host_path.h"
-#include "platform/streams.h"
+#include "tests/support/in_process.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
@@ -32,16 +32,10 @@ TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
         // name that is not there as written.
         EXPECT_EQ(host_path_for(files.directories, dir / "OUT/listed.bmp"), dir / "out/LISTED.BMP");
 
-        Stream created = open_for_writing(files, dir / "OUT/" + c.created);
-        ASSERT_TRUE(created);
-        std::fputs("first", created.get());
-        created.reset();
+        ASSERT_TRUE(write_output(files, dir / "OUT/" + c.created, "first"));
         EXPECT_EQ(host_path_for(files.directories, dir / "OUT/" + c.looked_up), dir / "out/" + c.created);
 
-        Stream again = open_for_writing(files, dir / "out/" + c.looked_up);
-        ASSERT_TRUE(again);
-        std::fputs("second", again.get());
-        again.reset();
+        ASSERT_TRUE(write_output(files, dir / "out/" + c.looked_up, "second"));
         EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", c.created}));
         EXPECT_EQ(read_file(dir / "out/" + c.created), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
     }
@@ -56,12 +50,8 @@ TEST(CreatedNames, ANameWrittenAgainInOneRunIsOverwrittenWhole)
     dir.put("out/LISTED.BMP", Bytes{1});
     dir.put("out/TAKEN.BMP/inside", Bytes{1});
     HostFiles files;
-    for (const char* text : {"a longer first text", "second"}) {
-        Stream stream = open_for_writing(files, dir / "OUT/SAME.BMP");
-        ASSERT_TRUE(stream) << text;
-        std::fputs(text, stream.get());
-    }
+    for (const char* text : {"a longer first text", "second"}) ASSERT_TRUE(write_output(files, dir / "OUT/SAME.BMP", text)) << text;
     EXPECT_EQ(read_file(dir / "out/SAME.BMP"), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
-    EXPECT_FALSE(open_for_writing(files, dir / "OUT/TAKEN.BMP"));
+    EXPECT_FALSE(start_output(files, dir / "OUT/TAKEN.BMP"));
     EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", "SAME.BMP", "TAKEN.BMP"}));
 }

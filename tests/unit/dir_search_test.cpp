@@ -11,6 +11,7 @@
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
 #include "platform/streams.h"
+#include "tests/support/in_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -81,12 +82,12 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
 
     // Writing: the existing entry that matches is overwritten; a new name is created
     // as given and found again without regard to case.
-    EXPECT_TRUE(open_for_writing(files, dir.path + "/DATA/SUB/FILE.SCR"));
+    EXPECT_TRUE(write_output(files, dir.path + "/DATA/SUB/FILE.SCR", ""));
     EXPECT_EQ(read_file(dir.path + "/Data/Sub/file.scr")->size(), 0u);
-    EXPECT_TRUE(open_for_writing(files, dir.path + "/DATA/SUB/NEW.BMP"));
+    EXPECT_TRUE(write_output(files, dir.path + "/DATA/SUB/NEW.BMP", ""));
     EXPECT_TRUE(file_exists(dir.path + "/Data/Sub/NEW.BMP"));
     EXPECT_EQ(host_path_for(files.directories, dir.path + "/data/sub/new.bmp"), dir.path + "/Data/Sub/NEW.BMP");
-    EXPECT_FALSE(open_for_writing(files, dir.path + "/DATA/sub"));  // a directory there
+    EXPECT_FALSE(start_output(files, dir.path + "/DATA/sub"));  // a directory there
 }
 
 // A directory's resolution and listing are remembered after its first file; writes
@@ -109,10 +110,7 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     for (const auto& write : writes) {
         SCOPED_TRACE(write[0]);
         EXPECT_EQ(host_path_for(files.directories, dir.path + write[0]), dir.path + write[1]);
-        Stream stream = open_for_writing(files, dir.path + write[0]);
-        ASSERT_TRUE(stream);
-        std::fputc('x', stream.get());
-        stream.reset();
+        ASSERT_TRUE(write_output(files, dir.path + write[0], "x"));
         EXPECT_EQ(read_file(dir.path + write[1]), Bytes{'x'});
     }
     // No second file in another case was made beside any of them.

@@ -27,10 +27,12 @@ TEST(SplitPath, TakesDriveDirectoryBaseAndExtension)
         {"C", "", "", "C", ""},
         // 0x95 0x5C is one double-byte character: its trail byte is no separator.
         {"C:\\\x95\\\\\x95\\.SCR", "C:", "\\\x95\\\\", "\x95\\", ".SCR"},
-        // 0x83 0x2E? no: a trail byte below 0x40 does not occur, but 0x81 0x2E would be
-        // taken whole all the same, so that dot does not start an extension.
-        {"AB\x81.X", "", "", "AB\x81.X", ""},
+        // A lead byte before a byte that is no trail byte stands alone: the dot after
+        // it starts the extension, the slash after it ends the directory.
+        {"AB\x81.X", "", "", "AB\x81", ".X"},
         {"A\xE0", "", "", "A\xE0", ""},  // a lead byte at the very end stands alone
+        // UTF-8 names: 力 ends in 0x9B, a lead byte, before the '/'.
+        {"\xE5\x87\xBA\xE5\x8A\x9B/\xE7\x94\xBB.SCR", "", "\xE5\x87\xBA\xE5\x8A\x9B/", "\xE7\x94\xBB", ".SCR"},
     };
     for (const SplitCase& c : cases) {
         std::string drive = "?", dir = "?", fname = "?", ext = "?";

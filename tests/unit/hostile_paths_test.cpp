@@ -23,19 +23,26 @@ TEST(HostilePaths, NameBeginningWithAColonIsNeverFound)
     EXPECT_TRUE(find_matching_files(files, dir / "?AB.SCR").empty());  // only :AB.SCR matches
 }
 
-TEST(HostilePaths, DoubleByteCharacterEndingInSlashCannotBeAddressed)
+TEST(HostilePaths, LeadBytesPairOnlyWithTrailBytes)
 {
-    std::string mapped;
-    EXPECT_FALSE(host_text_of("OUT\x99/X.BMP", mapped));
-    EXPECT_FALSE(host_text_of("C:\x99/", mapped));
-    HostFiles files;
-    EXPECT_FALSE(open_for_reading(files, "\x99/../../etc/passwd"));
-    // A trail byte '\' or a letter is part of a name the host can hold; a lead byte at
-    // the very end pairs with nothing.
-    EXPECT_TRUE(host_text_of("\x95\\\\\x83\x41.CL", mapped));
-    EXPECT_EQ(mapped, "\x95\\/\x83\x41.CL");
-    EXPECT_TRUE(host_text_of("OUT/\x99", mapped));
-    EXPECT_TRUE(host_text_of("\x99\x99/", mapped));  // the second 0x99 is a trail byte
+    struct MapCase {
+        const char* dos_path;
+        const char* mapped;
+    };
+    const MapCase cases[] = {
+        // '/' can be no trail byte: the lead byte before it stands alone.
+        {"OUT\x99/X.BMP", "OUT\x99/X.BMP"},
+        {"C:\x99/", "\x99/"},
+        // A trail byte '\' or a letter is part of a name; the '\' after it is a separator.
+        {"\x95\\\\\x83\x41.CL", "\x95\\/\x83\x41.CL"},
+        {"OUT/\x99", "OUT/\x99"},  // a lead byte at the very end pairs with nothing
+        {"\x99\x99\\", "\x99\x99/"},  // the second 0x99 is a trail byte, the '\' a separator
+    };
+    for (const MapCase& c : cases) {
+        std::string mapped;
+        EXPECT_TRUE(host_text_of(c.dos_path, mapped)) << c.dos_path;
+        EXPECT_EQ(mapped, c.mapped) << c.dos_path;
+    }
 }
 
 }  // namespace

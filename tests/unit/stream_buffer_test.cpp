@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/streams.h"
+#include "tests/support/in_process.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -42,17 +43,20 @@ TEST(StreamBuffers, StreamsOpenTogetherKeepTheirBytesApart)
     for (int round = 0; round < 2; ++round) {  // the second round reuses what the first closed
         SCOPED_TRACE(round);
         Stream in[2] = {open_for_reading(files, dir / "IN0.BIN"), open_for_reading(files, dir / "IN1.BIN")};
-        Stream out[2] = {open_for_writing(files, dir / "OUT0.BIN"), open_for_writing(files, dir / "OUT1.BIN")};
-        for (const Stream* stream : {&in[0], &in[1], &out[0], &out[1]}) ASSERT_TRUE(*stream);
+        OutputFile out[2] = {start_output(files, dir / "OUT0.BIN"), start_output(files, dir / "OUT1.BIN")};
+        for (const Stream* stream : {&in[0], &in[1], &out[0].stream, &out[1].stream}) ASSERT_TRUE(*stream);
         // Each output gets the other input's bytes, chunk by chunk, all four in step.
         std::vector<uint8_t> chunk(CHUNK);
         for (size_t at = 0; at < SIZE; at += CHUNK)
             for (int k = 0; k < 2; ++k) {
                 ASSERT_EQ(std::fread(chunk.data(), 1, CHUNK, in[1 - k].get()), CHUNK);
-                ASSERT_EQ(std::fwrite(chunk.data(), 1, CHUNK, out[k].get()), CHUNK);
+                ASSERT_EQ(std::fwrite(chunk.data(), 1, CHUNK, out[k].stream.get()), CHUNK);
             }
         // Closed in another order than opened.
-        for (Stream* stream : {&out[1], &in[0], &out[0], &in[1]}) ASSERT_EQ(stream->reset(), 0);
+        ASSERT_TRUE(commit_output(files, out[1]));
+        ASSERT_EQ(in[0].reset(), 0);
+        ASSERT_TRUE(commit_output(files, out[0]));
+        ASSERT_EQ(in[1].reset(), 0);
         EXPECT_EQ(read_file(dir / "OUT0.BIN"), file_bytes(1, SIZE));
         EXPECT_EQ(read_file(dir / "OUT1.BIN"), file_bytes(0, SIZE));
     }

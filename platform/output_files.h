@@ -1,0 +1,67 @@
+#pragma once
+#include <initializer_list>
+#include <string>
+
+#include "platform/host_files.h"
+#include "platform/streams.h"
+
+// Outputs are written whole or not at all: each goes to a new temporary file in its
+// destination directory and takes its final name only once its last byte is written.
+// No file under a final name is ever half-written, a failed write leaves an earlier file
+// of that name as it was, a link at the final name is replaced rather than written
+// through, and two runs writing the same names leave each file whole from one of them.
+//
+// Where the host allows it, the temporary file has no name at all (nothing can find
+// it, and it vanishes with the process however that ends) and is linked in under its
+// final name when that name is free; a name that is taken is replaced through a named
+// temporary file, as everywhere else. A named temporary file begins with '.', so that
+// no search ever finds it, and is renamed over the final name; a run ended by SIGTERM
+// or SIGHUP removes the one in progress first (see platform_init).
+
+// Where an output of a DOS path lands on the host.
+struct OutputTarget {
+    std::string final_path;  // host path, components resolved as for reading
+    bool listed = false;     // its name was in its directory's listing (or seen to exist)
+};
+
+// The target of a DOS path; false for a path the host cannot address.
+bool output_target(HostFiles& files, const std::string& dos_path, OutputTarget& target);
+
+// An output being written: its stream writes the temporary file. Discarded (the
+// temporary file closed and removed) when its holder goes without a commit.
+struct OutputFile {
+    Stream stream;
+    std::string temp_path;   // host path of a named temporary file; empty for another
+    std::string final_path;  // host path it becomes
+    bool unnamed = false;    // the temporary file has no name
+    bool created = false;    // the final name is new to its directory's listing
+
+    OutputFile() = default;
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) noexcept;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    ~OutputFile();
+    explicit operator bool() const { return static_cast<bool>(stream); }
+};
+
+// Creates the temporary file for `target`, a new one, with the permissions an ordinary
+// create gives (0666 less the umask). A closed output when it cannot be
+// created, when the final name is a directory or another entry that is neither a
+// regular file nor a link, and when it is a regular file that one of `readers` reads
+// (the same file on the host, by whatever name it was reached; closed streams are
+// passed over): an input is never replaced under its reader.
+OutputFile create_output(HostFiles& files, const OutputTarget& target,
+                         std::initializer_list<const Stream*> readers = {});
+
+// Gives the complete output its final name and closes its stream. False when that
+// failed; the temporary file is then removed and an earlier file of the final name
+// stays as it was.
+bool commit_output(HostFiles& files, OutputFile& output);
+
+// Closes the output's stream and removes the temporary file, if any.
+void discard_output(OutputFile& output);
+
+// For the signal handler of SIGTERM and SIGHUP: removes the temporary file of the output
+// in progress, if there is one. Async-signal-safe.
+void remove_output_in_progress();

@@ -1,0 +1,269 @@
+#include "platform/output_files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/memory_files.h"
+
+namespace {
+
+// The temporary file of the output in progress, for the signal handler that removes it
+// before the process ends: the only state a handler reaches. A path too long for it is
+// too long to be created as well.
+char output_in_progress[4096];
+std::atomic<bool> output_in_progress_set{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void note_in_progress(const std::string& temp_path)
+{
+    output_in_progress_set.store(false);
+    if (temp_path.size() >= sizeof output_in_progress) return;
+    std::memcpy(output_in_progress, temp_path.c_str(), temp_path.size() + 1);
+    output_in_progress_set.store(true);
+}
+
+void forget_in_progress()
+{
+    output_in_progress_set.store(false);
+}
+
+// The directory part of a host path, '/' included, or empty for the working directory.
+std::string directory_of(const std::string& host_path)
+{
+    const size_t slash = host_path.rfind('/');
+    return slash == std::string::npos ? std::string() : host_path.substr(0, slash + 1);
+}
+
+// Whether the final name may be replaced: nothing there, a regular file that this
+// process may write and that no reader reads, or a link (replaced itself, whatever it
+// leads to).
+bool replaceable(const std::string& final_path, std::initializer_list<const Stream*> readers)
+{
+    struct stat info;
+    if (lstat(final_path.c_str(), &info) != 0) return errno == ENOENT;
+    if (S_ISLNK(info.st_mode)) return true;
+    if (!S_ISREG(info.st_mode) || access(final_path.c_str(), W_OK) != 0) return false;
+    const FileIdentity target{true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    for (const Stream* reader : readers) {
+        if (reader == nullptr || !*reader) continue;
+        FileIdentity read = reader->identity;
+        struct stat read_info;
+        if (!read.known && fileno(reader->get()) >= 0 && fstat(fileno(reader->get()), &read_info) == 0)
+            read = FileIdentity{true, static_cast<uint64_t>(read_info.st_dev), static_cast<uint64_t>(read_info.st_ino)};
+        if (same_file(target, read)) return false;
+    }
+    return true;
+}
+
+// The name of a temporary file in `dir`: .vormex2-<process>-<n>.
+std::string temporary_name(const std::string& dir, unsigned n)
+{
+    static const long process = static_cast<long>(getpid());
+    return dir + ".vormex2-" + std::to_string(process) + "-" + std::to_string(n);
+}
+
+// A new named temporary file in `dir`, created exclusively: the first n whose name no
+// file holds. Its descriptor, or -1.
+int create_named_temporary(const std::string& dir, std::string& temp_path)
+{
+    for (unsigned n = 0; n < 1000; ++n) {
+        temp_path = temporary_name(dir, n);
+        note_in_progress(temp_path);
+        const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    forget_in_progress();
+    temp_path.clear();
+    return -1;
+}
+
+// The path through which an open descriptor's file can be linked under a name.
+std::string descriptor_path(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// A new file without a name in `dir`, or -1 where the host cannot make one (the file
+// system has none, or the descriptors cannot be linked by their path): the run then
+// makes named ones.
+int create_unnamed(HostFiles& files, const std::string& dir)
+{
+#if defined(O_TMPFILE)
+    if (files.unnamed_outputs == 0) return -1;
+    const int fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A file system without such files says so; a directory that is not there does not
+        // tell either way.
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) files.unnamed_outputs = 0;
+        return -1;
+    }
+    if (files.unnamed_outputs < 0) files.unnamed_outputs = access(descriptor_path(fd).c_str(), F_OK) == 0 ? 1 : 0;
+    if (files.unnamed_outputs == 1) return fd;
+    close(fd);
+#else
+    files.unnamed_outputs = 0;
+#endif
+    return -1;
+}
+
+// Gives the unnamed file of `fd` the name `path`: by the descriptor itself where the
+// host allows it, else through the descriptor's path (a lookup in /proc more).
+bool link_unnamed(HostFiles& files, int fd, const std::string& path)
+{
+    if (files.link_by_descriptor != 0) {
+        if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+            files.link_by_descriptor = 1;
+            return true;
+        }
+        if (errno == EEXIST || files.link_by_descriptor == 1) return false;
+        files.link_by_descriptor = 0;
+    }
+    return linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Links the unnamed file of `fd` under a new temporary name beside `final_path`.
+bool link_under_temporary_name(HostFiles& files, int fd, const std::string& final_path, std::string& temp_path)
+{
+    const std::string dir = directory_of(final_path);
+    for (unsigned n = 0; n < 1000; ++n) {
+        temp_path = temporary_name(dir, n);
+        note_in_progress(temp_path);
+        if (link_unnamed(files, fd, temp_path)) return true;
+        if (errno != EEXIST) break;
+    }
+    forget_in_progress();
+    temp_path.clear();
+    return false;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : stream(std::move(other.stream)),
+      temp_path(std::move(other.temp_path)),
+      final_path(std::move(other.final_path)),
+      unnamed(other.unnamed),
+      created(other.created)
+{
+    other.temp_path.clear();
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
+{
+    if (this != &other) {
+        discard_output(*this);
+        stream = std::move(other.stream);
+        temp_path = std::move(other.temp_path);
+        final_path = std::move(other.final_path);
+        unnamed = other.unnamed;
+        created = other.created;
+        other.temp_path.clear();
+    }
+    return *this;
+}
+
+OutputFile::~OutputFile()
+{
+    discard_output(*this);
+}
+
+bool output_target(HostFiles& files, const std::string& dos_path, OutputTarget& target)
+{
+    std::string mapped;
+    if (!host_text_of(dos_path, mapped)) return false;
+    if (files.memory != nullptr) {
+        target = OutputTarget{mapped, true};
+        return true;
+    }
+    bool found = false;
+    target.final_path = resolve_components(files.directories, mapped, found);
+    target.listed = found;
+    return true;
+}
+
+OutputFile create_output(HostFiles& files, const OutputTarget& target, std::initializer_list<const Stream*> readers)
+{
+    OutputFile output;
+    output.final_path = target.final_path;
+    if (files.memory != nullptr) {
+        output.stream = create_memory_output(*files.memory, target.final_path);
+        return output;
+    }
+    // A name too long for a directory entry fails here, as its create would have, not
+    // only once the file is written.
+    const size_t name_at = target.final_path.rfind('/');
+    if (target.final_path.size() - (name_at == std::string::npos ? 0 : name_at + 1) > NAME_MAX) return output;
+    // A name its directory's listing does not hold is most likely new (every output of
+    // a batch into an empty directory): no status call for it. A file that appeared
+    // since is replaced all the same, as a concurrent run's output would be.
+    if (target.listed && !replaceable(target.final_path, readers)) return output;
+    const std::string dir = directory_of(target.final_path);
+    int fd = create_unnamed(files, dir);
+    output.unnamed = fd >= 0;
+    if (fd < 0) fd = create_named_temporary(dir, output.temp_path);
+    if (fd < 0) return output;
+    std::FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+        close(fd);
+        discard_output(output);
+        return output;
+    }
+    attach_write_buffer(files.buffers, stream);
+    output.stream = Stream{stream, FileIdentity{}};
+    output.created = !target.listed;
+    return output;
+}
+
+bool commit_output(HostFiles& files, OutputFile& output)
+{
+    if (files.memory != nullptr) return output.stream.reset() == 0;
+    bool named = !output.unnamed;
+    if (output.unnamed) {
+        // Every byte reaches the file before it takes a name. A free final name takes it
+        // at once; a taken one is replaced through a named temporary file.
+        std::FILE* const stream = output.stream.get();
+        if (std::fflush(stream) != 0) {
+            discard_output(output);
+            return false;
+        }
+        const int fd = fileno(stream);
+        if (link_unnamed(files, fd, output.final_path)) {
+            const bool closed = output.stream.reset() == 0;
+            if (output.created) note_created(files.directories, output.final_path);
+            return closed;
+        }
+        named = errno == EEXIST && link_under_temporary_name(files, fd, output.final_path, output.temp_path);
+    }
+    const bool closed = output.stream.reset() == 0;
+    const bool renamed = named && closed && rename(output.temp_path.c_str(), output.final_path.c_str()) == 0;
+    if (renamed) {
+        forget_in_progress();
+        output.temp_path.clear();
+    }
+    discard_output(output);
+    if (renamed && output.created) note_created(files.directories, output.final_path);
+    return renamed;
+}
+
+void discard_output(OutputFile& output)
+{
+    output.stream.reset();
+    if (output.temp_path.empty()) return;
+    unlink(output.temp_path.c_str());
+    forget_in_progress();
+    output.temp_path.clear();
+}
+
+void remove_output_in_progress()
+{
+    if (output_in_progress_set.load()) unlink(output_in_progress);
+}
