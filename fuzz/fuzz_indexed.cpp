@@ -7,15 +7,17 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    enter_scratch_tree();
+    quieten_console();
+    press_ctrl_c_after_images();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     put_input("INDEXED.IDX", data, size);
-    std::string path = begin_run("INDEXED.IDX");
-    convert_indexed(path);
-    end_run();
+    DriverRun run;
+    begin_run(run, "INDEXED.IDX");
+    convert_indexed(run.st, run.path);
+    end_run(run);
     return 0;
 }

@@ -8,7 +8,15 @@
 // the words are also a command line for the batch driver, run inside the directory;
 // only command lines whose file words name no directory are run, so that a run can
 // neither read nor write anywhere else.
+//
+// Unlike the driver harnesses this one works on the real file system, in a scratch
+// tree of its own: a directory under /dev/shm when that is writable, else under
+// TMPDIR or /tmp, named with the process number, entered once and removed at exit (the
+// trees that failed runs left behind go at the next start). It holds LIST/, the
+// searched directory, where the batch runs write their BMP files.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,16 +24,21 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/batch.h"
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "app/output_name.h"
+#include "cli/batch.h"
+#include "dos/cp932.h"
+#include "dos/output_name.h"
+#include "dos/path.h"
+#include "dos/wildcard.h"
 #include "fuzz/harness.h"
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
+#include "platform/streams.h"
+#include "run/conversion_state.h"
+#include "run/output_name.h"
 
 namespace {
 
@@ -33,19 +46,103 @@ namespace {
 // '\' or a letter, a plain '\' (no DOS path can name it), blanks, several dots, none,
 // a leading dot, lower case, set members of modes 0 and 1, and a directory.
 const char* const LISTED_FILES[] = {
-    "A.SCR",      "b.scr",     "\x95\x5C.SCR", "\x83\x41.CL", "\x83\x41.A",  "\x83\x41.CG", "X\\Y.SCR",
-    "SP ACE.SCR", "NOEXT",     "A.B.C",        "TITLECL.DAT", "TITLEA.DAT",  "TITLECG.DAT", ".HIDDEN.SCR",
-    "LONGNAMEFORAFILE.IDX",    "\x95\x5C\x95\x5C\x95\x5C\x95\x5C.PAK",
+    "A.SCR",
+    "b.scr",
+    "\x95\x5C.SCR",
+    "\x83\x41.CL",
+    "\x83\x41.A",
+    "\x83\x41.CG",
+    "X\\Y.SCR",
+    "SP ACE.SCR",
+    "NOEXT",
+    "A.B.C",
+    "TITLECL.DAT",
+    "TITLEA.DAT",
+    "TITLECG.DAT",
+    ".HIDDEN.SCR",
+    "LONGNAMEFORAFILE.IDX",
+    "\x95\x5C\x95\x5C\x95\x5C\x95\x5C.PAK",
 };
 const char* const LISTED_DIRECTORY = "SUB.SCR";
 
-std::vector<std::string> listed_files;
+std::vector<std::string> listed_files;  // sorted
+std::string scratch_root;
 
-[[noreturn]] void fail(const std::string& what)
+// The names in the scratch tree's root (LIST alone), which no run may change.
+std::set<std::string> root_names;
+
+// What the key poll learnt at its first call, handed to every later run (see
+// fuzz/harness.cpp).
+KeyPoll learnt_keys;
+
+void remove_scratch_tree()
 {
-    std::fprintf(stderr, "paths harness: %s\n", what.c_str());
-    std::fflush(stderr);
-    std::abort();
+    if (scratch_root.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_root, ignored);
+}
+
+// A harness that fails aborts, and its scratch tree stays behind. The trees carry the
+// process number in their names; those of processes that are gone are removed here.
+void remove_trees_of_ended_runs(const std::string& base)
+{
+    DIR* listing = opendir(base.c_str());
+    if (listing == nullptr) return;
+    std::vector<std::string> ended;
+    const std::string prefix = "vormex2-fuzz-";
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ended.push_back(base + "/" + name);
+    }
+    closedir(listing);
+    std::error_code ignored;
+    for (const std::string& tree : ended) std::filesystem::remove_all(tree, ignored);
+}
+
+void enter_scratch_tree()
+{
+    std::string base = "/dev/shm";
+    if (access(base.c_str(), W_OK) != 0) {
+        const char* tmp = std::getenv("TMPDIR");
+        base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    }
+    remove_trees_of_ended_runs(base);
+    std::string pattern = base + "/vormex2-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) fail("cannot create the scratch tree");
+    scratch_root = pattern;
+    std::atexit(remove_scratch_tree);
+    if (chdir(scratch_root.c_str()) != 0) fail("cannot enter the scratch tree");
+}
+
+size_t open_descriptors()
+{
+    size_t count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) fail("cannot list /proc/self/fd");
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(dir);
+    return count - 1;  // the listing's own descriptor
+}
+
+bool host_can_address(const std::string& path)
+{
+    std::string mapped;
+    return host_text_of(path, mapped);
+}
+
+Bytes file_bytes(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) fail("cannot read " + path);
+    Bytes bytes;
+    uint8_t chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(file);
+    return bytes;
 }
 
 bool is_separator(char c)
@@ -53,12 +150,14 @@ bool is_separator(char c)
     return c == '\\' || c == '/';
 }
 
-// The positions of the separators of a DOS path, double-byte characters taken whole.
+// The positions of the separators of a DOS path, double-byte characters (a lead byte
+// and a byte that can be its trail byte) taken whole.
 std::vector<size_t> separators_of(const std::string& path, size_t from)
 {
     std::vector<size_t> found;
     for (size_t i = from; i < path.size(); ++i) {
-        if (is_cp932_lead_byte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+        if (i + 1 < path.size() && is_cp932_lead_byte(static_cast<unsigned char>(path[i])) &&
+            is_cp932_trail_byte(static_cast<unsigned char>(path[i + 1]))) {
             ++i;
             continue;
         }
@@ -97,9 +196,10 @@ void check_wildcards(const std::string& name, const std::string& other)
 // The output file lies in the destination: on the host its path is the
 // destination's, followed by a name without '/'; a destination the host cannot
 // address gives no file at all. Only sources whose names the search can find are
-// taken (a name that begins like a drive, "C:X" or ":X", is never found, nor one
-// that holds a '/' as the second byte of a double-byte character).
-void check_output_name(const std::string& source, const std::string& destination, int number, int flags)
+// taken: a name that begins like a drive, "C:X" or ":X", is never found, and no host
+// name holds a '/'.
+void check_output_name(ConversionState& st, const std::string& source, const std::string& destination, int number,
+                       int flags)
 {
     std::string name, ext;
     split_path(source, nullptr, nullptr, &name, &ext);
@@ -108,11 +208,10 @@ void check_output_name(const std::string& source, const std::string& destination
     if (!name_drive.empty() || (!name.empty() && name[0] == ':')) return;
     if ((name + ext).find('/') != std::string::npos) return;  // no host name holds one
 
-    ConversionState& st = conversion_state;
     split_path(destination, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
     const OutputNumbering numbering[] = {OutputNumbering::NONE, OutputNumbering::PLAIN, OutputNumbering::UNDERSCORE,
                                          OutputNumbering::PLAIN};
-    name_output(source, number, numbering[(flags >> 1) & 3]);
+    name_output(st, source, number, numbering[(flags >> 1) & 3]);
     std::string path = st.bmp_path;
     upper_case_in_place(path);
     std::string place = join_path(st.dst_drive, st.dst_dir, "", "");
@@ -121,8 +220,8 @@ void check_output_name(const std::string& source, const std::string& destination
         if (host_can_address(place)) fail("an output path the host cannot address in a destination it can: " + path);
         return;
     }
-    const std::string host = host_path_for(path);
-    const std::string host_place = host_path_for(place);
+    const std::string host = host_path_for(st.files.directories, path);
+    const std::string host_place = host_path_for(st.files.directories, place);
     if (host.compare(0, host_place.size(), host_place) != 0 || host.find('/', host_place.size()) != std::string::npos)
         fail("an output path outside its destination: " + path + " in " + place);
 }
@@ -130,10 +229,10 @@ void check_output_name(const std::string& source, const std::string& destination
 // The host path of a relative DOS path without ".." keeps its components: one '/' for
 // every separator and nothing above the current directory. A path the host cannot
 // address opens nothing.
-void check_host_path(const std::string& path)
+void check_host_path(ConversionState& st, const std::string& path)
 {
     if (!host_can_address(path)) {
-        if (open_for_reading(path) != nullptr) fail("a path the host cannot address was opened");
+        if (open_for_reading(st.files, path)) fail("a path the host cannot address was opened");
         return;
     }
     std::string drive, rest;
@@ -141,19 +240,19 @@ void check_host_path(const std::string& path)
     rest = path.substr(drive.size());
     if (rest.empty() || is_separator(rest[0]) || rest.find('\0') != std::string::npos) return;
     if (rest.find("..") != std::string::npos) return;
-    const std::string host = host_path_for(path);
+    const std::string host = host_path_for(st.files.directories, path);
     if (!host.empty() && host[0] == '/') fail("a relative path became an absolute one");
     if (static_cast<size_t>(std::count(host.begin(), host.end(), '/')) != separators_of(rest, 0).size())
         fail("the host path has other components than the DOS path: " + host);
 }
 
-void check_search(const std::string& pattern_name)
+void check_search(ConversionState& st, const std::string& pattern_name)
 {
     const std::string pattern = "LIST\\" + pattern_name;
     std::string dir;
     split_path(pattern, nullptr, &dir, nullptr, nullptr);
     if (dir != "LIST\\") return;  // the pattern would name another directory
-    const std::vector<std::string> found = find_matching_files(pattern);
+    const std::vector<std::string> found = find_matching_files(st.files, pattern);
     if (!std::is_sorted(found.begin(), found.end()) || std::adjacent_find(found.begin(), found.end()) != found.end())
         fail("search results out of order or repeated");
     for (const std::string& name : found) {
@@ -183,7 +282,8 @@ std::set<std::string> names_in(const char* dir)
 }
 
 // A whole run in LIST/: afterwards every stream slot is closed, no descriptor is left
-// open, the listed files are all there, and every new file is a BMP in LIST/ itself.
+// open, the listed files are all there, and every new file is a whole BMP in LIST/
+// itself.
 void check_batch(const std::vector<std::string>& words)
 {
     for (const std::string& word : words)
@@ -194,31 +294,37 @@ void check_batch(const std::vector<std::string>& words)
     for (std::string& text : argument_texts) argv.push_back(text.data());
     argv.push_back(nullptr);
 
-    const std::set<std::string> root_before = names_in(".");
     if (chdir("LIST") != 0) fail("cannot enter LIST");
-    forget_directory_listings();
-    begin_run("");  // counts the descriptors; the batch driver sets its own paths
-    run_batch(static_cast<int>(argv.size() - 1), argv.data());
-    const ConversionState& st = conversion_state;
-    if (st.fp1 != nullptr || st.fp2 != nullptr || st.fp3 != nullptr) fail("a stream slot was left open");
-    std::fflush(stdout);
+    // Counted for every run: between runs the fuzzer may start its symbolizer, whose
+    // pipes stay open.
+    const size_t descriptors_before = open_descriptors();
+    {
+        ConversionState st;  // fresh listings: the last run's outputs have come and gone
+        st.keys = learnt_keys;
+        run_batch(st, static_cast<int>(argv.size() - 1), argv.data());
+        if (st.fp1 || st.fp2 || st.fp3) fail("a stream slot was left open");
+        learnt_keys = st.keys;
+    }
+    if (open_descriptors() != descriptors_before) fail("a file descriptor was left open");
     for (const std::string& name : names_in(".")) {
-        if (std::find(listed_files.begin(), listed_files.end(), name) != listed_files.end() || name == LISTED_DIRECTORY)
-            continue;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".BMP") != 0) fail("the run wrote a file that is no BMP: " + name);
+        if (std::binary_search(listed_files.begin(), listed_files.end(), name) || name == LISTED_DIRECTORY) continue;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".BMP") != 0)
+            fail("the run wrote a file that is no BMP: " + name);
+        const Bytes bmp = file_bytes(name);
+        check_bmp(bmp.data(), bmp.size(), name);
         std::remove(name.c_str());
     }
     for (const std::string& name : listed_files)
         if (access(name.c_str(), F_OK) != 0) fail("a listed file went missing: " + name);
     if (chdir("..") != 0) fail("cannot leave LIST");
-    if (names_in(".") != root_before) fail("the run wrote outside its destination");
-    end_run();
+    if (names_in(".") != root_names) fail("the run wrote outside its destination");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    quieten_console();
     enter_scratch_tree();
     std::filesystem::create_directory("LIST");
     std::filesystem::create_directory(std::string("LIST/") + LISTED_DIRECTORY);
@@ -234,6 +340,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::fclose(file);
     }
     std::sort(listed_files.begin(), listed_files.end());
+    root_names = names_in(".");
     return 0;
 }
 
@@ -251,13 +358,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     if (words.size() > 8) words.resize(8);
+    // A fresh state: what the host-path layer learns of the directories is one run's.
+    ConversionState st;
     for (size_t i = 0; i < words.size(); ++i) {
         check_split_and_join(words[i]);
         check_wildcards(words[i], words[(i + 1) % words.size()]);
-        check_host_path(words[i]);
+        check_host_path(st, words[i]);
     }
-    check_output_name(words[0], words.size() > 1 ? words[1] : std::string(), number, flags);
-    check_search(words[0]);
+    check_output_name(st, words[0], words.size() > 1 ? words[1] : std::string(), number, flags);
+    check_search(st, words[0]);
     if ((flags & 1) != 0) check_batch(words);
     return 0;
 }

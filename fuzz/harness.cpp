@@ -1,164 +1,134 @@
 #include "fuzz/harness.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
 
-#include <dirent.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include "app/conversion_state.h"
-#include "app/dos_path.h"
-#include "platform/host_path.h"
+#include "dos/path.h"
+#include "platform/memory_files.h"
 
 namespace {
 
-std::string scratch_root;
-size_t descriptors_at_start = 0;
+// The harness's file layer, refilled every run. The inputs' entries and buffers stay
+// from run to run, and the outputs' buffers become spare ones for the next run, so
+// that a run allocates little of its own.
+MemoryFiles run_files;
 
-void remove_scratch_tree()
-{
-    if (scratch_root.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_root, ignored);
-}
+// What the key poll learns of standard input at its first call, handed to every later
+// run as a batch hands it from file to file: the calls that learn it are the same for
+// every input.
+KeyPoll learnt_keys;
 
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "harness: %s\n", what);
-    std::fflush(stderr);
-    std::abort();
-}
-
-size_t open_descriptors()
-{
-    size_t count = 0;
-    DIR* dir = opendir("/proc/self/fd");
-    if (dir == nullptr) fail("cannot list /proc/self/fd");
-    while (const dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') ++count;
-    closedir(dir);
-    return count - 1;  // the listing's own descriptor
-}
+// Whether standard input is the key file of press_ctrl_c_after_images.
+bool rewind_keys = false;
 
 uint32_t le32(const uint8_t* at)
 {
     return at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
-// Every BMP a driver wrote is whole: the header's sizes agree with the width, the
-// height and the length of the file (nothing here limits the writes).
-void check_bmp(const std::string& path)
+uint16_t le16(const uint8_t* at)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) fail("cannot read an output file");
-    uint8_t header[54] = {};
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fseek(file, 0, SEEK_END);
-    const long length = std::ftell(file);
-    std::fclose(file);
-    if (got != sizeof header || header[0] != 'B' || header[1] != 'M') fail("an output that is no BMP");
-    const uint32_t width = le32(header + 18), height = le32(header + 22);
-    if (le32(header + 10) != 1078 || le32(header + 14) != 40 || header[26] != 1 || header[28] != 8)
-        fail("a BMP header that is not an 8-bit one");
-    if (width == 0 || width % 4 != 0 || static_cast<uint64_t>(width) * height + 1078 != static_cast<uint64_t>(length) ||
-        le32(header + 2) != static_cast<uint32_t>(length))
-        fail("a BMP whose sizes disagree with its length");
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
 }
 
-void empty_directory(const char* dir)
+std::string input_key(const std::string& name)
 {
-    DIR* listing = opendir(dir);
-    if (listing == nullptr) fail("cannot list a scratch directory");
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(listing);
-    for (const std::string& name : names) std::filesystem::remove_all(std::string(dir) + "/" + name);
-}
-
-// A harness that fails aborts, and its scratch tree stays behind. The trees carry the
-// process number in their names; those of processes that are gone are removed here.
-void remove_trees_of_ended_runs(const std::string& base)
-{
-    DIR* listing = opendir(base.c_str());
-    if (listing == nullptr) return;
-    std::vector<std::string> ended;
-    const std::string prefix = "vormex2-fuzz-";
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ended.push_back(base + "/" + name);
-    }
-    closedir(listing);
-    std::error_code ignored;
-    for (const std::string& tree : ended) std::filesystem::remove_all(tree, ignored);
+    return "IN/" + name;
 }
 
 }  // namespace
 
-void enter_scratch_tree()
+void fail(const std::string& what)
 {
-    std::string base = "/dev/shm";
-    if (access(base.c_str(), W_OK) != 0) {
-        const char* tmp = std::getenv("TMPDIR");
-        base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-    }
-    remove_trees_of_ended_runs(base);
-    std::string pattern = base + "/vormex2-fuzz-" + std::to_string(getpid()) + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) fail("cannot create the scratch tree");
-    scratch_root = pattern;
-    std::atexit(remove_scratch_tree);
-    if (chdir(scratch_root.c_str()) != 0) fail("cannot enter the scratch tree");
-    std::filesystem::create_directory("IN");
-    std::filesystem::create_directory("OUT");
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) fail("cannot silence standard output");
+    std::fprintf(stderr, "harness: %s\n", what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void quieten_console()
+{
+    // Every image's line is flushed as it is printed. A stream that has no file
+    // behind it and discards what it is given takes the place of standard output, so
+    // that neither costs a write call (the C library lets stdout be assigned).
+    cookie_io_functions_t nowhere = {};
+    std::FILE* discarding = fopencookie(nullptr, "w", nowhere);
+    if (discarding == nullptr) fail("cannot silence standard output");
+    std::fflush(stdout);
+    stdout = discarding;
     if (std::freopen("/dev/null", "r", stdin) == nullptr) fail("cannot quieten standard input");
+}
+
+void press_ctrl_c_after_images()
+{
+    // A file in memory, not a pipe: a regular file is polled at every call, and is read
+    // again from its start by each run. Keys other than Ctrl+C (character 3) only go.
+    const int keys = memfd_create("vormex2-fuzz-keys", 0);
+    if (keys < 0) fail("cannot create the key file");
+    unsigned char presses[IMAGES_BEFORE_ABORT] = {};
+    presses[IMAGES_BEFORE_ABORT - 1] = 3;
+    if (write(keys, presses, sizeof presses) != static_cast<ssize_t>(sizeof presses) || dup2(keys, STDIN_FILENO) < 0)
+        fail("cannot give standard input the key file");
+    close(keys);
+    rewind_keys = true;
+}
+
+void check_bmp(const uint8_t* bytes, size_t size, const std::string& name)
+{
+    if (size < 1078 || bytes[0] != 'B' || bytes[1] != 'M') fail("an output that is no BMP: " + name);
+    const uint32_t width = le32(bytes + 18), height = le32(bytes + 22);
+    if (le32(bytes + 10) != 1078 || le32(bytes + 14) != 40 || le16(bytes + 26) != 1 || le16(bytes + 28) != 8 ||
+        le32(bytes + 30) != 0)
+        fail("a BMP header that is not an 8-bit one: " + name);
+    if (width == 0 || width % 4 != 0) fail("a BMP width that is no multiple of 4: " + name);
+    if (static_cast<uint64_t>(width) * height + 1078 != size || le32(bytes + 2) != size)
+        fail("a BMP whose sizes disagree with its length: " + name);
 }
 
 void put_input(const std::string& name, const uint8_t* data, size_t size)
 {
-    std::FILE* file = std::fopen(("IN/" + name).c_str(), "wb");
-    if (file == nullptr) fail("cannot write an input file");
-    if (size > 0 && std::fwrite(data, size, 1, file) != 1) fail("cannot write an input file");
-    std::fclose(file);
+    MemoryInput& input = run_files.inputs[input_key(name)];
+    input.bytes.assign(data, data + size);
+    input.length = size;
 }
 
-void put_input(const std::string& name, const std::optional<Bytes>& bytes)
+void put_input(const std::string& name, const MemberCut& member)
 {
-    if (bytes) put_input(name, bytes->data(), bytes->size());
+    if (!member.exists) {
+        run_files.inputs.erase(input_key(name));
+        return;
+    }
+    MemoryInput& input = run_files.inputs[input_key(name)];
+    input.bytes.assign(member.stored, member.stored + member.stored_size);
+    input.length = member.length;
 }
 
-std::string begin_run(const std::string& name)
+void begin_run(DriverRun& run, const std::string& name)
 {
-    ConversionState& st = conversion_state;
-    st.src_drive.clear();
-    st.src_dir = "IN/";
-    st.dst_drive.clear();
-    st.dst_dir = "OUT/";
+    ConversionState& st = run.st;
+    st.files.memory = &run_files;
+    st.keys = learnt_keys;
+    if (rewind_keys && lseek(STDIN_FILENO, 0, SEEK_SET) != 0) fail("cannot rewind the key file");
+    st.src_dir = "IN\\";
+    st.dst_dir = "OUT\\";
     split_path(name, nullptr, nullptr, &st.fname, &st.ext);
-    // The batch driver starts every run with fresh listings; so does each fuzz run,
-    // whose files have come and gone since the last one.
-    forget_directory_listings();
-    descriptors_at_start = open_descriptors();
-    return join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+    run.path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
 }
 
-void end_run()
+void end_run(DriverRun& run)
 {
-    const ConversionState& st = conversion_state;
-    if (st.fp1 != nullptr || st.fp2 != nullptr || st.fp3 != nullptr) fail("a stream slot was left open");
-    if (open_descriptors() != descriptors_at_start) fail("a file descriptor was left open");
-    std::fflush(stdout);
-    for (const auto& entry : std::filesystem::directory_iterator("OUT")) check_bmp(entry.path().string());
-    empty_directory("IN");
-    empty_directory("OUT");
+    const ConversionState& st = run.st;
+    if (st.fp1 || st.fp2 || st.fp3) fail("a stream slot was left open");
+    if (run_files.open_streams != 0) fail("a stream of the run was left open");
+    for (const auto& [name, bytes] : run_files.outputs) {
+        if (name.compare(0, 4, "OUT/") != 0 || name.find('/', 4) != std::string::npos)
+            fail("an output outside the destination: " + name);
+        if (name.size() < 8 || name.compare(name.size() - 4, 4, ".BMP") != 0)
+            fail("an output that is no .BMP: " + name);
+        check_bmp(bytes.data(), bytes.size(), name);
+    }
+    forget_outputs(run_files);
+    learnt_keys = st.keys;
 }

@@ -1,6 +1,6 @@
 // Writes the seed corpus of every harness from the project's sample generator, one
 // folder a harness: make_seeds OUTDIR. Each seed is a small valid input of its mode
-// (or, for the set harnesses, the members of one cut as split_set_members reads
+// (or, for the set harnesses, the members of one set as cut_set_members reads
 // them), so that the fuzzer starts on the paths that convert images.
 #include <cstdio>
 #include <exception>

@@ -19,16 +19,18 @@ void put_little_endian(Bytes& to, uint32_t value, size_t bytes)
     for (size_t i = 0; i < bytes; ++i) to.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-// Takes up to `stored` bytes from the input at `at` and fills with zeros to `length`;
-// a length above the largest member stands for no member (its stored bytes are
-// passed over all the same).
-std::optional<Bytes> cut_member(const uint8_t* data, size_t size, size_t& at, size_t length, size_t stored)
+// Takes up to `stored` bytes from the input at `at`, to be followed by zeros up to
+// `length`; a length above the largest member stands for no member (its stored bytes
+// are passed over all the same).
+MemberCut cut_member(const uint8_t* data, size_t size, size_t& at, size_t length, size_t stored)
 {
     stored = std::min(stored, size - at);
-    Bytes member(data + at, data + at + stored);
+    MemberCut member;
+    member.exists = length <= LARGEST_MEMBER;
+    member.stored = data + at;
+    member.stored_size = stored;
+    member.length = std::max(length, stored);
     at += stored;
-    if (length > LARGEST_MEMBER) return std::nullopt;
-    if (member.size() < length) member.resize(length, 0);
     return member;
 }
 
@@ -57,21 +59,24 @@ void append_stored(Bytes& joined, const std::optional<Bytes>& member)
 
 }  // namespace
 
-SetMembers split_set_members(const uint8_t* data, size_t size)
+SetCut cut_set_members(const uint8_t* data, size_t size)
 {
     constexpr size_t HEADER = 13;
-    if (size < HEADER) return SetMembers{Bytes{}, Bytes{}, Bytes{}};
+    SetCut cut;
+    if (size < HEADER) {
+        cut.palette.exists = cut.map.exists = cut.patterns.exists = true;
+        return cut;
+    }
     const size_t palette_length = little_endian(data, 3);
     const size_t palette_stored = little_endian(data + 3, 2);
     const size_t map_length = little_endian(data + 5, 3);
     const size_t map_stored = little_endian(data + 8, 2);
     const size_t pattern_length = little_endian(data + 10, 3);
     size_t at = HEADER;
-    SetMembers members;
-    members.palette = cut_member(data, size, at, palette_length, palette_stored);
-    members.map = cut_member(data, size, at, map_length, map_stored);
-    members.patterns = cut_member(data, size, at, pattern_length, size - at);
-    return members;
+    cut.palette = cut_member(data, size, at, palette_length, palette_stored);
+    cut.map = cut_member(data, size, at, map_length, map_stored);
+    cut.patterns = cut_member(data, size, at, pattern_length, size - at);
+    return cut;
 }
 
 Bytes join_set_members(const SetMembers& members)

@@ -20,13 +20,29 @@ using Bytes = std::vector<uint8_t>;
 // bytes). A few bytes of input can so give the long map members whose length alone
 // makes a multi-image set valid. A length above 1 MiB stands for a member that does
 // not exist. An input shorter than the header gives three empty members.
+
+// One member as the input holds it: its stored bytes lie in the input.
+struct MemberCut {
+    bool exists = false;
+    const uint8_t* stored = nullptr;
+    size_t stored_size = 0;
+    size_t length = 0;  // stored bytes and zeros, never below stored_size
+};
+
+struct SetCut {
+    MemberCut palette;
+    MemberCut map;
+    MemberCut patterns;
+};
+SetCut cut_set_members(const uint8_t* data, size_t size);
+
+// The members whole, for the seed corpus.
 struct SetMembers {
     std::optional<Bytes> palette;
     std::optional<Bytes> map;
     std::optional<Bytes> patterns;
 };
-SetMembers split_set_members(const uint8_t* data, size_t size);
 
-// The inverse, for the seed corpus: each member's stored bytes are the member with
-// its trailing zeros dropped (at most 65535 of them; throws otherwise).
+// The inverse of the cut: each member's stored bytes are the member with its trailing
+// zeros dropped (at most 65535 of them; throws otherwise).
 Bytes join_set_members(const SetMembers& members);

@@ -1,7 +1,7 @@
 #include "modes/input_streams.h"
 
 #include "dos/path.h"
-#include "platform/host_path.h"
+#include "platform/host_files.h"
 #include "platform/stream_io.h"
 #include "run/errors.h"
 #include "run/messages.h"
@@ -25,7 +25,7 @@ int refuse_unsupported_name(ConversionState& st, std::string& path)
 
 void begin_input(ConversionState& st, const std::string& names_input)
 {
-    st.input_key = host_path_for(st.files.directories, names_input);
+    st.input_key = host_path_in(st.files, names_input);
 }
 
 bool open_memory_streams(const Stream& file, Block& bytes, Stream& first, Stream& second)

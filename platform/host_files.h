@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/host_path.h"
 #include "platform/stream_buffers.h"
 
@@ -17,3 +19,7 @@ struct HostFiles {
     int unnamed_outputs = -1;
     int link_by_descriptor = -1;
 };
+
+// The host path of a DOS path text in the run's file layer: resolved as host_path_for
+// does, or, in memory, the mapped text that names the file there.
+std::string host_path_in(HostFiles& files, const std::string& dos_path);

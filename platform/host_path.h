@@ -39,10 +39,10 @@ struct HostDirectories {
 };
 
 // The host's text for a DOS path: the drive prefix dropped and the separators mapped,
-// components not yet looked up. False when the host cannot address the path: a
-// double-byte character has '/' as its second byte. To DOS that byte is part of a
-// name, which no host name can hold; mapped, it would split the name and lead to
-// another place. Such a path opens nothing, creates nothing and is searched in vain.
+// components not yet looked up. False when the host cannot address the path, which
+// then opens nothing, creates nothing and is searched in vain; here every DOS path has
+// a host text ('/' is never the trail byte of a double-byte character, so every DOS
+// separator is one here too), but a host whose names are no bytes may have none.
 bool host_text_of(const std::string& dos_path, std::string& mapped);
 
 // The host path for a DOS path text, components resolved as above; a component that

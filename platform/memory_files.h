@@ -18,10 +18,23 @@
 // read there delivers nothing; a write past the end fills the gap with zeros. They
 // have no descriptor (fileno gives -1), so the calls that ask a descriptor for the
 // file's status or read it with pread take such a stream for no regular file.
+
+// An input: its stored bytes, then zeros up to its length, as a sparse file reads
+// where nothing was written. A few stored bytes so stand for a long file whose length
+// alone matters, without the zeros being written out for every run.
+struct MemoryInput {
+    std::vector<uint8_t> bytes;
+    uint64_t length = 0;  // of the whole input; taken as bytes.size() when below it
+};
+
 struct MemoryFiles {
-    std::map<std::string, std::vector<uint8_t>> inputs;
-    std::map<std::string, std::vector<uint8_t>> outputs;  // each as its last stream left it
-    int open_streams = 0;  // streams opened here and not yet closed
+    std::map<std::string, MemoryInput> inputs;
+    std::map<std::string, std::vector<uint8_t>> outputs;  // each as its last closed stream wrote it
+    int open_streams = 0;                                 // streams opened here and not yet closed
+    // The buffers of forgotten outputs, emptied, which new outputs take over: a run
+    // writes outputs of the sizes the last one wrote, and reusing their memory spares
+    // the allocation and the growth of each.
+    std::vector<std::vector<uint8_t>> spare_buffers;
 };
 
 // The inputs in one directory (a host path ending in '/'; "./" for the working one),
@@ -32,8 +45,12 @@ std::vector<ListedName> list_memory_directory(const MemoryFiles& files, const st
 // must stay as it is until the stream is closed.
 Stream open_memory_input(MemoryFiles& files, const std::string& host_path);
 
-// A writing stream into the output of that name, emptied first as "wb" empties a
-// file. The output entry stays where it is until `files` goes, so the stream may be
-// closed after other outputs were created; two streams open on one name at once each
-// write into the same bytes at their own positions.
+// A writing stream for the output of that name. Its bytes go to a buffer of their own
+// (a spare one when there is one) and take the name only when the stream is closed,
+// replacing what the name held, as a file written under a temporary name is renamed
+// over its final one; a stream one of whose writes failed leaves the name as it was.
+// Of two streams open on one name, the one closed last gives the output.
 Stream create_memory_output(MemoryFiles& files, const std::string& host_path);
+
+// Empties `outputs`; their buffers become spare ones. No output stream may be open.
+void forget_outputs(MemoryFiles& files);

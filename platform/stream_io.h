@@ -30,10 +30,11 @@ bool seek_to(std::FILE* stream, uint64_t position);
 int64_t stream_length(std::FILE* stream);
 
 // The bytes of the regular file that `stream` reads, from its start, read into a new
-// block with positioned reads that leave the stream where it is. Only a file of 1 to
-// `limit` bytes is read; false (and `bytes` left empty) for any other, for a stream
-// that is no regular file, and when the memory cannot be had. `got` receives the bytes
-// read (fewer than the file's length when it shrank meanwhile, never 0 on success).
+// block with positioned reads that leave the stream where it is (a stream without a
+// descriptor, over memory, is read through and put back). Only a file of 1 to `limit`
+// bytes is read; false (and `bytes` left empty) for any other, for a stream that is no
+// regular file, and when the memory cannot be had. `got` receives the bytes read
+// (fewer than the file's length when it shrank meanwhile, never 0 on success).
 bool read_whole_file(std::FILE* stream, size_t limit, Block& bytes, size_t& got);
 
 // A reading stream over `size` bytes of memory, which must outlive it; null where the

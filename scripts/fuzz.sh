@@ -1,13 +1,15 @@
 #!/bin/sh
 # Builds the libFuzzer harnesses with clang++, writes their seed corpus from the
 # sample generator and runs every harness for FUZZ_SECONDS seconds (default 60), all
-# at the same time, one process each.
+# at the same time.
 #   scripts/fuzz.sh [BUILD_DIR]          (default build/libfuzzer)
-# In BUILD_DIR: seeds/<harness>/ (rewritten each time), corpus/<harness>/ (grows from
-# run to run), logs/<harness>.log and crashes/<harness>/, where an input that makes a
-# harness fail is kept. A crash input is replayed with BUILD_DIR/fuzz/<harness> FILE,
-# FILE given as an absolute path (a harness works in a scratch directory of its own).
-# Exit status 1 when a harness failed.
+# The harnesses are those of fuzz/harnesses.txt, each with its longest input.
+# FUZZ_WORKERS sets the processes per harness (default: the cores shared out among the
+# harnesses). In BUILD_DIR: seeds/<harness>/ (rewritten each time), corpus/<harness>/
+# (grows from run to run), logs/<harness>.<process>.log and crashes/<harness>/, where
+# an input that makes a harness fail is kept. A crash input is replayed with
+# BUILD_DIR/fuzz/<harness> FILE, FILE given as an absolute path (the paths harness
+# works in a scratch directory of its own). Exit status 1 when a harness failed.
 set -eu
 build=${1:-build/libfuzzer}
 seconds=${FUZZ_SECONDS:-60}
@@ -16,51 +18,69 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORMEX2_FUZZ=ON -DVORMEX2_TESTS=OFF -DVORMEX2_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
-root=$(cd "$build" && pwd)  # the harnesses work in a scratch directory of their own
+root=$(cd "$build" && pwd)  # the paths harness works in a scratch directory of its own
 rm -rf "$root/seeds"
 "$root/fuzz/make_seeds" "$root/seeds"
 
-# Longest input per harness: room for the seeds and a little more. A set input is a
-# 13-byte header and the members' stored bytes; a screen file needs 74240 bytes to
-# reach its second record.
+# The harnesses and their longest inputs, as fuzz/harnesses.txt lists them.
+list=fuzz/harnesses.txt
+harnesses=$(sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\).*/\1/p' "$list")
 max_len() {
-    case $1 in
-    fuzz_set) echo 32768 ;;
-    fuzz_multi_set | fuzz_packed) echo 65536 ;;
-    fuzz_screens) echo 80000 ;;
-    fuzz_indexed) echo 8192 ;;
-    fuzz_paths) echo 2048 ;;
-    esac
+    awk -v name="$1" '$1 == name { print $2 }' "$list"
 }
 
-harnesses="fuzz_set fuzz_multi_set fuzz_packed fuzz_screens fuzz_indexed fuzz_paths"
+# Processes per harness: the machine's cores shared out among the harnesses (at least
+# one each), unless FUZZ_WORKERS says. The processes of a harness share its corpus
+# folder, and each takes up what the others add to it.
+count=$(echo $harnesses | wc -w)
+workers=${FUZZ_WORKERS:-$((jobs / count))}
+[ "$workers" -ge 1 ] || workers=1
+
+rm -rf "$root/logs"
 mkdir -p "$root/logs"
 for harness in $harnesses; do
     mkdir -p "$root/corpus/$harness" "$root/crashes/$harness"
-    (
-        status=0
-        "$root/fuzz/$harness" -max_total_time="$seconds" -max_len="$(max_len $harness)" -timeout=10 \
-            -print_final_stats=1 -artifact_prefix="$root/crashes/$harness/" \
-            "$root/corpus/$harness" "$root/seeds/$harness" >"$root/logs/$harness.log" 2>&1 || status=$?
-        echo "exit status $status" >>"$root/logs/$harness.log"
-    ) &
+    worker=1
+    while [ "$worker" -le "$workers" ]; do
+        log="$root/logs/$harness.$worker.log"
+        (
+            status=0
+            "$root/fuzz/$harness" -max_total_time="$seconds" -max_len="$(max_len $harness)" -timeout=10 \
+                -print_final_stats=1 -artifact_prefix="$root/crashes/$harness/" \
+                "$root/corpus/$harness" "$root/seeds/$harness" >"$log" 2>&1 || status=$?
+            echo "exit status $status" >>"$log"
+        ) &
+        worker=$((worker + 1))
+    done
 done
 wait
 
+# Per harness: the runs of all its processes, the coverage and features of the one
+# that reached most.
 failed=0
 for harness in $harnesses; do
-    log="$root/logs/$harness.log"
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    done_line=$(grep -a 'DONE ' "$log" | tail -n 1 || true)
-    cov=$(echo "$done_line" | sed -n 's/.*cov: \([0-9]*\).*/\1/p')
-    features=$(echo "$done_line" | sed -n 's/.*ft: \([0-9]*\).*/\1/p')
-    counters=$(grep -a -m 1 'inline 8-bit counters' "$log" | sed -n 's/.*(\([0-9]*\) inline.*/\1/p')
-    if grep -q '^exit status 0$' "$log"; then
-        echo "$harness: ${runs:-0} runs, coverage ${cov:-?} of ${counters:-?} edges, ${features:-?} features: ok"
+    runs=0 cov=0 features=0 counters=? ok=1
+    for log in "$root/logs/$harness".*.log; do
+        worker_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+        runs=$((runs + ${worker_runs:-0}))
+        done_line=$(grep -a 'DONE ' "$log" | tail -n 1 || true)
+        worker_cov=$(echo "$done_line" | sed -n 's/.*cov: \([0-9]*\).*/\1/p')
+        worker_features=$(echo "$done_line" | sed -n 's/.*ft: \([0-9]*\).*/\1/p')
+        [ "${worker_cov:-0}" -gt "$cov" ] && cov=$worker_cov
+        [ "${worker_features:-0}" -gt "$features" ] && features=$worker_features
+        counters=$(grep -a -m 1 'inline 8-bit counters' "$log" | sed -n 's/.*(\([0-9]*\) inline.*/\1/p')
+        if ! grep -q '^exit status 0$' "$log"; then
+            ok=0
+            grep -a -E 'ERROR|harness|SUMMARY' "$log" | head -n 5
+        fi
+    done
+    processes="$workers process"
+    [ "$workers" -eq 1 ] || processes="${processes}es"
+    if [ "$ok" -eq 1 ]; then
+        echo "$harness: $runs runs ($processes, $((runs / seconds)) a second), coverage $cov of ${counters:-?} edges, $features features: ok"
     else
         failed=1
-        echo "$harness: FAILED after ${runs:-?} runs; input kept in $root/crashes/$harness/"
-        grep -a -E 'ERROR|harness|SUMMARY' "$log" | head -n 5
+        echo "$harness: FAILED after $runs runs ($processes); input kept in $root/crashes/$harness/"
     fi
 done
 exit $failed

@@ -5,6 +5,7 @@
 #include "dos/cp932.h"
 #include "dos/path.h"
 #include "platform/dir_listing.h"
+#include "platform/host_files.h"
 
 namespace {
 
@@ -61,15 +62,18 @@ bool resolve_component(HostDirectories& directories, const std::string& resolved
 bool host_text_of(const std::string& dos_path, std::string& mapped)
 {
     mapped.assign(dos_path, drive_prefix_length(dos_path));
-    bool addressable = true;
-    for (size_t i = 0; i < mapped.size(); i += cp932_char_bytes(mapped, i)) {
-        if (cp932_char_bytes(mapped, i) == 2) {
-            if (mapped[i + 1] == '/') addressable = false;  // its trail byte stays, whatever it is
-        } else if (mapped[i] == '\\') {
-            mapped[i] = '/';
-        }
-    }
-    return addressable;
+    // A trail byte stays, whatever it is; a '\\' of its own is a separator.
+    for (size_t i = 0; i < mapped.size(); i += cp932_char_bytes(mapped, i))
+        if (cp932_char_bytes(mapped, i) == 1 && mapped[i] == '\\') mapped[i] = '/';
+    return true;
+}
+
+std::string host_path_in(HostFiles& files, const std::string& dos_path)
+{
+    if (files.memory == nullptr) return host_path_for(files.directories, dos_path);
+    std::string mapped;
+    host_text_of(dos_path, mapped);
+    return mapped;
 }
 
 std::string resolve_components(HostDirectories& directories, const std::string& mapped, bool& last_found)

@@ -26,14 +26,20 @@ std::string_view name_in(std::string_view host_dir, std::string_view path)
 // larger fails as a full disk would, and the driver reports it.
 constexpr uint64_t LARGEST_OUTPUT = uint64_t{64} << 20;
 
-// The C stream's view of one input or output: the bytes and the position in them.
+// The C stream's view of one input or output: the bytes and the position in them. The
+// C library calls the functions below, so no exception may leave them.
 // fmemopen would not do for the inputs: it refuses a seek past the end and leaves
 // the position where it was, so that the next read would deliver bytes from there
 // where a file gives none.
 struct MemoryStream {
-    MemoryFiles* files;
-    std::vector<uint8_t>* bytes;
+    MemoryFiles* files = nullptr;
+    std::vector<uint8_t>* bytes = nullptr;  // the input's, or `written`
+    uint64_t length = 0;                    // of an input, zeros behind its bytes included
     uint64_t position = 0;
+    // An output's own: its name, its bytes until the close, and whether a write failed.
+    std::string output_name;
+    std::vector<uint8_t> written;
+    bool write_failed = false;
 };
 
 MemoryStream& stream_of(void* cookie)
@@ -44,10 +50,13 @@ MemoryStream& stream_of(void* cookie)
 ssize_t read_bytes(void* cookie, char* to, size_t wanted)
 {
     MemoryStream& stream = stream_of(cookie);
-    const size_t size = stream.bytes->size();
-    if (stream.position >= size) return 0;
-    const size_t delivered = std::min<uint64_t>(wanted, size - stream.position);
-    std::memcpy(to, stream.bytes->data() + stream.position, delivered);
+    if (stream.position >= stream.length) return 0;
+    const size_t delivered = static_cast<size_t>(std::min<uint64_t>(wanted, stream.length - stream.position));
+    const size_t stored = stream.bytes->size();
+    const size_t copied =
+        stream.position < stored ? static_cast<size_t>(std::min<uint64_t>(delivered, stored - stream.position)) : 0;
+    if (copied > 0) std::memcpy(to, stream.bytes->data() + stream.position, copied);
+    std::memset(to + copied, 0, delivered - copied);
     stream.position += delivered;
     return static_cast<ssize_t>(delivered);
 }
@@ -57,18 +66,23 @@ ssize_t write_bytes(void* cookie, const char* from, size_t length)
     MemoryStream& stream = stream_of(cookie);
     std::vector<uint8_t>& bytes = *stream.bytes;
     if (length > LARGEST_OUTPUT || stream.position > LARGEST_OUTPUT - length) {
+        stream.write_failed = true;
         errno = ENOSPC;
         return -1;
     }
-    const size_t end = static_cast<size_t>(stream.position) + length;
+    const size_t at = static_cast<size_t>(stream.position);
+    const auto* const data = reinterpret_cast<const uint8_t*>(from);
     try {
-        if (bytes.size() < end) bytes.resize(end);  // zeros between the old end and the position
+        if (bytes.size() < at) bytes.resize(at);  // zeros between the old end and the position
+        const size_t overwritten = std::min(length, bytes.size() - at);
+        if (overwritten > 0) std::memcpy(bytes.data() + at, data, overwritten);
+        bytes.insert(bytes.end(), data + overwritten, data + length);
     } catch (const std::bad_alloc&) {
+        stream.write_failed = true;
         errno = ENOMEM;
         return -1;
     }
-    std::memcpy(bytes.data() + stream.position, from, length);
-    stream.position = end;
+    stream.position = at + length;
     return static_cast<ssize_t>(length);
 }
 
@@ -77,10 +91,10 @@ int seek_to_place(void* cookie, off64_t* offset, int whence)
     MemoryStream& stream = stream_of(cookie);
     int64_t base = 0;
     switch (whence) {
-    case SEEK_SET: break;
-    case SEEK_CUR: base = static_cast<int64_t>(stream.position); break;
-    case SEEK_END: base = static_cast<int64_t>(stream.bytes->size()); break;
-    default: errno = EINVAL; return -1;
+        case SEEK_SET: break;
+        case SEEK_CUR: base = static_cast<int64_t>(stream.position); break;
+        case SEEK_END: base = static_cast<int64_t>(std::max<uint64_t>(stream.length, stream.bytes->size())); break;
+        default: errno = EINVAL; return -1;
     }
     // As lseek: no position before the start, nor one that an off_t cannot hold.
     if (*offset < -base || *offset > std::numeric_limits<int64_t>::max() - base) {
@@ -92,20 +106,35 @@ int seek_to_place(void* cookie, off64_t* offset, int whence)
     return 0;
 }
 
+// An output's bytes take its name here, unless a write failed; the buffer they leave
+// (the name's earlier bytes, or those of the failed stream) becomes a spare one.
 int close_stream(void* cookie)
 {
     MemoryStream* stream = static_cast<MemoryStream*>(cookie);
-    --stream->files->open_streams;
+    MemoryFiles& files = *stream->files;
+    --files.open_streams;
+    int result = 0;
+    if (stream->bytes == &stream->written) {
+        try {
+            if (!stream->write_failed) files.outputs[stream->output_name].swap(stream->written);
+            stream->written.clear();
+            if (stream->written.capacity() > 0) files.spare_buffers.push_back(std::move(stream->written));
+        } catch (const std::bad_alloc&) {
+            errno = ENOMEM;
+            result = -1;
+        }
+    }
     delete stream;
-    return 0;
+    return result;
 }
 
-// Unbuffered: the bytes are in memory already, and a buffer would only copy them once
-// more on their way.
-std::FILE* open_stream(MemoryFiles& files, std::vector<uint8_t>& bytes, const char* mode, bool writing)
+// Both kinds keep the C library's buffer: a stream over reading functions fills its
+// buffer through them however it is set, and without one it would call them for every
+// byte; a writing one hands them its writes a buffer at a time rather than one call
+// for every row of a BMP.
+std::FILE* open_stream(MemoryStream* cookie, const char* mode)
 {
-    MemoryStream* cookie = new (std::nothrow) MemoryStream{&files, &bytes};
-    if (cookie == nullptr) return nullptr;
+    const bool writing = cookie->bytes == &cookie->written;
     cookie_io_functions_t functions = {};
     functions.read = writing ? nullptr : read_bytes;
     functions.write = writing ? write_bytes : nullptr;
@@ -116,8 +145,7 @@ std::FILE* open_stream(MemoryFiles& files, std::vector<uint8_t>& bytes, const ch
         delete cookie;
         return nullptr;
     }
-    std::setvbuf(stream, nullptr, _IONBF, 0);
-    ++files.open_streams;
+    ++cookie->files->open_streams;
     return stream;
 }
 
@@ -126,7 +154,7 @@ std::FILE* open_stream(MemoryFiles& files, std::vector<uint8_t>& bytes, const ch
 std::vector<ListedName> list_memory_directory(const MemoryFiles& files, const std::string& host_dir)
 {
     std::vector<ListedName> names;
-    for (const auto& [path, bytes] : files.inputs) {
+    for (const auto& [path, input] : files.inputs) {
         const std::string_view name = name_in(host_dir, path);
         if (!name.empty()) names.push_back({std::string(name), ListedKind::REGULAR_FILE});
     }
@@ -137,15 +165,36 @@ Stream open_memory_input(MemoryFiles& files, const std::string& host_path)
 {
     const auto found = files.inputs.find(host_path);
     if (found == files.inputs.end()) return Stream{};
+    MemoryInput& input = found->second;
+    auto* cookie = new MemoryStream;
+    cookie->files = &files;
+    cookie->bytes = &input.bytes;
+    cookie->length = std::max<uint64_t>(input.length, input.bytes.size());
     // The input's entry is its identity: one name, one file, as a DOS file system has it.
-    const FileIdentity identity{true, 0, reinterpret_cast<uintptr_t>(&found->second)};
-    std::FILE* stream = open_stream(files, found->second, "rb", false);
+    const FileIdentity identity{true, 0, reinterpret_cast<uintptr_t>(&input)};
+    std::FILE* stream = open_stream(cookie, "rb");
     return stream != nullptr ? Stream{stream, identity} : Stream{};
 }
 
 Stream create_memory_output(MemoryFiles& files, const std::string& host_path)
 {
-    std::vector<uint8_t>& bytes = files.outputs[host_path];
-    bytes.clear();
-    return Stream{open_stream(files, bytes, "wb", true), FileIdentity{}};
+    auto* cookie = new MemoryStream;
+    cookie->files = &files;
+    cookie->bytes = &cookie->written;
+    cookie->output_name = host_path;
+    if (!files.spare_buffers.empty()) {
+        cookie->written.swap(files.spare_buffers.back());
+        files.spare_buffers.pop_back();
+        cookie->written.clear();
+    }
+    return Stream{open_stream(cookie, "wb"), FileIdentity{}};
+}
+
+void forget_outputs(MemoryFiles& files)
+{
+    for (auto& [name, bytes] : files.outputs) {
+        bytes.clear();
+        files.spare_buffers.push_back(std::move(bytes));
+    }
+    files.outputs.clear();
 }

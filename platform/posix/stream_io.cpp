@@ -50,12 +50,34 @@ int64_t stream_length(std::FILE* stream)
     return static_cast<int64_t>(length);
 }
 
+namespace {
+
+// A stream over memory read whole through itself, its position put back after.
+bool read_whole_stream(std::FILE* stream, size_t limit, Block& bytes, size_t& got)
+{
+    const off_t position = ftello(stream);
+    if (position < 0 || fseeko(stream, 0, SEEK_END) != 0) return false;
+    const off_t length = ftello(stream);
+    bool read_whole = false;
+    if (length >= 1 && static_cast<uintmax_t>(length) <= limit && fseeko(stream, 0, SEEK_SET) == 0) {
+        Block read{static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)))};
+        got = read ? std::fread(read.get(), 1, static_cast<size_t>(length), stream) : 0;
+        read_whole = got > 0;
+        if (read_whole) bytes = std::move(read);
+    }
+    fseeko(stream, position, SEEK_SET);
+    return read_whole;
+}
+
+}  // namespace
+
 bool read_whole_file(std::FILE* stream, size_t limit, Block& bytes, size_t& got)
 {
     got = 0;
     struct stat info;
     const int fd = fileno(stream);
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (fd < 0) return read_whole_stream(stream, limit, bytes, got);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (info.st_size < 1 || static_cast<uintmax_t>(info.st_size) > limit) return false;
     const size_t size = static_cast<size_t>(info.st_size);
     Block read{static_cast<uint8_t*>(std::malloc(size))};
