@@ -64,10 +64,10 @@ BmpProblem read_indexed_bmp(const uint8_t* bytes, size_t size, const BmpLimits& 
     if (compression != 0) return BmpProblem::COMPRESSED;
     bmp.top_down = height < 0;
     if (height < 0) height = -height;
+    bmp.width = width;
+    bmp.height = height;
     if (width > limits.max_width || height > limits.max_height || width * height > limits.max_pixels)
         return BmpProblem::TOO_LARGE;
-    bmp.width = static_cast<int32_t>(width);
-    bmp.height = static_cast<int32_t>(height);
 
     // The colour table lies between the information header and the rows.
     if (colours_used > 256) return BmpProblem::TOO_MANY_COLOURS;
