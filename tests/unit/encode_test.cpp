@@ -51,10 +51,10 @@ TEST(RawPalette, OneRoundedComponentAnywhereIsReported)
 {
     uint8_t table[1024] = {}, raw[512];
     EXPECT_FALSE(raw_palette_of(table, raw));
-    table[4 * 255 + 2] = 100;  // red of the last entry: 99 and 107 are the neighbours
+    table[4 * 255 + 2] = 100;  // red of the last entry: 98 (12) and 106 (13) are the neighbours
     EXPECT_TRUE(raw_palette_of(table, raw));
     EXPECT_EQ(raw[510], 0);
-    EXPECT_EQ(raw[511], 12);  // 107 = 12 * 255 / 31 is nearer than 99
+    EXPECT_EQ(raw[511], 12);  // 98 = 12 * 255 / 31 is nearer than 106
 }
 
 // A picture of cells, each cell filled with one index given per cell in row order.
