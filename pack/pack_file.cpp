@@ -19,7 +19,6 @@
 #include "encode/game_file.h"
 #include "encode/raw_palette.h"
 #include "image/bmp_reader.h"
-#include "platform/dir_listing.h"
 #include "platform/host_path.h"
 #include "platform/output_files.h"
 #include "platform/stream_io.h"
@@ -109,10 +108,14 @@ enum class PictureRead { READ, MISSING, REFUSED };
 PictureRead read_picture(PackState& ps, const std::string& game_key, std::string& picture_key, IndexedBmp& bmp)
 {
     ConversionState& st = ps.st;
-    picture_key = host_path_for(st.files.directories, st.bmp_path);
-    Stream picture = open_for_reading(st.files, st.bmp_path);
+    // Found as the host-path layer finds every name: its directory listed once a run, so
+    // that the probe for the number after the last picture costs no call.
+    std::string mapped;
+    bool found = false;
+    if (host_text_of(st.bmp_path, mapped)) picture_key = resolve_components(st.files.directories, mapped, found);
+    if (!found) return PictureRead::MISSING;
+    Stream picture = open_for_reading(st.files, picture_key);
     if (!picture) {
-        if (!host_entry_exists(picture_key)) return PictureRead::MISSING;
         report_error(st, ERR_OPEN, st.bmp_path.c_str(), "");
         return PictureRead::REFUSED;
     }
@@ -122,14 +125,15 @@ PictureRead read_picture(PackState& ps, const std::string& game_key, std::string
         refuse(st, MSG_PICTURE_USED, {st.bmp_path});
         return PictureRead::REFUSED;
     }
-    const int64_t length = stream_length(picture.get());
-    if (length > PICTURE_FILE_LIMIT) {
-        refuse(st, MSG_BMP_FILE_TOO_LARGE, {st.bmp_path});
-        return PictureRead::REFUSED;
-    }
     Block bytes;
     size_t got = 0;
-    if (length < 1 || !read_whole_file(picture.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) got = 0;
+    if (!read_whole_file(picture.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
+        got = 0;  // an empty file, one that cannot be read: no BMP
+        if (stream_length(picture.get()) > PICTURE_FILE_LIMIT) {
+            refuse(st, MSG_BMP_FILE_TOO_LARGE, {st.bmp_path});
+            return PictureRead::REFUSED;
+        }
+    }
     const BmpProblem problem = read_indexed_bmp(bytes.get(), got, PICTURE_LIMITS, bmp);
     if (problem == BmpProblem::NONE) return PictureRead::READ;
     refuse_bmp(st, problem, bmp);
@@ -167,7 +171,7 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
         }
     }
     for (size_t i = 0; i < members.size(); ++i) {
-        print_output_path(st.console, members[i]);
+        print_message(st.console, MSG_OUTPUT_PATH, {members[i]});
         std::string final_path = outputs[i].final_path;
         if (!commit_output(st.files, outputs[i])) {
             refuse(st, MSG_WRITE_ERROR, {});
