@@ -4,7 +4,8 @@
 # same input files and writes as many output files of the same lengths; then
 # vormex2-pack putting those pictures back into the batch's game files, side by side
 # with its copy floor (the BMP files read, files of the game files' names and lengths
-# written over a copy of them). Then the
+# written over a copy of them) and with the floor of replacing files whole (the same,
+# each file through a temporary file renamed over it). Then the
 # per-file cost of a batch of about 10,000 outputs into one directory against one of
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
@@ -117,11 +118,11 @@ pack_side() {
 
 # measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)
 # packed into a copy of the batch's game files once, as the reference (packed/); then
-# the timed runs of both sides, each into a fresh copy of it. Leaves the medians in
-# $p_time, $pf_time, $p_cpu, $pf_cpu and the peak in $p_peak.
+# the timed runs of the three sides, each into a fresh copy of it. Leaves the medians
+# in $p_time, $pf_time, $pr_time, $p_cpu, $pf_cpu and the peak in $p_peak.
 measure_pack() {
     mode=$1 in=$2 pattern=$3
-    rm -rf packed pack.times pack-floor.times
+    rm -rf packed pack.times pack-floor.times pack-replace.times
     cp -R "$in" packed
     set -- $("$timed" "$pack" "-M$mode" "packed/$pattern" "ref/")
     if [ "$5" != 0 ]; then
@@ -136,10 +137,12 @@ measure_pack() {
             exit 1
         fi
         pack_side "pack-floor" "$floor" ref packed out
+        pack_side "pack-replace" "$floor" --replace ref packed out
         i=$((i + 1))
     done
     p_time=$(cut -d' ' -f1 pack.times | median)
     pf_time=$(cut -d' ' -f1 pack-floor.times | median)
+    pr_time=$(cut -d' ' -f1 pack-replace.times | median)
     p_cpu=$(awk '{ print $2 + $3 }' pack.times | median)
     pf_cpu=$(awk '{ print $2 + $3 }' pack-floor.times | median)
     p_peak=$(cut -d' ' -f4 pack.times | max)
@@ -169,18 +172,18 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
         printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vc / fc, vp, lp
     }'
     measure_pack "$mode" "$in" "$pattern"
-    awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v pc="$p_cpu" \
-        -v fc="$pf_cpu" -v pp="$p_peak" 'BEGIN {
-        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %10d\n", m, n, img, pt, img / pt, ft, pt / ft, pc / fc, pp
+    awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
+        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" 'BEGIN {
+        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %10d\n", m, n, img, pt, img / pt, ft, pt / ft, pc / fc, rt, pt / rt, pp
     }' >>pack.rows
     rm -rf "$in" ref out packed
 done
 echo
 echo "Pack batch: vormex2-pack putting each batch's pictures back into its game files"
-printf '%-4s %7s %9s %8s %10s %9s %6s %6s %10s\n' \
-    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "peak KiB"
+printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %10s\n' \
+    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "replace s" "ratio" "peak KiB"
 cat pack.rows
-rm -f pack.rows pack.times pack-floor.times
+rm -f pack.rows pack.times pack-floor.times pack-replace.times
 
 echo
 echo "Scale of names: mode 4 outputs into one directory, time per output file"
