@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "encode/game_file.h"
+#include "encode/layouts.h"
 #include "encode/raw_palette.h"
 #include "encode/tile_map.h"
 #include "image/palette.h"
@@ -101,6 +102,65 @@ TEST(TileMap, WideMapsAreStoredInTwoStrips)
     const uint8_t attributes[] = {0x40, 0xC0};
     EXPECT_EQ(map_in_file_order(2, 1, numbers.data(), attributes), (FileBytes{0x40, 1, 2, 3, 0xC0, 0, 0, 5}));
     EXPECT_EQ(map_in_file_order(2, 1, numbers.data()), (FileBytes{0, 1, 2, 3, 0, 0, 0, 5}));
+}
+
+// A picture part of a set: its palette all `tag`, its map of 1120 entries, `patterns`
+// patterns of `tag`.
+TileMapImage set_part(uint8_t tag, size_t patterns)
+{
+    return TileMapImage{FileBytes(512, tag), FileBytes(4480, tag), FileBytes(64 * patterns, tag)};
+}
+
+TEST(Layouts, MultiSetPartsStartOnTheirSectorsAndTheMapMemberHasATableLength)
+{
+    // 31, 32 and 33 patterns: areas of 32, 64 (an aligned count still skips a further
+    // 32) and 64 patterns.
+    const std::vector<TileMapImage> parts = {set_part(1, 31), set_part(2, 32), set_part(3, 33)};
+    const SetMembers set = multi_set_layout(parts, 0xEE);
+    EXPECT_EQ(set.palettes.size(), 2 * 2048u + 512);
+    EXPECT_EQ(set.palettes[2048], 2);
+    EXPECT_EQ(set.palettes[2047], 0xEE);
+    EXPECT_EQ(set.maps.size(), 55296u);  // nine blocks of 6144
+    EXPECT_EQ(set.maps[6144], 2);
+    EXPECT_EQ(set.maps[4480], 0xEE);
+    ASSERT_EQ(set.patterns.size(), 2048u + 4096 + 4096);
+    EXPECT_EQ(set.patterns[31 * 64], 0xEE);
+    EXPECT_EQ(set.patterns[2048], 2);
+    EXPECT_EQ(set.patterns[2048 + 32 * 64], 0xEE);
+    EXPECT_EQ(set.patterns[2048 + 4096], 3);
+
+    // Ten pictures take the 73-block member; 36 x 18 cells the 10- and 67-block ones.
+    EXPECT_EQ(multi_set_layout(std::vector<TileMapImage>(10, set_part(1, 1)), 0).maps.size(), 448512u);
+    const TileMapImage small{FileBytes(512, 1), FileBytes(2592, 1), FileBytes(64, 1)};
+    EXPECT_EQ(multi_set_layout(std::vector<TileMapImage>(10, small), 0).maps.size(), 40960u);
+    EXPECT_EQ(multi_set_layout(std::vector<TileMapImage>(11, small), 0).maps.size(), 274432u);
+    EXPECT_EQ(multi_set_capacity(4480), 73u);
+    EXPECT_EQ(multi_set_capacity(2592), 67u);
+    EXPECT_EQ(multi_set_capacity(4476), 0u);
+}
+
+TEST(Layouts, IndexedTablesPointAtEachEntrysPaletteAndPixels)
+{
+    const std::vector<IndexedLayoutEntry> entries = {{FileBytes(512, 1), FileBytes(19968, 2), 19968},
+                                                     {FileBytes(512, 3), FileBytes(24576, 4), 24576}};
+    const FileBytes file = indexed_layout(entries, 0x55);
+    const auto be32 = [&](size_t at) {
+        return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+    };
+    EXPECT_EQ(file[0], 0x55);
+    EXPECT_EQ(file[95], 0x55);
+    const uint32_t data = 496 + 3 * 8;  // two entries and the entry that ends the palette table
+    EXPECT_EQ(be32(496), data);
+    EXPECT_EQ(be32(500), 512u);
+    EXPECT_EQ(be32(96), data + 512);
+    EXPECT_EQ(be32(100), 19968u);
+    EXPECT_EQ(be32(504), data + 512 + 19968);
+    EXPECT_EQ(be32(104), data + 512 + 19968 + 512);
+    EXPECT_EQ(be32(108), 24576u);
+    EXPECT_EQ(be32(512), 0u);
+    EXPECT_EQ(be32(516), 0u);  // size 0, not 512: the table ends
+    EXPECT_EQ(file.size(), data + 2 * 512 + 19968 + 24576);
+    EXPECT_EQ(file[be32(104)], 4);
 }
 
 TEST(GameFile, TileMapSizesAreTheRowsThatTheLookupGivesBack)
