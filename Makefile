@@ -1,5 +1,6 @@
 # The two everyday commands:
-#   make demo   build the tool, write the sample data and convert it into demo-out/
+#   make demo   build the tools, write the sample data, convert it into demo-out/ and
+#               pack those pictures back (demo-packed/, read back into demo-back/)
 #   make test   install what the tests lack (as root), build and run every test, also in
 #               the sanitizer build
 # And:
@@ -47,6 +48,6 @@ install: $(RELEASE)/vormex2
 	cmake --install $(RELEASE) --prefix $(PREFIX)
 
 clean:
-	rm -rf build demo-in demo-out bench-work
+	rm -rf build demo-in demo-out demo-packed demo-back bench-work
 
 FORCE:

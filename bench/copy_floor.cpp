@@ -1,11 +1,14 @@
 // The copy floor of the batch benchmark: the least that any converter of a batch must
 // do, moving the same bytes through the same number of files.
-//   copy_floor INPUT_DIR REFERENCE_DIR DEST_DIR
+//   copy_floor [--replace] INPUT_DIR REFERENCE_DIR DEST_DIR
 // Reads every regular file of INPUT_DIR whole, with one read call a file (the batch's
 // inputs), then creates in DEST_DIR one file for every regular file of REFERENCE_DIR
 // (the BMP files of a conversion of that batch), under the same name and of the same
 // length, each written with one write call from bytes that were read. Nothing is
 // decoded or converted. DEST_DIR must exist and should be empty.
+// With --replace each output is written as a tool that replaces files whole must:
+// to a new temporary file beside it (created exclusively), then renamed over its name;
+// the floor of rewriting files that exist, as the pack tool does.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -72,15 +75,26 @@ bool write_whole(const std::string& path, const std::vector<char>& buffer, size_
     return close(fd) == 0 && whole;
 }
 
+bool replace_whole(const std::string& dir, const std::string& name, const std::vector<char>& buffer, size_t size)
+{
+    const std::string temp = dir + "/.copy-floor", path = dir + "/" + name;
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool whole = write(fd, buffer.data(), size) == static_cast<ssize_t>(size);
+    return close(fd) == 0 && whole && rename(temp.c_str(), path.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fputs("usage: copy_floor INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
+    const bool replace = argc == 5 && std::strcmp(argv[1], "--replace") == 0;
+    if (argc != 4 && !replace) {
+        std::fputs("usage: copy_floor [--replace] INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
         return 2;
     }
-    const std::string input_dir = argv[1], reference_dir = argv[2], dest_dir = argv[3];
+    const int first = replace ? 2 : 1;
+    const std::string input_dir = argv[first], reference_dir = argv[first + 1], dest_dir = argv[first + 2];
     const std::vector<FileEntry> inputs = regular_files(input_dir, false);
     const std::vector<FileEntry> outputs = regular_files(reference_dir, true);
     size_t largest = 1;
@@ -94,7 +108,9 @@ int main(int argc, char** argv)
         }
     }
     for (const FileEntry& file : outputs) {
-        if (!write_whole(dest_dir + "/" + file.name, buffer, file.size)) {
+        const bool written = replace ? replace_whole(dest_dir, file.name, buffer, file.size)
+                                     : write_whole(dest_dir + "/" + file.name, buffer, file.size);
+        if (!written) {
             std::fprintf(stderr, "copy_floor: cannot write %s/%s\n", dest_dir.c_str(), file.name.c_str());
             return 1;
         }

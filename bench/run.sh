@@ -1,7 +1,11 @@
 #!/bin/sh
 # The batch benchmark (make bench): per mode, vormex2 converting a whole batch into an
 # empty directory, side by side with the copy floor, a program that only reads the
-# same input files and writes as many output files of the same lengths. Then the
+# same input files and writes as many output files of the same lengths; then
+# vormex2-pack putting those pictures back into the batch's game files, side by side
+# with its copy floor (the BMP files read, files of the game files' names and lengths
+# written over a copy of them) and with the floor of replacing files whole (the same,
+# each file through a temporary file renamed over it). Then the
 # per-file cost of a batch of about 10,000 outputs into one directory against one of
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
@@ -25,6 +29,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
 cmake --build "$build" -j "$jobs" >/dev/null
 tool=$build/vormex2
+pack=$build/vormex2-pack
 timed=$build/bench/run_timed
 batch=$build/bench/make_batch
 floor=$build/bench/copy_floor
@@ -34,7 +39,7 @@ mkdir -p "$work"
 # paths relative to the scratch directory, and everything below works in there.
 cd "$work"
 work=$(pwd)
-rm -rf in largest ref out vormex2.times floor.times
+rm -rf in largest ref out packed vormex2.times floor.times pack.times pack-floor.times
 
 # The batch of each mode, as "mode inputs per_file pattern": the pattern names each
 # input once (a set by one member).
@@ -95,10 +100,59 @@ measure() {
     v_peak=$(cut -d' ' -f4 vormex2.times | max)
 }
 
+# pack_side NAME COMMAND...: one timed run into out/, a fresh copy of the packed
+# reference (the game files that a wildcard of the pack tool finds and rewrites).
+pack_side() {
+    name=$1
+    shift
+    rm -rf out
+    cp -R packed out
+    line=$("$timed" "$@")
+    set -- $line
+    if [ "$5" != 0 ]; then
+        echo "bench: $name exited with status $5" >&2
+        exit 1
+    fi
+    echo "$line" >>"$name.times"
+}
+
+# measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)
+# packed into a copy of the batch's game files once, as the reference (packed/); then
+# the timed runs of the three sides, each into a fresh copy of it. Leaves the medians
+# in $p_time, $pf_time, $pr_time, $p_cpu, $pf_cpu and the peak in $p_peak.
+measure_pack() {
+    mode=$1 in=$2 pattern=$3
+    rm -rf packed pack.times pack-floor.times pack-replace.times
+    cp -R "$in" packed
+    set -- $("$timed" "$pack" "-M$mode" "packed/$pattern" "ref/")
+    if [ "$5" != 0 ]; then
+        echo "bench: the reference pack of mode $mode exited with status $5" >&2
+        exit 1
+    fi
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        pack_side "pack" "$pack" "-M$mode" "out/$pattern" "ref/"
+        if ! diff -r -q packed out >/dev/null; then
+            echo "bench: mode $mode: a timed pack wrote other files than the reference pack" >&2
+            exit 1
+        fi
+        pack_side "pack-floor" "$floor" ref packed out
+        pack_side "pack-replace" "$floor" --replace ref packed out
+        i=$((i + 1))
+    done
+    p_time=$(cut -d' ' -f1 pack.times | median)
+    pf_time=$(cut -d' ' -f1 pack-floor.times | median)
+    pr_time=$(cut -d' ' -f1 pack-replace.times | median)
+    p_cpu=$(awk '{ print $2 + $3 }' pack.times | median)
+    pf_cpu=$(awk '{ print $2 + $3 }' pack-floor.times | median)
+    p_peak=$(cut -d' ' -f4 pack.times | max)
+}
+
 echo "Batch benchmark: $runs timed runs each side, medians; warm page cache; $work"
 echo
 printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %10s %12s\n' \
     mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "peak KiB" "largest KiB"
+rm -f pack.rows
 echo "$batches" | while read -r mode inputs per_file pattern; do
     in=in/mode$mode
     "$batch" "$mode" "$inputs" "$in" "$per_file"
@@ -117,8 +171,19 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
         -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" -v lp="$largest_peak" 'BEGIN {
         printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vc / fc, vp, lp
     }'
-    rm -rf "$in" ref out
+    measure_pack "$mode" "$in" "$pattern"
+    awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
+        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" 'BEGIN {
+        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %10d\n", m, n, img, pt, img / pt, ft, pt / ft, pc / fc, rt, pt / rt, pp
+    }' >>pack.rows
+    rm -rf "$in" ref out packed
 done
+echo
+echo "Pack batch: vormex2-pack putting each batch's pictures back into its game files"
+printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %10s\n' \
+    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "replace s" "ratio" "peak KiB"
+cat pack.rows
+rm -f pack.rows pack.times pack-floor.times pack-replace.times
 
 echo
 echo "Scale of names: mode 4 outputs into one directory, time per output file"

@@ -7,21 +7,15 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/shell_hints.h"
 #include "dos/path.h"
 #include "modes/drivers.h"
-#include "platform/dir_listing.h"
 #include "platform/dir_search.h"
-#include "platform/host_path.h"
 #include "run/abort_poll.h"
 #include "run/errors.h"
 #include "run/messages.h"
 
 namespace {
-
-bool is_option(const char* argument)
-{
-    return argument[0] == '-' || argument[0] == '/';
-}
 
 bool converts(Mode mode)
 {
@@ -48,30 +42,6 @@ void dispatch(ConversionState& st, std::string& input_path)
     }
 }
 
-// Two traps of a POSIX shell, told before anything else, once a word: an unquoted
-// wildcard that the shell expanded leaves existing files where the destination stands,
-// and an absolute path is taken for an option.
-void print_hints(ConversionState& st, int argc, char** argv)
-{
-    std::vector<std::string> told;
-    bool have_pattern = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (std::find(told.begin(), told.end(), word) != told.end()) continue;
-        if (is_option(argv[i])) {
-            if (word[0] == '/' && host_entry_exists(word)) {
-                print_line(st.console, MSG_HINT_OPTION, {word});
-                told.push_back(word);
-            }
-        } else if (!have_pattern) {
-            have_pattern = true;
-        } else if (is_regular_file(host_path_for(st.files.directories, word))) {
-            print_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
-            told.push_back(word);
-        }
-    }
-}
-
 int convert_matches(ConversionState& st, int argc, char** argv)
 {
     st.src_drive.clear();
@@ -79,7 +49,7 @@ int convert_matches(ConversionState& st, int argc, char** argv)
     st.dst_drive.clear();
     st.dst_dir.clear();
     st.mode = MODE_NONE;
-    print_hints(st, argc, argv);
+    print_shell_hints(st, argc, argv);
 
     // Options and file words may come in any order: the first file word is the input
     // pattern, and the last of the others names the destination.
@@ -87,7 +57,7 @@ int convert_matches(ConversionState& st, int argc, char** argv)
     bool have_pattern = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
-        if (is_option(argument)) {
+        if (is_option_word(argument)) {
             parse_option(st, argument);
         } else if (!have_pattern) {
             split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);

@@ -25,8 +25,8 @@
 #include <limits>
 #include <string>
 
-#include "dos/cp932.h"
 #include "dos/path.h"
+#include "dos/set_paths.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
@@ -60,24 +60,14 @@ int convert_multi_set(ConversionState& st, std::string& path)
 {
     split_path(path, nullptr, nullptr, &st.fname, &st.ext);
 
-    // The member suffix is the last two bytes of the base name, in either case, whatever
-    // the byte before them. Only the palette and the pattern member name a set; anything
-    // else (the map member among them) is not taken, so that no paths of an earlier set
-    // are used for it.
-    const size_t n = st.fname.size();
-    if (n < 2) return refuse_unsupported_name(st, path);
-    st.fname[n - 2] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 2])));
-    st.fname[n - 1] = static_cast<char>(upper_ascii(static_cast<unsigned char>(st.fname[n - 1])));
-    const std::string suffix = st.fname.substr(n - 2);
-    if (suffix != "CL" && suffix != "CG") return refuse_unsupported_name(st, path);
-    const std::string set_base = st.fname.substr(0, n - 2);
-    const auto member = [&](const char* member_suffix) {
-        return join_path(st.src_drive, st.src_dir, set_base + member_suffix, st.ext);
-    };
-    st.cl_path = suffix == "CL" ? path : member("CL");
-    st.a_path = member("A");
-    st.cg_path = suffix == "CG" ? path : member("CG");
-    st.base_path = member("");
+    // Only the palette and the pattern member name a set; anything else (the map member
+    // among them) is not taken, so that no paths of an earlier set are used for it.
+    SetPaths members;
+    if (!multi_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
+    st.cl_path = members.cl_path;
+    st.a_path = members.a_path;
+    st.cg_path = members.cg_path;
+    st.base_path = members.base_path;
 
     begin_input(st, st.cl_path);
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "dos/path.h"
+#include "dos/set_paths.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
@@ -40,25 +40,11 @@ int convert_set(ConversionState& st, std::string& path)
 
     // The named member keeps the argument as its path; the other two are built in the
     // source directory of the command line.
-    std::string fname, ext;
-    split_path(path, nullptr, nullptr, &fname, &ext);
-    upper_case_in_place(ext);
-    const auto member = [&](const char* member_ext) { return join_path(st.src_drive, st.src_dir, fname, member_ext); };
-    if (ext == ".CL") {
-        st.cl_path = path;
-        st.a_path = member(".A");
-        st.cg_path = member(".CG");
-    } else if (ext == ".A") {
-        st.cl_path = member(".CL");
-        st.a_path = path;
-        st.cg_path = member(".CG");
-    } else if (ext == ".CG") {
-        st.cl_path = member(".CL");
-        st.a_path = member(".A");
-        st.cg_path = path;
-    } else {
-        return refuse_unsupported_name(st, path);
-    }
+    SetPaths members;
+    if (!single_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
+    st.cl_path = members.cl_path;
+    st.a_path = members.a_path;
+    st.cg_path = members.cg_path;
     begin_input(st, st.cl_path);
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
 

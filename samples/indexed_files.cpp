@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "encode/layouts.h"
+
 void put_be32(Bytes& bytes, size_t at, uint32_t value)
 {
     bytes.at(at) = static_cast<uint8_t>(value >> 24);
@@ -26,6 +28,16 @@ Bytes indexed_file(const std::vector<IndexedEntry>& entries, bool close_palette_
 {
     if (INDEXED_IMAGE_TABLE_AT + 8 * entries.size() > INDEXED_PALETTE_TABLE_AT)
         throw std::length_error("an indexed file's image table holds at most 50 entries");
+    // A file as the pack tool lays it out, with its header bytes marked: whole palettes,
+    // the data appended in entry order, the palette table closed.
+    const bool regular = close_palette_table && std::all_of(entries.begin(), entries.end(), [](const IndexedEntry& e) {
+        return !e.image_offset && !e.palette_offset && e.palette_size == 512 && e.raw_palette.size() == 512;
+    });
+    if (regular) {
+        std::vector<IndexedLayoutEntry> parts;
+        for (const IndexedEntry& entry : entries) parts.push_back({entry.raw_palette, entry.pixels, entry.image_size});
+        return indexed_layout(parts, 0x55);
+    }
     const size_t palette_entries = entries.size() + (close_palette_table ? 1 : 0);
     Bytes file(INDEXED_PALETTE_TABLE_AT + 8 * palette_entries, 0);
     std::fill(file.begin(), file.begin() + INDEXED_IMAGE_TABLE_AT, 0x55);

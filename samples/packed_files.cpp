@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "encode/layouts.h"
+
 namespace {
 
 constexpr size_t MAP_BLOCK_BYTES = 4480;
@@ -20,10 +22,7 @@ Bytes packed_one_palette(const SetImage& image)
     const Bytes map = map_of(image);
     if (map[4] != 0 || map[5] != 0)
         throw std::invalid_argument("packed_one_palette: the second entry would make a palette");
-    Bytes file = image.raw_palette;
-    append(file, map);
-    append(file, patterns_of(image));
-    return file;
+    return packed_layout({TileMapImage{image.raw_palette, map, patterns_of(image)}});
 }
 
 Bytes packed_two_palettes(const SetImage& first, const SetImage& second)
@@ -32,13 +31,8 @@ Bytes packed_two_palettes(const SetImage& first, const SetImage& second)
     check_size(second.picture);
     if (second.raw_palette[0] == 0 && second.raw_palette[1] == 0)
         throw std::invalid_argument("packed_two_palettes: colour 0 of palette 2 tells the layout");
-    Bytes file = first.raw_palette;
-    append(file, second.raw_palette);
-    append(file, map_of(first));
-    append(file, map_of(second));
-    append(file, patterns_of(first));
-    append(file, patterns_of(second));
-    return file;
+    return packed_layout({TileMapImage{first.raw_palette, map_of(first), patterns_of(first)},
+                          TileMapImage{second.raw_palette, map_of(second), patterns_of(second)}});
 }
 
 ChainedPackedFile packed_one_palette_chained(const Bytes& first_palette, const Picture& second_picture)

@@ -1,9 +1,16 @@
 #include "samples/screen_records.h"
 
+#include "encode/layouts.h"
+
 Bytes screen_record(const Bytes& raw_palette, const Picture& picture, bool padded)
 {
-    Bytes record = raw_palette;
-    for (const Bytes& pattern : cut_patterns(picture)) append(record, pattern);
-    if (padded) record.resize(SCREEN_RECORD_BYTES, 0xEE);
+    Bytes patterns;
+    for (const Bytes& pattern : cut_patterns(picture)) append(patterns, pattern);
+    patterns.resize(40 * 28 * 64);
+    // The pack tool's record, with padding that would show if it were read; a record
+    // without its padding is cut after the patterns.
+    Bytes record;
+    append_screen_record(record, raw_palette, patterns.data(), 0xEE);
+    if (!padded) record.resize(SCREEN_RECORD_DATA_BYTES);
     return record;
 }

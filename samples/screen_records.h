@@ -3,7 +3,6 @@
 // 320 x 224 picture, padded to 73728 bytes.
 #include "samples/pictures.h"
 
-constexpr size_t SCREEN_RECORD_BYTES = 73728;
 constexpr size_t SCREEN_RECORD_DATA_BYTES = 72192;  // palette and patterns, no padding
 
 // One record: the palette, the picture's patterns in row order and, when padded, the

@@ -1,9 +1,13 @@
 #include "samples/single_sets.h"
 
+#include "encode/layouts.h"
+
 SingleSet single_set(const Bytes& raw_palette, const TiledPicture& tiles)
 {
     const bool skips_first = !tiles.numbers.empty() && (tiles.numbers[0] & 0xFF) == 2;
-    return SingleSet{raw_palette, map_in_file_order(tiles), pattern_stream_of(tiles, skips_first ? 1 : 0)};
+    SetMembers set =
+        single_set_layout(TileMapImage{raw_palette, map_in_file_order(tiles), pattern_stream_of(tiles, skips_first ? 1 : 0)});
+    return SingleSet{std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
 }
 
 SingleSet single_set(const Bytes& raw_palette, const Picture& picture, uint32_t first_number)

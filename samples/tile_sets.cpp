@@ -1,33 +1,24 @@
 #include "samples/tile_sets.h"
 
-#include <array>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 
 TiledPicture tile_picture(const Picture& picture, uint32_t first_number, bool cycle_attributes)
 {
     if (picture.width % 8 != 0 || picture.height % 8 != 0)
         throw std::invalid_argument("tile_picture: width and height must be multiples of 8");
+    // The pack tool's tiling, its numbers shifted to start at first_number.
+    const TileMap map = encode_tile_map(picture.pixels.data(), picture.width / 8, picture.height / 8);
     TiledPicture tiles;
-    tiles.columns = picture.width / 8;
-    tiles.rows = picture.height / 8;
-    // Keyed by a fixed-size copy of the 64 bytes: cells equal byte for byte share a number.
-    std::map<std::array<uint8_t, 64>, uint32_t> numbers;
-    uint32_t next = first_number;
-    size_t cell = 0;
-    for (const Bytes& pattern : cut_patterns(picture)) {
-        std::array<uint8_t, 64> key;
-        std::copy(pattern.begin(), pattern.end(), key.begin());
-        auto found = numbers.find(key);
-        if (found == numbers.end()) {
-            found = numbers.emplace(key, next++).first;
-            tiles.patterns.push_back(pattern);
-        }
-        tiles.numbers.push_back(found->second);
+    tiles.columns = map.columns;
+    tiles.rows = map.rows;
+    for (size_t cell = 0; cell < map.numbers.size(); ++cell) {
+        tiles.numbers.push_back(map.numbers[cell] + first_number);
         tiles.attributes.push_back(cycle_attributes ? static_cast<uint8_t>((cell % 4) * 0x40) : 0x00);
-        ++cell;
     }
+    for (size_t at = 0; at < map.patterns.size(); at += 64)
+        tiles.patterns.emplace_back(map.patterns.begin() + static_cast<std::ptrdiff_t>(at),
+                                    map.patterns.begin() + static_cast<std::ptrdiff_t>(at + 64));
     return tiles;
 }
 
@@ -37,23 +28,9 @@ Bytes map_entry_bytes(uint8_t attribute, uint32_t number)
             static_cast<uint8_t>(number)};
 }
 
-size_t file_index_of_cell(int x, int y, int columns, int rows)
-{
-    if (columns <= 64) return static_cast<size_t>(y) * columns + x;
-    if (x < 64) return static_cast<size_t>(y) * 64 + x;
-    return static_cast<size_t>(64) * rows + static_cast<size_t>(y) * (columns - 64) + (x - 64);
-}
-
 Bytes map_in_file_order(const TiledPicture& tiles)
 {
-    Bytes map(tiles.numbers.size() * 4);
-    for (int y = 0; y < tiles.rows; ++y)
-        for (int x = 0; x < tiles.columns; ++x) {
-            const size_t cell = static_cast<size_t>(y) * tiles.columns + x;
-            const Bytes entry = map_entry_bytes(tiles.attributes[cell], tiles.numbers[cell]);
-            std::copy(entry.begin(), entry.end(), map.begin() + 4 * file_index_of_cell(x, y, tiles.columns, tiles.rows));
-        }
-    return map;
+    return map_in_file_order(tiles.columns, tiles.rows, tiles.numbers.data(), tiles.attributes.data());
 }
 
 Bytes pattern_stream_of(const TiledPicture& tiles, int skipped_patterns, uint8_t filler)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "encode/tile_map.h"
 #include "samples/pictures.h"
 
 // A picture as the game stores it.
@@ -16,9 +17,10 @@ struct TiledPicture {
     std::vector<Bytes> patterns;      // each distinct cell once, in row order of first use
 };
 
-// Cuts the picture (width and height multiples of 8) into cells in row order. A cell
-// equal to an earlier one takes that cell's number; every other cell takes the next
-// number from first_number on and its pattern joins the stream. Every attribute is
+// Cuts the picture (width and height multiples of 8) into cells in row order, as the
+// pack tool does (encode_tile_map): a cell equal to an earlier one takes that cell's
+// number; every other cell takes the next number from first_number on and its
+// pattern joins the stream. Every attribute is
 // 0x00, or cycles through 0x00, 0x40, 0x80, 0xC0 (cell i gets the (i mod 4)-th) when
 // cycle_attributes is set: the four are placed alike.
 TiledPicture tile_picture(const Picture& picture, uint32_t first_number = 0, bool cycle_attributes = false);
@@ -26,12 +28,8 @@ TiledPicture tile_picture(const Picture& picture, uint32_t first_number = 0, boo
 // One map entry's 4 bytes: the attribute, then the 24-bit pattern number big-endian.
 Bytes map_entry_bytes(uint8_t attribute, uint32_t number);
 
-// The index in a map file of the entry of cell (x, y): row order up to 64 cells
-// across; above that the left strip (columns 0 to 63 of every row) comes first, then
-// the right strip (the remaining columns of every row).
-size_t file_index_of_cell(int x, int y, int columns, int rows);
-
-// The map of the tiled picture as a map file stores it (see file_index_of_cell).
+// The map of the tiled picture as a map file stores it: row order up to 64 cells
+// across, two strips above (file_index_of_cell).
 Bytes map_in_file_order(const TiledPicture& tiles);
 
 // The pattern stream: skipped_patterns patterns of `filler` first (nothing refers to

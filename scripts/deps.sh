@@ -2,7 +2,8 @@
 # The one probe of what the build needs from the machine, for the Makefile and CI.
 #   scripts/deps.sh [--tests] [--fuzz] [--install]
 # Without options: what building the tool needs (cmake, a C++ compiler, make).
-#   --tests    also what the tests need (GoogleTest, stb_image)
+#   --tests    also what the tests need (GoogleTest, stb_image, and two other writers of
+#              BMP files for the pack tool's tests: Pillow and ImageMagick)
 #   --fuzz     also what the fuzz harnesses need (clang++ and its fuzzer runtime)
 #   --install  install what is missing: as root through apt-get (after apt-get update);
 #              otherwise print the one command to run and stop
@@ -38,6 +39,9 @@ command -v make >/dev/null 2>&1 || need make
 if [ "$tests" = 1 ]; then
     [ -f /usr/include/gtest/gtest.h ] || need libgtest-dev
     [ -f /usr/include/stb/stb_image.h ] || need libstb-dev
+    # Debian's own Python, which the package serves (another python3 may come first in PATH).
+    /usr/bin/python3 -c 'import PIL' >/dev/null 2>&1 || need python3-pil
+    command -v convert-im6.q16 >/dev/null 2>&1 || need imagemagick
 fi
 if [ "$fuzz" = 1 ]; then
     command -v clang++ >/dev/null 2>&1 || need clang

@@ -236,12 +236,14 @@ bool commit_output(HostFiles& files, OutputFile& output)
             return false;
         }
         const int fd = fileno(stream);
-        if (link_unnamed(files, fd, output.final_path)) {
+        // A final name that its directory's listing holds is taken: no link can go there.
+        if (output.created && link_unnamed(files, fd, output.final_path)) {
             const bool closed = output.stream.reset() == 0;
             if (output.created) note_created(files.directories, output.final_path);
             return closed;
         }
-        named = errno == EEXIST && link_under_temporary_name(files, fd, output.final_path, output.temp_path);
+        named = (!output.created || errno == EEXIST) &&
+                link_under_temporary_name(files, fd, output.final_path, output.temp_path);
     }
     const bool closed = output.stream.reset() == 0;
     const bool renamed = named && closed && rename(output.temp_path.c_str(), output.final_path.c_str()) == 0;

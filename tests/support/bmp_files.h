@@ -31,6 +31,19 @@ struct DecodedImage {
 };
 std::optional<DecodedImage> decode_with_stb(const std::string& path);
 
+// A BMP file of the test's own making, in the forms that editors and libraries save
+// an 8-bit picture: the header's size, the order of the rows, the length of the
+// colour table. Rows are padded to 4 bytes.
+struct BmpForm {
+    uint32_t header_bytes = 40;    // 12 (OS/2 core), 40, 52, 56, 64, 108 or 124
+    bool top_down = false;         // a negative height, the top row first
+    uint32_t table_entries = 256;  // entries written; the colours-used field says so (0 for 256)
+};
+Bytes bmp_file_bytes(const Picture& picture, const Bytes& colour_table, const BmpForm& form = {});
+
+// The colour table (1024 bytes) that the converter makes of a raw palette.
+Bytes colour_table_of(const Bytes& raw_palette);
+
 // The colour that a raw palette gives to an index, as R, G, B (c * 255 / 31).
 void expected_rgb(const Bytes& raw_palette, uint8_t index, uint8_t rgb[3]);
 

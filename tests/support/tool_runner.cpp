@@ -119,7 +119,9 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         inotify_add_watch(watch, options.cwd.c_str(), IN_OPEN);
     }
 
-    std::vector<std::string> words = {options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY};
+    std::vector<std::string> words = {options.program == Program::PACK       ? VORMEX2_PACK_BINARY
+                                      : options.failing_allocation.empty() ? VORMEX2_BINARY
+                                                                           : VORMEX2_SEAM_BINARY};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

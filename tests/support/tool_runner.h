@@ -20,7 +20,11 @@ struct RemovalDuringRun {
     std::string removed;
 };
 
+// Which of the two programs a run starts.
+enum class Program { CONVERTER, PACK };
+
 struct RunOptions {
+    Program program = Program::CONVERTER;  // vormex2, or vormex2-pack
     std::string cwd;                  // working directory of the run
     StandardInput input = StandardInput::NULL_DEVICE;
     Bytes input_bytes;                // for StandardInput::BYTES (a regular file)
@@ -64,6 +68,15 @@ RunResult finish_vormex2(StartedRun& run);
 inline RunResult run_vormex2_in(const std::string& cwd, const std::vector<std::string>& args)
 {
     RunOptions options;
+    options.cwd = cwd;
+    return run_vormex2(args, options);
+}
+
+// The same for vormex2-pack.
+inline RunResult run_pack_in(const std::string& cwd, const std::vector<std::string>& args)
+{
+    RunOptions options;
+    options.program = Program::PACK;
     options.cwd = cwd;
     return run_vormex2(args, options);
 }

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A picture made into a tile map as the converter's renderer reads one back: the
+// picture cut into 8 x 8 cells in row order; a cell equal byte for byte to an earlier
+// one repeats that cell's pattern number; every new cell takes the next number from 0
+// and its 64 bytes join the pattern stream. The renderer's walk meets the numbers in
+// the same order: each new number is greater than every number before it, so it reads
+// the next pattern of the stream, and a repeat finds the first cell that carries its
+// number, which holds the same pixels.
+
+using FileBytes = std::vector<uint8_t>;
+
+struct TileMap {
+    int columns = 0;               // width in cells
+    int rows = 0;                  // height in cells
+    std::vector<uint32_t> numbers;  // the pattern number of each cell, row order
+    FileBytes patterns;             // each distinct cell once, 64 bytes, in order of first use
+};
+
+// The tile map of a picture of columns x rows cells, its pixels top row first, one
+// byte a pixel, columns * 8 bytes a row.
+TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows);
+
+// The index in a map file of the entry of cell (x, y): row order up to 64 cells
+// across; above that two strips, the left one (columns 0 to 63 of every row) first,
+// then the right one (the remaining columns of every row): the order that the
+// converter's reordering undoes.
+size_t file_index_of_cell(int x, int y, int columns, int rows);
+
+// The map as a map file stores it: one 4-byte entry a cell in file order, its
+// attribute byte (attributes[cell] in row order, or 0x00 for every cell when null)
+// and its pattern number, 24 bits big-endian.
+FileBytes map_in_file_order(int columns, int rows, const uint32_t* numbers, const uint8_t* attributes = nullptr);

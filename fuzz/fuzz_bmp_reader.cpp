@@ -1,0 +1,28 @@
+// The pack tool's BMP reader under the fuzzer: the input is the BMP file's bytes, read
+// from memory. A file it takes must give the picture its header promised; a file it
+// refuses must leave no pixels. A breach aborts, so that the fuzzer keeps the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "image/bmp_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The pack tool's limits, smaller in height so that an input's pixels stay cheap.
+    const BmpLimits limits{640, 2048, 640 * 2048};
+    IndexedBmp bmp;
+    const BmpProblem problem = read_indexed_bmp(data, size, limits, bmp);
+    if (problem != BmpProblem::NONE) {
+        if (!bmp.pixels.empty()) std::abort();
+        return 0;
+    }
+    if (bmp.width < 1 || bmp.height < 1 || bmp.width > limits.max_width || bmp.height > limits.max_height)
+        std::abort();
+    if (bmp.pixels.size() != static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) std::abort();
+    if (bmp.table_entries > 256 || bmp.bits_per_pixel != 8) std::abort();
+    for (size_t i = bmp.table_entries; i < 256; ++i)
+        if (bmp.colour_table[4 * i] != 0 || bmp.colour_table[4 * i + 1] != 0 || bmp.colour_table[4 * i + 2] != 0)
+            std::abort();
+    return 0;
+}

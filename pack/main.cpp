@@ -1,0 +1,10 @@
+#include "pack/pack_batch.h"
+#include "platform/console.h"
+
+int main(int argc, char** argv)
+{
+    platform_init();
+    PackState ps;
+    ps.st.console = open_console_out();
+    return run_pack_batch(ps, argc, argv);
+}

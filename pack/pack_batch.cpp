@@ -1,0 +1,123 @@
+#include "pack/pack_batch.h"
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/shell_hints.h"
+#include "dos/path.h"
+#include "pack/pack_file.h"
+#include "platform/dir_search.h"
+#include "run/abort_poll.h"
+#include "run/errors.h"
+#include "run/messages.h"
+
+namespace {
+
+bool packs(Mode mode)
+{
+    return mode >= MODE_SET && mode <= MODE_INDEXED;
+}
+
+// DOS wildcards stand in the name part only; neither '*' nor '?' can be the trail
+// byte of a double-byte character.
+bool has_wildcards(const std::string& name)
+{
+    std::string fname, ext;
+    split_path(name, nullptr, nullptr, &fname, &ext);
+    return (fname + ext).find_first_of("*?") != std::string::npos;
+}
+
+// One game file. Memory that cannot be had ends that file, with nothing written; the
+// run goes on.
+void pack_one(PackState& ps, std::string& name)
+{
+    try {
+        pack_game_file(ps, name);
+    } catch (const std::bad_alloc&) {
+        report_error(ps.st, ERR_ALLOC, "", "");
+    } catch (const std::length_error&) {
+        report_error(ps.st, ERR_ALLOC, "", "");
+    }
+}
+
+// After each game file: a second abort, read while packing, ends the run as this
+// poll would.
+bool run_ends(ConversionState& st)
+{
+    if (st.aborts_read < 2 && abort_requested(st) == 0) return false;
+    print_abort(st.console);
+    return true;
+}
+
+int pack_names(PackState& ps, int argc, char** argv)
+{
+    ConversionState& st = ps.st;
+    st.src_drive.clear();
+    st.src_dir.clear();
+    st.dst_drive.clear();
+    st.dst_dir.clear();
+    st.mode = MODE_NONE;
+    print_shell_hints(st, argc, argv);
+
+    // As vormex2 reads its command line: the first file word names the game file (its
+    // drive and directory are where the game files are), the last of the others the
+    // directory of the pictures.
+    std::string name;
+    bool have_name = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (is_option_word(argument)) {
+            parse_option(st, argument);
+        } else if (!have_name) {
+            split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);
+            name = argument;
+            have_name = true;
+        } else {
+            split_path(argument, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
+        }
+    }
+    if (!have_name) {
+        print_pack_usage(st.console);
+        return 255;
+    }
+    if (!packs(st.mode)) {
+        print_line(st.console, MSG_NO_MODE);
+        return 255;
+    }
+
+    if (!has_wildcards(name)) {
+        // One game file, which need not exist yet.
+        pack_one(ps, name);
+        if (run_ends(st)) return 1;
+    } else {
+        const std::vector<std::string> matches = find_matching_files(st.files, name);
+        if (matches.empty()) {
+            upper_case_in_place(name);
+            print_message(st.console, MSG_NOT_FOUND, {name});
+            return 1;
+        }
+        for (const std::string& match : matches) {
+            split_path(match, nullptr, nullptr, &st.fname, &st.ext);
+            std::string path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+            pack_one(ps, path);
+            if (run_ends(st)) return 1;
+        }
+    }
+    return st.errors_reported > 0 || st.aborts_read > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int run_pack_batch(PackState& ps, int argc, char** argv)
+{
+    try {
+        return pack_names(ps, argc, argv);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    report_error(ps.st, ERR_ALLOC, "", "");
+    return 1;
+}

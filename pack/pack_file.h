@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "pack/pack_state.h"
+
+// Packs one game file of ps.st.mode, named as vormex2 is given it (mode 0 any member
+// of the set, mode 1 the CL or CG member, modes 2 to 4 the file), from the pictures
+// that vormex2 writes for that name in the destination directory: numbered from 1 up
+// to the first missing one (mode 0: one, unnumbered). Every member of the game file is
+// written to a temporary file and renamed over its name once all are complete; any
+// refusal (a picture the mode cannot hold, a BMP it cannot read, no picture at all)
+// is printed, and nothing is written for the file.
+void pack_game_file(PackState& ps, std::string& name);

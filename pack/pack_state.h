@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "run/conversion_state.h"
+
+// The state of one run of vormex2-pack. The run's own state is the converter's
+// (ConversionState): the paths of the command line, the host's files, the console, the
+// key poll, the count of errors and aborts, and the outputs written. Its source
+// directory is the game files', its destination the pictures'.
+struct PackState {
+    ConversionState st;
+    // The pictures that this run has packed, by host path, each with the game file it
+    // went into (as input_key names it). Two game files whose names share their first
+    // six bytes read the same pictures; the second is not made of the first one's.
+    std::unordered_map<std::string, std::string> pictures_used;
+};

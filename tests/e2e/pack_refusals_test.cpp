@@ -1,0 +1,318 @@
+// vormex2-pack end to end, what it refuses: every refusal prints why (exact console
+// bytes), ends with status 1 and leaves every existing file as it was, with no
+// temporary file left behind. Also its command line, and a whole console text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/pack_trips.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
+
+namespace {
+
+const Bytes OLD = {'o', 'l', 'd'};
+
+std::string not_packed(const std::string& name)
+{
+    return "\"" + name + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
+}
+
+// The message about a picture: its path and a text.
+std::string about(const std::string& picture, const std::string& text)
+{
+    return "\"" + picture + "\" : " + cp932(text);
+}
+
+Bytes picture_bytes(int width, int height, uint32_t seed, const Bytes& raw_palette)
+{
+    return bmp_file_bytes(random_picture(width, height, seed), colour_table_of(raw_palette));
+}
+
+Bytes screen_bytes(uint32_t seed)
+{
+    return picture_bytes(320, 224, seed, random_raw_palette(seed));
+}
+
+Bytes with_field(Bytes file, size_t at, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i) file.at(at + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
+    return file;
+}
+
+int run_command(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+// A refusal: the game files (existing, all "old") stay, nothing else is left beside
+// them, the console shows exactly `out`, the status is 1.
+void expect_refused(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& out,
+                    const std::vector<std::string>& game_files)
+{
+    for (const std::string& name : game_files) dir.put(name, OLD);
+    const RunResult run = run_pack_in(dir.path, args);
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.status, 1);
+    const std::map<std::string, Bytes> left = files_in(dir.path);
+    EXPECT_EQ(left.size(), game_files.size()) << names_of(left);
+    for (const std::string& name : game_files) EXPECT_TRUE(left.count(name) && left.at(name) == OLD) << name;
+}
+
+TEST(PackRefusals, BmpFilesItCannotRead)
+{
+    const Bytes good = screen_bytes(1);
+    ScratchDir magick;
+    magick.put("ours.bmp", good);
+    ASSERT_EQ(run_command("cd '" + magick.path + "' && " + IMAGEMAGICK_CONVERT + " ours.bmp BMP3:rle.bmp && " +
+                          IMAGEMAGICK_CONVERT + " ours.bmp -type TrueColor BMP3:rgb.bmp"),
+              0);
+    Bytes huge(9 * 1024 * 1024, 0);
+    huge[0] = 'B';
+    huge[1] = 'M';
+    struct BmpCase {
+        Bytes file;
+        std::string text;
+    };
+    const BmpCase cases[] = {
+        {Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "BMPファイルではありません\n"},
+        {Bytes(), "BMPファイルではありません\n"},
+        {Bytes(good.begin(), good.end() - 400), "ファイルが途中で切れています\n"},
+        {with_field(good, 26, 2, 2), "BMPのヘッダが正しくありません\n"},
+        {*read_file(magick / "rgb.bmp"), "8ビットのBMPではありません（24ビット）\n"},
+        {with_field(good, 28, 4, 2), "8ビットのBMPではありません（4ビット）\n"},
+        {*read_file(magick / "rle.bmp"), "圧縮されたBMPには対応していません\n"},
+        {with_field(good, 46, 300, 4), "カラーテーブルが256色を超えています\n"},
+        {with_field(good, 18, 1000, 4), "このモードでは扱えない画像サイズです（1000×224）\n"},
+        {huge, "どのモードの画像よりも大きいファイルです\n"},
+    };
+    for (const BmpCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDir dir;
+        dir.put("pics/SHOW1.BMP", c.file);
+        expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
+                       "open PICS/SHOW1.BMP\n" + about("PICS/SHOW1.BMP", c.text) + not_packed("SHOW.SCR"), {"SHOW.SCR"});
+    }
+}
+
+struct PictureCase {
+    int mode;
+    std::string name;                             // the game file
+    std::vector<std::string> members;             // its files
+    std::vector<std::pair<std::string, Bytes>> pictures;  // in pics/
+    std::string refused;                          // the picture refused
+    std::string text;
+};
+
+Bytes black_palette(bool colour2_black)
+{
+    Bytes raw = random_raw_palette(5);
+    raw[0] = raw[1] = 0;
+    if (colour2_black) raw[4] = raw[5] = 0;
+    return raw;
+}
+
+TEST(PackRefusals, PicturesTheModeCannotHold)
+{
+    const Bytes lit = random_raw_palette(6);
+    std::vector<std::pair<std::string, Bytes>> too_many_sets, too_many_entries;
+    for (int k = 1; k <= 74; ++k) too_many_sets.push_back({"TITLE" + std::to_string(k) + ".BMP", screen_bytes(7)});
+    for (int k = 1; k <= 51; ++k) too_many_entries.push_back({"CHARA_" + std::to_string(k) + ".BMP", picture_bytes(96, 224, 8, lit)});
+    const std::vector<std::string> set = {"TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT"};
+    const std::vector<PictureCase> cases = {
+        {3, "SHOW.SCR", {"SHOW.SCR"}, {{"SHOW1.BMP", screen_bytes(1)}, {"SHOW2.BMP", picture_bytes(320, 232, 2, lit)}},
+         "SHOW2.BMP", "このモードでは扱えない画像サイズです（320×232）\n"},
+        {0, "VIEW.A", {"VIEW.CL", "VIEW.A", "VIEW.CG"}, {{"VIEW.BMP", picture_bytes(320, 120, 3, lit)}},
+         "VIEW.BMP", "このモードでは扱えない画像サイズです（320×120）\n"},
+        {1, "TITLECL.DAT", set, {{"TITLE1.BMP", screen_bytes(1)}, {"TITLE2.BMP", picture_bytes(288, 144, 2, lit)}},
+         "TITLE2.BMP", "1枚目と画像サイズが違います（288×144）\n"},
+        {1, "TITLECG.DAT", set, {{"TITLE1.BMP", picture_bytes(640, 448, 2, lit)}},
+         "TITLE1.BMP", "このモードでは扱えない画像サイズです（640×448）\n"},
+        {1, "TITLECL.DAT", set, too_many_sets, "TITLE74.BMP", "1ファイルに入る画像は73枚までです\n"},
+        {2, "END.PAK", {"END.PAK"}, {{"END1.BMP", picture_bytes(320, 224, 1, black_palette(true))}},
+         "END1.BMP", "色0と色2がどちらも黒のため、ここでデータの終わりと読まれます\n"},
+        {2, "END.PAK", {"END.PAK"},
+         {{"END1.BMP", picture_bytes(320, 224, 1, black_palette(false))}, {"END2.BMP", picture_bytes(320, 224, 2, black_palette(false))}},
+         "END2.BMP", "色0が黒のため、画像1枚のファイルと読まれます\n"},
+        {2, "END.PAK", {"END.PAK"}, {{"END1.BMP", screen_bytes(1)}, {"END2.BMP", screen_bytes(2)}, {"END3.BMP", screen_bytes(3)}},
+         "END3.BMP", "1ファイルに入る画像は2枚までです\n"},
+        {4, "CHARA.IDX", {"CHARA.IDX"}, {{"CHARA_1.BMP", picture_bytes(96, 200, 1, lit)}},
+         "CHARA_1.BMP", "このモードでは扱えない画像サイズです（96×200）\n"},
+        {4, "CHARA.IDX", {"CHARA.IDX"}, {{"CHARA_1.BMP", picture_bytes(96, 224, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 96, 2, lit)}},
+         "CHARA_2.BMP", "幅48の画像は96×208の画像の次にしか置けません\n"},
+        {4, "CHARA.IDX", {"CHARA.IDX"}, {{"CHARA_1.BMP", picture_bytes(96, 208, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 32, 2, lit)}},
+         "CHARA_2.BMP", "このモードでは扱えない画像サイズです（48×32）\n"},
+        {4, "CHARA.IDX", {"CHARA.IDX"},
+         {{"CHARA_1.BMP", picture_bytes(96, 208, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 96, 2, random_raw_palette(9))}},
+         "CHARA_2.BMP", "前の96×208の画像と色が違います（同じ項目の2枚は同じパレットです）\n"},
+        {4, "CHARA.IDX", {"CHARA.IDX"}, too_many_entries, "CHARA_51.BMP", "1ファイルに入る項目は50個までです\n"},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDir dir;
+        std::string out;
+        for (const auto& [picture, bytes] : c.pictures) {
+            dir.put("pics/" + picture, bytes);
+            out += "open PICS/" + picture + "\n";
+            if (picture == c.refused) break;
+        }
+        out += about("PICS/" + c.refused, c.text) + not_packed(c.name);
+        expect_refused(dir, {"-M" + std::to_string(c.mode), c.name, "pics/"}, out, c.members);
+    }
+}
+
+TEST(PackRefusals, NoPictureAndPicturesThatCannotBeOpened)
+{
+    {
+        ScratchDir dir;
+        dir.make_dir("pics");
+        expect_refused(dir, {"-M1", "TITLECL.DAT", "pics/"},
+                       about("PICS/TITLE1.BMP", "画像ファイルがみつかりません。\n") + not_packed("TITLECL.DAT"),
+                       {"TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT"});
+    }
+    {
+        // A second picture that is there but cannot be read is no end of the pictures.
+        ScratchDir dir;
+        dir.put("pics/SHOW1.BMP", screen_bytes(1));
+        dir.make_dir("pics/SHOW2.BMP");
+        expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
+                       "open PICS/SHOW1.BMP\n" + open_error_text("PICS/SHOW2.BMP") + not_packed("SHOW.SCR"), {"SHOW.SCR"});
+    }
+}
+
+TEST(PackRefusals, NamesThatNameNoGameFileOfTheMode)
+{
+    {
+        ScratchDir dir;
+        dir.put("pics/X.BMP", screen_bytes(1));
+        expect_refused(dir, {"-M0", "x.txt", "pics/"}, unsupported_file_text("X.TXT"), {});
+    }
+    {
+        ScratchDir dir;
+        expect_refused(dir, {"-M1", "TitleA.dat", "pics/"}, unsupported_file_text("TITLEA.DAT"), {"TitleA.dat"});
+    }
+    {
+        ScratchDir dir;
+        expect_refused(dir, {"-M3", "*.scr", "pics/"}, not_found_text("*.SCR"), {});
+    }
+}
+
+TEST(PackRefusals, PicturesPackedIntoOneFileAreNotUsedForAnotherOfTheSameCut)
+{
+    // STAGE01.SCR and STAGE02.SCR both name their pictures STAGE01.BMP, ...: the first
+    // file takes them, the second is not made of them.
+    ScratchDir dir;
+    dir.put("pics/STAGE01.BMP", screen_bytes(1));
+    dir.put("STAGE01.SCR", OLD);
+    dir.put("STAGE02.SCR", OLD);
+    const RunResult run = run_pack_in(dir.path, {"-M3", "STAGE0?.SCR", "pics/"});
+    EXPECT_EQ(run.out, "open PICS/STAGE01.BMP\n-->STAGE01.SCR\nopen PICS/STAGE01.BMP\n" +
+                           about("PICS/STAGE01.BMP", "この実行で別のファイルに書き込んだ画像のため使いません\n") +
+                           not_packed("STAGE02.SCR"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(read_file(dir / "STAGE01.SCR")->size(), 73728u);
+    EXPECT_TRUE(*read_file(dir / "STAGE02.SCR") == OLD);
+}
+
+TEST(PackRefusals, AWriteErrorLeavesEveryMemberOfTheSetAsItWas)
+{
+    // The map member (55296 bytes) is over the limit: the palette member was complete
+    // by then, and is not renamed either.
+    ScratchDir dir;
+    dir.put("pics/TITLE1.BMP", screen_bytes(1));
+    const std::vector<std::string> set = {"TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT"};
+    for (const std::string& name : set) dir.put(name, OLD);
+    RunOptions options;
+    options.program = Program::PACK;
+    options.cwd = dir.path;
+    options.file_size_limit = 50000;
+    const RunResult run = run_vormex2({"-M1", "TITLECL.DAT", "pics/"}, options);
+    EXPECT_EQ(run.out, "open PICS/TITLE1.BMP\n" + write_error_text() + not_packed("TITLECL.DAT"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(files_in(dir.path).size(), 3u) << names_of(files_in(dir.path));
+    for (const std::string& name : set) EXPECT_TRUE(*read_file(dir / name) == OLD) << name;
+}
+
+TEST(PackRefusals, AnAbortEndsTheFileUnwritten)
+{
+    ScratchDir dir;
+    dir.put("pics/SHOW1.BMP", screen_bytes(1));
+    dir.put("pics/SHOW2.BMP", screen_bytes(2));
+    dir.put("SHOW.SCR", OLD);
+    RunOptions options;
+    options.program = Program::PACK;
+    options.cwd = dir.path;
+    options.interrupt_at_start = true;
+    const RunResult run = run_vormex2({"-M3", "SHOW.SCR", "pics/"}, options);
+    EXPECT_EQ(run.out, "open PICS/SHOW1.BMP\n" + abort_text() + not_packed("SHOW.SCR"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == OLD);
+}
+
+std::string pack_usage_text()
+{
+    return cp932("\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
+                 "編集したBMPファイルをゲームの画像データに戻します"
+                 "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
+                 "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
+                 "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
+                 "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
+}
+
+TEST(PackCommandLine, UsageAndModeAsVormex2ReadsThem)
+{
+    ScratchDir dir;
+    struct LineCase {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const LineCase cases[] = {
+        {{}, pack_usage_text()},
+        {{"-M3"}, pack_usage_text()},
+        {{"SHOW.SCR"}, no_mode_text()},
+        {{"-M5", "SHOW.SCR"}, no_mode_text()},
+        {{"-Mx", "SHOW.SCR"}, no_mode_text()},
+    };
+    for (const LineCase& c : cases) {
+        const RunResult run = run_pack_in(dir.path, c.args);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, 255);
+    }
+    EXPECT_TRUE(dir_names(dir.path).empty());
+}
+
+TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
+{
+    // Options anywhere, DOS paths, the set named by either member and found without
+    // regard to case; a file that is not a member is refused and the others go on.
+    ScratchDir dir;
+    for (const std::string base : {"stage", "title"}) {
+        dir.put("data/" + base + "CL.DAT", OLD);
+        dir.put("data/" + base + "A.DAT", OLD);
+        dir.put("data/" + base + "CG.DAT", OLD);
+    }
+    dir.put("pics/STAGE1.BMP", picture_bytes(288, 144, 1, random_raw_palette(1)));
+    dir.put("pics/TITLE1.BMP", screen_bytes(2));
+    dir.put("pics/TITLE2.BMP", screen_bytes(3));
+    const RunResult run = run_pack_in(dir.path, {"DATA\\*.DAT", "PICS\\", "-m1"});
+    EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") +
+                           "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
+                           "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n" +
+                           unsupported_file_text("DATA\\TITLEA.DAT") +
+                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
+                           "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n"
+                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
+                           "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n");
+    EXPECT_EQ(run.status, 1);  // the two map members were refused
+    EXPECT_EQ(dir_names(dir / "data"), (std::vector<std::string>{"stageA.DAT", "stageCG.DAT", "stageCL.DAT",
+                                                                  "titleA.DAT", "titleCG.DAT", "titleCL.DAT"}));
+    EXPECT_EQ(read_file(dir / "data/titleCL.DAT")->size(), 2048u + 512);
+    dir.make_dir("out");
+    const RunResult converted = run_vormex2_in(dir.path, {"-M1", "DATA/TITLECL.DAT", "out/"});
+    EXPECT_EQ(converted.status, 0) << converted.out;
+}
+
+}  // namespace
