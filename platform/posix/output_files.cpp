@@ -145,6 +145,25 @@ bool link_under_temporary_name(HostFiles& files, int fd, const std::string& fina
     return false;
 }
 
+// Puts the complete temporary file in the final name's place. Where the final name holds
+// a file, the two are exchanged and the old one, now under the temporary name, removed:
+// a rename over an existing file makes ext4 write the new file's data out at once,
+// which costs several times the write itself (ARCHITECTURE.md, Performance). Where
+// nothing is there, or the file system exchanges no names, a rename.
+bool put_in_place(const std::string& temp_path, const std::string& final_path)
+{
+#if defined(RENAME_EXCHANGE)
+    if (renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, final_path.c_str(), RENAME_EXCHANGE) == 0) {
+        if (unlink(temp_path.c_str()) == 0) return true;
+        // What took the final name meanwhile cannot be removed (a directory): it gets its
+        // name back, and the output fails.
+        renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, final_path.c_str(), RENAME_EXCHANGE);
+        return false;
+    }
+#endif
+    return rename(temp_path.c_str(), final_path.c_str()) == 0;
+}
+
 }  // namespace
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -246,7 +265,7 @@ bool commit_output(HostFiles& files, OutputFile& output)
                 link_under_temporary_name(files, fd, output.final_path, output.temp_path);
     }
     const bool closed = output.stream.reset() == 0;
-    const bool renamed = named && closed && rename(output.temp_path.c_str(), output.final_path.c_str()) == 0;
+    const bool renamed = named && closed && put_in_place(output.temp_path, output.final_path);
     if (renamed) {
         forget_in_progress();
         output.temp_path.clear();
