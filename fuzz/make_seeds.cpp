@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/set_members.h"
+#include "samples/bmp_files.h"
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
 #include "samples/packed_files.h"
@@ -30,7 +31,7 @@ void write_seeds(const fs::path& out, const std::string& harness, const std::vec
 
 Bytes set_seed(const SingleSet& set)
 {
-    return join_set_members(SetMembers{set.palette, set.map, set.patterns});
+    return join_set_members(FuzzedSetMembers{set.palette, set.map, set.patterns});
 }
 
 std::vector<Bytes> single_set_seeds()
@@ -51,7 +52,7 @@ Bytes multi_set_seed(const std::vector<SetImage>& images)
     MultiSet set = multi_set(images);
     const size_t stride = images[0].picture.width == 320 ? 6144 : 4096;
     std::fill(set.maps.begin() + static_cast<long>(images.size() * stride), set.maps.end(), 0);
-    return join_set_members(SetMembers{set.palettes, set.maps, set.patterns});
+    return join_set_members(FuzzedSetMembers{set.palettes, set.maps, set.patterns});
 }
 
 std::vector<Bytes> multi_set_seeds()
@@ -126,6 +127,23 @@ std::vector<Bytes> path_seeds()
     };
 }
 
+// BMP files in the forms the reader takes: as the converter writes them, top-down,
+// with short colour tables, with the older and newer header sizes.
+std::vector<Bytes> bmp_seeds()
+{
+    Bytes colour_table(1024);
+    for (size_t i = 0; i < colour_table.size(); ++i) colour_table[i] = static_cast<uint8_t>(i * 7);
+    const Picture small = draw_picture(Drawing::CHECKERBOARD, 16, 8, 0);
+    const Picture odd = draw_picture(Drawing::STRIPES, 13, 5, 1);  // rows padded to 4 bytes
+    std::vector<Bytes> seeds;
+    for (const BmpForm& form : {BmpForm{}, BmpForm{40, true, 256}, BmpForm{40, false, 16}, BmpForm{12, false, 256},
+                                BmpForm{124, true, 2}, BmpForm{108, false, 256}})
+        seeds.push_back(bmp_file_bytes(small, colour_table, form));
+    seeds.push_back(bmp_file_bytes(odd, colour_table));
+    seeds.push_back(bmp_file_bytes(draw_picture(Drawing::RINGS, 320, 224, 2), colour_table));
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +160,7 @@ int main(int argc, char** argv)
         write_seeds(out, "fuzz_screens", screen_seeds());
         write_seeds(out, "fuzz_indexed", indexed_seeds());
         write_seeds(out, "fuzz_paths", path_seeds());
+        write_seeds(out, "fuzz_bmp_reader", bmp_seeds());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

@@ -79,7 +79,7 @@ SetCut cut_set_members(const uint8_t* data, size_t size)
     return cut;
 }
 
-Bytes join_set_members(const SetMembers& members)
+Bytes join_set_members(const FuzzedSetMembers& members)
 {
     Bytes joined;
     put_member(joined, members.palette, true);

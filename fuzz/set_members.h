@@ -37,7 +37,7 @@ struct SetCut {
 SetCut cut_set_members(const uint8_t* data, size_t size);
 
 // The members whole, for the seed corpus.
-struct SetMembers {
+struct FuzzedSetMembers {
     std::optional<Bytes> palette;
     std::optional<Bytes> map;
     std::optional<Bytes> patterns;
@@ -45,4 +45,4 @@ struct SetMembers {
 
 // The inverse of the cut: each member's stored bytes are the member with its trailing
 // zeros dropped (at most 65535 of them; throws otherwise).
-Bytes join_set_members(const SetMembers& members);
+Bytes join_set_members(const FuzzedSetMembers& members);

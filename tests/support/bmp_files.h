@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "samples/bmp_files.h"
 #include "samples/pictures.h"
 
 // A little-endian 32-bit field of a byte buffer.
@@ -30,16 +31,6 @@ struct DecodedImage {
     Bytes rgb;
 };
 std::optional<DecodedImage> decode_with_stb(const std::string& path);
-
-// A BMP file of the test's own making, in the forms that editors and libraries save
-// an 8-bit picture: the header's size, the order of the rows, the length of the
-// colour table. Rows are padded to 4 bytes.
-struct BmpForm {
-    uint32_t header_bytes = 40;    // 12 (OS/2 core), 40, 52, 56, 64, 108 or 124
-    bool top_down = false;         // a negative height, the top row first
-    uint32_t table_entries = 256;  // entries written; the colours-used field says so (0 for 256)
-};
-Bytes bmp_file_bytes(const Picture& picture, const Bytes& colour_table, const BmpForm& form = {});
 
 // The colour table (1024 bytes) that the converter makes of a raw palette.
 Bytes colour_table_of(const Bytes& raw_palette);
