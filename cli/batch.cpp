@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "dos/path.h"
 #include "modes/drivers.h"
+#include "platform/command_line.h"
 #include "platform/dir_listing.h"
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-bool is_option(const char* argument)
+bool is_option(const std::string& word)
 {
-    return argument[0] == '-' || argument[0] == '/';
+    return !word.empty() && (word[0] == '-' || word[0] == '/');
 }
 
 bool converts(Mode mode)
@@ -51,14 +52,14 @@ void dispatch(ConversionState& st, std::string& input_path)
 // Two traps of a POSIX shell, told before anything else, once a word: an unquoted
 // wildcard that the shell expanded leaves existing files where the destination stands,
 // and an absolute path is taken for an option.
-void print_hints(ConversionState& st, int argc, char** argv)
+void print_hints(ConversionState& st, const std::vector<std::string>& words)
 {
     std::vector<std::string> told;
     bool have_pattern = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
         if (std::find(told.begin(), told.end(), word) != told.end()) continue;
-        if (is_option(argv[i])) {
+        if (is_option(word)) {
             if (word[0] == '/' && host_entry_exists(word)) {
                 print_line(st.console, MSG_HINT_OPTION, {word});
                 told.push_back(word);
@@ -74,21 +75,22 @@ void print_hints(ConversionState& st, int argc, char** argv)
 
 int convert_matches(ConversionState& st, int argc, char** argv)
 {
+    const std::vector<std::string> words = command_line_words(argc, argv);
     st.src_drive.clear();
     st.src_dir.clear();
     st.dst_drive.clear();
     st.dst_dir.clear();
     st.mode = MODE_NONE;
-    print_hints(st, argc, argv);
+    print_hints(st, words);
 
     // Options and file words may come in any order: the first file word is the input
     // pattern, and the last of the others names the destination.
     std::string input_path;  // the pattern first, then each match's full path
     bool have_pattern = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& argument = words[i];
         if (is_option(argument)) {
-            parse_option(st, argument);
+            parse_option(st, argument.c_str());
         } else if (!have_pattern) {
             split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);
             input_path = argument;
