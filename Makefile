@@ -5,6 +5,8 @@
 # And:
 #   make bench  time batch conversions against the copy floor (bench/run.sh)
 #   make fuzz   every libFuzzer harness for FUZZ_SECONDS seconds (default 60), at once
+#   make windows       build/windows/vormex2.exe, cross-built with MinGW-w64
+#   make dist-windows  build/vormex2-windows.zip: the .exe, the README, the manual as text
 #   make install, make clean
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -13,8 +15,9 @@ TESTING := build/test
 SANITIZE := build/asan
 FUZZING := build/libfuzzer
 FUZZ_SECONDS ?= 60
+WINDOWS := build/windows
 
-.PHONY: all demo test bench fuzz install clean FORCE
+.PHONY: all demo test bench fuzz install clean windows dist-windows FORCE
 
 all: $(RELEASE)/vormex2
 
@@ -34,6 +37,22 @@ test:
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DVORMEX2_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+windows:
+	@scripts/deps.sh --windows --install
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	      -DVORMEX2_TESTS=OFF -DVORMEX2_BENCHMARKS=OFF
+	cmake --build $(WINDOWS) -j $(JOBS) --target vormex2
+
+# The zip of a Windows release: the .exe, the README and the manual page as plain text.
+dist-windows: windows
+	@scripts/deps.sh --dist --install
+	rm -rf build/dist-windows build/vormex2-windows.zip
+	mkdir -p build/dist-windows/vormex2
+	cp $(WINDOWS)/vormex2.exe README.md build/dist-windows/vormex2/
+	LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou docs/vormex2.1 >build/dist-windows/vormex2/vormex2.txt
+	cd build/dist-windows && zip -q -r -X ../vormex2-windows.zip vormex2
+	@echo "build/vormex2-windows.zip"
 
 bench:
 	@scripts/deps.sh --install
