@@ -3,8 +3,10 @@
 // 932 bytes), built from UTF-8 so that a test reads like the console would show it.
 #include <string>
 
-// UTF-8 text converted to code page 932 bytes.
+// UTF-8 text converted to code page 932 bytes (by iconv, or by the system's tables on
+// Windows), and back; "(not CP932)" for bytes that are not code page 932 text.
 std::string cp932(const std::string& utf8);
+std::string utf8_of_cp932(const std::string& bytes);
 
 // The usage text, exactly.
 std::string usage_text();

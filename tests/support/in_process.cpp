@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+std::string slashed(std::string text)
+{
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
 void point_at(ConversionState& st, const ScratchDir& dir, const std::string& destination)
 {
     st.src_drive.clear();

@@ -9,6 +9,18 @@
 #include "tests/support/scratch_dir.h"
 #include "tilemap/map_entry.h"
 
+// The host that the layers are built for. Windows keeps drives and finds names without
+// regard to case itself, so its host text of a path is the DOS text with the separators
+// '/'; on POSIX the host-path layer finds each component in its directory's listing.
+#if defined(_WIN32)
+constexpr bool LAYERS_ON_WINDOWS = true;
+#else
+constexpr bool LAYERS_ON_WINDOWS = false;
+#endif
+
+// A path's text with every '\' made '/' (for paths of single-byte characters).
+std::string slashed(std::string text);
+
 // A mode driver as the batch driver calls it.
 using Driver = int (*)(ConversionState&, std::string&);
 

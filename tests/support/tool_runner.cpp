@@ -84,6 +84,10 @@ void prepare_child(const RunOptions& options, const std::string& input_file, int
     for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
     if (!options.failing_allocation.empty()) setenv("VORMEX2_FAIL_ALLOCATION", options.failing_allocation.c_str(), 1);
     for (int reset : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);
+    // A launcher (wine) passes a file size limit on to the tool, but not the tool's own
+    // way of taking it (a Windows tool has no SIGXFSZ to ignore): ignored here, across
+    // exec, the limit shows as a failed write, as the tool on this host makes it.
+    if (!tool_launcher().empty() && options.tool.empty()) signal(SIGXFSZ, SIG_IGN);
     sigset_t mask;
     sigemptyset(&mask);
     if (options.interrupt_at_start) {
@@ -98,6 +102,15 @@ void prepare_child(const RunOptions& options, const std::string& input_file, int
 }
 
 }  // namespace
+
+std::string tool_launcher()
+{
+#if defined(VORMEX2_TOOL_LAUNCHER)
+    return VORMEX2_TOOL_LAUNCHER;
+#else
+    return "";
+#endif
+}
 
 StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options)
 {
@@ -119,7 +132,10 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         inotify_add_watch(watch, options.cwd.c_str(), IN_OPEN);
     }
 
-    std::vector<std::string> words = {options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY};
+    std::vector<std::string> words;
+    if (!tool_launcher().empty() && options.tool.empty()) words.push_back(tool_launcher());
+    words.push_back(options.tool.empty() ? (options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY)
+                                         : options.tool);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -131,7 +147,7 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         if (run.pid < 0) throw std::runtime_error("forkpty failed");
         if (run.pid == 0) {
             prepare_child(options, run.input_file, -1);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         run.out_fd = master;
@@ -144,7 +160,7 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
     run.pid = fork();
     if (run.pid == 0) {
         prepare_child(options, run.input_file, out_pipe[1]);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out_pipe[1]);

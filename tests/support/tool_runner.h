@@ -38,6 +38,9 @@ struct RunOptions {
     // n >= 0: the reader of standard output takes n bytes, then closes its end, as
     // `| head -c n` does.
     long output_kept = -1;
+    // Another build of the tool to run, directly (no launcher): the reference that a
+    // build for another host is compared with. Empty: the tool under test.
+    std::string tool;
 };
 
 struct RunResult {
@@ -47,6 +50,17 @@ struct RunResult {
 };
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);
+
+// Whether the tool under test is a build for Windows, run through a launcher (wine):
+// where the hosts differ, the tests state its outcome.
+#if defined(VORMEX2_TOOL_ON_WINDOWS)
+constexpr bool TOOL_ON_WINDOWS = true;
+#else
+constexpr bool TOOL_ON_WINDOWS = false;
+#endif
+
+// The program that runs the tool under test ("wine"), or empty when it runs itself.
+std::string tool_launcher();
 
 // A run started and not yet collected, for a test that acts on it meanwhile (signals
 // it, starts another beside it).
