@@ -86,6 +86,12 @@ bool is_regular_file(const std::string& host_path)
 
 bool host_entry_exists(const std::string& host_path)
 {
+    DWORD attributes = 0;
+    return entry_at(host_path, attributes);
+}
+
+bool host_entry_present(const std::string& host_path)
+{
     std::wstring wide;
     return wide_path_of(host_path, wide) && GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

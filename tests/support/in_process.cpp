@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-std::string slashed(std::string text)
+#include "dos/cp932.h"
+
+std::string as_compared(const std::string& host_path)
 {
-    for (char& c : text)
-        if (c == '\\') c = '/';
+    if (!LAYERS_ON_WINDOWS) return host_path;
+    std::string text = host_path;
+    for (char& c : text) c = c == '\\' ? '/' : static_cast<char>(upper_ascii(static_cast<unsigned char>(c)));
     return text;
 }
 

@@ -9,17 +9,19 @@
 #include "tests/support/scratch_dir.h"
 #include "tilemap/map_entry.h"
 
-// The host that the layers are built for. Windows keeps drives and finds names without
-// regard to case itself, so its host text of a path is the DOS text with the separators
-// '/'; on POSIX the host-path layer finds each component in its directory's listing.
+// The host that the layers are built for. Windows keeps drives, and its file system
+// finds a name in any case of its ASCII letters: a component there in another case is
+// used as written, where POSIX takes the stored name from its directory's listing.
 #if defined(_WIN32)
 constexpr bool LAYERS_ON_WINDOWS = true;
 #else
 constexpr bool LAYERS_ON_WINDOWS = false;
 #endif
 
-// A path's text with every '\' made '/' (for paths of single-byte characters).
-std::string slashed(std::string text);
+// A host path (of single-byte characters) as the host tells entries apart: on Windows
+// without regard to the case of letters or to which separator stands, so that two paths
+// that name one entry there compare equal; elsewhere as it is.
+std::string as_compared(const std::string& host_path);
 
 // A mode driver as the batch driver calls it.
 using Driver = int (*)(ConversionState&, std::string&);

@@ -80,17 +80,14 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
     dir.put("Data/Sub/file.scr", Bytes{1, 2, 3});
     dir.put("Data/Sub/FILE.SCR.bak", Bytes{9});
     HostFiles files;
-    // The host text of a DOS path whose components are stored as `stored`.
-    const auto host = [](const std::string& dos_path, const std::string& stored) {
-        return LAYERS_ON_WINDOWS ? slashed(dos_path) : stored;
-    };
-    const std::string with_drive = LAYERS_ON_WINDOWS ? dir.path : "C:" + dir.path;  // dropped on POSIX
-    EXPECT_EQ(host_path_for(files.directories, dir.path + "\\DATA\\SUB\\FILE.SCR"),
-              host(dir.path + "\\DATA\\SUB\\FILE.SCR", dir.path + "/Data/Sub/file.scr"));
-    EXPECT_EQ(host_path_for(files.directories, with_drive + "/data/sub/File.Scr"),
-              host(with_drive + "/data/sub/File.Scr", dir.path + "/Data/Sub/file.scr"));
-    EXPECT_EQ(host_path_for(files.directories, dir.path + "/DATA/NEW/X.BMP"),
-              host(dir.path + "/DATA/NEW/X.BMP", dir.path + "/Data/NEW/X.BMP"));
+    // A drive is dropped here; on Windows it is kept, and the scratch directory has one.
+    const std::string with_drive = LAYERS_ON_WINDOWS ? dir.path : "C:" + dir.path;
+    EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "\\DATA\\SUB\\FILE.SCR")),
+              as_compared(dir.path + "/Data/Sub/file.scr"));
+    EXPECT_EQ(as_compared(host_path_for(files.directories, with_drive + "/data/sub/File.Scr")),
+              as_compared(dir.path + "/Data/Sub/file.scr"));
+    EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "/DATA/NEW/X.BMP")),
+              as_compared(dir.path + "/Data/NEW/X.BMP"));
 
     EXPECT_TRUE(open_for_reading(files, dir.path + "/DATA/SUB/FILE.SCR"));
     EXPECT_FALSE(open_for_reading(files, dir.path + "/DATA/SUB"));  // a directory is no file
@@ -101,8 +98,8 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
     EXPECT_EQ(read_file(dir.path + "/Data/Sub/file.scr")->size(), 0u);
     EXPECT_TRUE(write_output(files, dir.path + "/DATA/SUB/NEW.BMP", ""));
     EXPECT_TRUE(file_exists(dir.path + "/Data/Sub/NEW.BMP"));
-    EXPECT_EQ(host_path_for(files.directories, dir.path + "/data/sub/new.bmp"),
-              host(dir.path + "/data/sub/new.bmp", dir.path + "/Data/Sub/NEW.BMP"));
+    EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "/data/sub/new.bmp")),
+              as_compared(dir.path + "/Data/Sub/NEW.BMP"));
     EXPECT_FALSE(start_output(files, dir.path + "/DATA/sub"));  // a directory there
     EXPECT_EQ(dir_names(dir.path + "/Data/Sub"), (std::vector<std::string>{"FILE.SCR.bak", "NEW.BMP", "file.scr"}));
 }
@@ -126,8 +123,7 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write[0]);
-        EXPECT_EQ(host_path_for(files.directories, dir.path + write[0]),
-                  LAYERS_ON_WINDOWS ? slashed(dir.path) + write[0] : dir.path + write[1]);
+        EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + write[0])), as_compared(dir.path + write[1]));
         ASSERT_TRUE(write_output(files, dir.path + write[0], "x"));
         EXPECT_EQ(read_file(dir.path + write[1]), Bytes{'x'});
     }
