@@ -19,9 +19,18 @@
 // file byte by byte; the null device gives none.
 struct KeysReadAhead {
     SRWLOCK lock = SRWLOCK_INIT;
-    std::string bytes;  // read and not yet taken
+    std::string bytes;   // read and not yet taken
     bool ended = false;  // the input is at its end (or failed): no byte comes after these
     HANDLE input = INVALID_HANDLE_VALUE;
+    HANDLE first_read = nullptr;  // an event, set once the first read has returned
+
+    KeysReadAhead() = default;
+    KeysReadAhead(const KeysReadAhead&) = delete;
+    KeysReadAhead& operator=(const KeysReadAhead&) = delete;
+    ~KeysReadAhead()
+    {
+        if (first_read != nullptr) CloseHandle(first_read);
+    }
 };
 
 namespace {
@@ -75,31 +84,32 @@ KeySource source_of_keys(HANDLE input)
     }
 }
 
-// The read-ahead thread: one byte at a time, so that the thread holds no more than the
-// polls have yet to take, until the input ends.
+// The read-ahead thread: each read takes what the pipe holds (up to a block), until
+// the input ends.
 DWORD WINAPI read_keys_ahead(void* parameter)
 {
     std::shared_ptr<KeysReadAhead>* handed = static_cast<std::shared_ptr<KeysReadAhead>*>(parameter);
     const std::shared_ptr<KeysReadAhead> keys = std::move(*handed);
     delete handed;
     for (;;) {
-        unsigned char byte = 0;
+        char block[4096];
         DWORD got = 0;
-        const bool read = ReadFile(keys->input, &byte, 1, &got, nullptr) != 0;
+        const bool read = ReadFile(keys->input, block, sizeof block, &got, nullptr) != 0;
         AcquireSRWLockExclusive(&keys->lock);
-        bool ended = !read;
-        if (read && got == 1) {
-            try {
-                keys->bytes.push_back(static_cast<char>(byte));
-            } catch (...) {
-                ended = true;  // no memory for keys: the input counts as ended
-            }
+        bool ended = !read || got == 0;
+        try {
+            keys->bytes.append(block, got);
+        } catch (...) {
+            ended = true;  // no memory for keys: the input counts as ended
         }
         keys->ended = ended;
         ReleaseSRWLockExclusive(&keys->lock);
+        SetEvent(keys->first_read);
         if (ended) return 0;
     }
 }
+
+constexpr DWORD FIRST_READ_WAIT_MS = 250;
 
 // Starts the read-ahead thread on `input`; false when it cannot be had.
 bool start_reading_ahead(KeyPoll& keys, HANDLE input)
@@ -107,6 +117,11 @@ bool start_reading_ahead(KeyPoll& keys, HANDLE input)
     try {
         keys.read_ahead = std::make_shared<KeysReadAhead>();
         keys.read_ahead->input = input;
+        keys.read_ahead->first_read = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (keys.read_ahead->first_read == nullptr) {
+            keys.read_ahead.reset();
+            return false;
+        }
         auto* handed = new std::shared_ptr<KeysReadAhead>(keys.read_ahead);
         const HANDLE thread = CreateThread(nullptr, 64 * 1024, read_keys_ahead, handed, 0, nullptr);
         if (thread == nullptr) {
@@ -115,6 +130,9 @@ bool start_reading_ahead(KeyPoll& keys, HANDLE input)
             return false;
         }
         CloseHandle(thread);
+        // What waits in the pipe already is what a peek would have seen: the first poll
+        // gives the thread a moment to take it (an empty pipe costs that moment once).
+        WaitForSingleObject(keys.read_ahead->first_read, FIRST_READ_WAIT_MS);
         return true;
     } catch (...) {
         keys.read_ahead.reset();
