@@ -68,6 +68,20 @@ std::string utf8_of_cp932(const std::string& bytes)
     return from_cp932(bytes, out) ? out : "(not CP932)";
 }
 
+std::optional<std::string> converted_from_cp932(const std::string& bytes)
+{
+    std::string out;
+    if (!from_cp932(bytes, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> converted_to_cp932(const std::string& utf8)
+{
+    std::string out;
+    if (!to_cp932(utf8, out)) return std::nullopt;
+    return out;
+}
+
 std::string usage_text()
 {
     return cp932("\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\t"

@@ -12,10 +12,25 @@
 #include <windows.h>
 #endif
 
+#include "tests/support/expected_text.h"
+
 namespace fs = std::filesystem;
 
 // The tests name files as the tool does, by their bytes; on Windows those bytes are code
-// page 932 text, which the file system holds as UTF-16.
+// page 932 text, which the file system holds as UTF-16. A Windows tool run here through
+// Wine sees the names of this host's files through Wine's Unix code page, UTF-8: a name
+// of code page 932 text is made here as its UTF-8 text, so that the tool sees those
+// characters (and a text that is no code page 932 is used as it is).
+std::string host_text(const std::string& text)
+{
+#if defined(VORMEX2_TOOL_ON_WINDOWS)
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return text;
+    return converted_from_cp932(text).value_or(text);
+#else
+    return text;
+#endif
+}
+
 fs::path host_path_of(const std::string& text)
 {
 #if defined(_WIN32)
@@ -26,7 +41,7 @@ fs::path host_path_of(const std::string& text)
     MultiByteToWideChar(932, 0, text.data(), length, wide.data(), units);
     return fs::path(wide);
 #else
-    return fs::path(text);
+    return fs::path(host_text(text));
 #endif
 }
 
@@ -40,6 +55,10 @@ std::string text_of(const fs::path& path)
     std::string text(static_cast<size_t>(bytes), '\0');
     WideCharToMultiByte(932, 0, wide.data(), length, text.data(), bytes, nullptr, nullptr);
     return text;
+#elif defined(VORMEX2_TOOL_ON_WINDOWS)
+    const std::string name = path.string();
+    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return name;
+    return converted_to_cp932(name).value_or(name);
 #else
     return path.string();
 #endif

@@ -24,6 +24,8 @@ struct ScratchDir {
 // Every path and name here is the tool's text for it: bytes on POSIX, code page 932
 // text on Windows (held as UTF-16 by the file system).
 std::filesystem::path host_path_of(const std::string& text);
+// The bytes that this host's calls take for such a text (see scratch_dir.cpp).
+std::string host_text(const std::string& text);
 std::string text_of(const std::filesystem::path& path);
 
 // The bytes of a file, or nothing when it cannot be read.

@@ -9,7 +9,9 @@
 
 #include "samples/pictures.h"
 
-enum class StandardInput { NULL_DEVICE, BYTES, CLOSED };
+// BYTES: a regular file of input_bytes; PIPE: a pipe that holds input_bytes, its
+// writer gone (so that its end follows them).
+enum class StandardInput { NULL_DEVICE, BYTES, PIPE, CLOSED };
 
 // A file removed while the run stands still: the tool's standard output starts on a
 // pipe that is already full, so that it stalls at its first write; once the tool has
@@ -23,7 +25,7 @@ struct RemovalDuringRun {
 struct RunOptions {
     std::string cwd;                  // working directory of the run
     StandardInput input = StandardInput::NULL_DEVICE;
-    Bytes input_bytes;                // for StandardInput::BYTES (a regular file)
+    Bytes input_bytes;                // for StandardInput::BYTES and PIPE (at most 64 KiB)
     long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
     bool interrupt_at_start = false;  // one Ctrl+C pending when the tool starts
     // The allocation-seam build of the tool, with this allocation failing: a block
@@ -59,6 +61,10 @@ constexpr bool TOOL_ON_WINDOWS = true;
 constexpr bool TOOL_ON_WINDOWS = false;
 #endif
 
+// The drive under which the Windows tool finds this host's files: Wine gives the root
+// of the Unix tree the drive Z:.
+constexpr const char* HOST_ROOT_DRIVE = "Z:";
+
 // The program that runs the tool under test ("wine"), or empty when it runs itself.
 std::string tool_launcher();
 
@@ -70,6 +76,7 @@ struct StartedRun {
     size_t filler = 0;  // bytes put in the pipe before the run, not its own
     long output_kept = -1;
     std::string input_file;
+    int in_fd = -1;  // the reading end of a PIPE input, until the child has it
 };
 StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options);
 RunResult finish_vormex2(StartedRun& run);
