@@ -66,9 +66,17 @@ TEST(HostileNames, LeadByteBeforeASlashStandsAloneSoUtf8DirectoriesWork)
     std::vector<std::string> expected = {in + "A.SCR", in + "B.SCR", out + "A1.BMP", out + "B1.BMP"};
     std::sort(expected.begin(), expected.end());
     for (const LeadByteCase& c : cases) {
+        // On Windows the words and names reach the tool as characters, which it holds as
+        // code page 932 text: 入力 is two whole characters there, printed so. No Windows
+        // name holds a lead byte alone, so the directories with one cannot be staged.
+        if (TOOL_ON_WINDOWS && c.source.find('\x99') != std::string::npos) continue;
+        const std::string source = TOOL_ON_WINDOWS ? cp932(c.source) : c.source;
+        // Printed upper-cased, trail bytes too (出 0x8F 0x6F shows as 0x8F 0x4F), and
+        // found all the same: the DOS rule finds names so.
+        const std::string destination = upper_cased(TOOL_ON_WINDOWS ? cp932(c.destination) : c.destination);
         const RunResult run = run_vormex2_in(dir / "work", {"-M3", c.source + "*.SCR", c.destination});
-        EXPECT_EQ(run.out, "open " + c.source + "A.SCR\n" + converted(c.destination + "A1.BMP") + "open " +
-                               c.source + "B.SCR\n" + converted(c.destination + "B1.BMP"))
+        EXPECT_EQ(run.out, "open " + source + "A.SCR\n" + converted(destination + "A1.BMP") + "open " + source +
+                               "B.SCR\n" + converted(destination + "B1.BMP"))
             << c.destination;
         EXPECT_EQ(run.status, 0) << c.destination;
         EXPECT_EQ(all_files(dir), expected) << c.destination;
@@ -97,7 +105,10 @@ TEST(HostileNames, DoubleByteNamesWithSeparatorAndLetterTrailBytes)
               "");
 
     ScratchDir sets;
-    write_single_set(sets.path, "\x95\x5C", single_set(rainbow_palette(1), tile_scene(40, 28, 1)));
+    const SingleSet set_of_names = single_set(rainbow_palette(1), tile_scene(40, 28, 1));
+    sets.put("\x95\x5C.CL", set_of_names.palette);
+    sets.put("\x95\x5C.A", set_of_names.map);
+    sets.put("\x95\x5C.CG", set_of_names.patterns);
     const RunResult set = run_vormex2_in(sets.path, {"-M0", "\x95\x5C.cg"});
     EXPECT_EQ(set.out, "open \x95\x5C.CL\nopen \x95\x5C.A\nopen \x95\x5C.CG\n" + converted("\x95\x5C.BMP"));
     EXPECT_TRUE(file_exists(sets / "\x95\x5C.BMP"));
