@@ -151,6 +151,16 @@ TEST(HostileNames, DestinationsWithDotDotSegments)
         EXPECT_EQ(all_files(dir), expected) << c.destination;
         std::remove((dir / c.written).c_str());
     }
+    // A ".." after a directory that is not there climbs out of nothing: the path names
+    // nothing, and nothing is written, neither here nor above. (Windows would take the
+    // ".." off the text first and write above the working directory.)
+    for (const std::string destination : {"missing/../", "missing/../../", "A.SCR/../"}) {
+        const RunResult run = run_vormex2_in(dir / "work", {"-M3", "A.SCR", destination});
+        const std::string printed = upper_cased(destination) + "A1.BMP";
+        EXPECT_EQ(run.out, "open A.SCR\n-->" + printed + open_error_text(printed)) << destination;
+        EXPECT_EQ(run.status, 1) << destination;
+        EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR"})) << destination;
+    }
 }
 
 // The search finds ordinary files only: a pattern that names a directory, with or
@@ -168,6 +178,29 @@ TEST(HostileNames, PatternThatNamesADirectory)
     const RunResult inside = run_vormex2_in(dir.path, {"-M3", "data/*.*"});
     EXPECT_EQ(inside.out, "open data/A.SCR\n" + converted("A1.BMP"));
     EXPECT_EQ(all_files(dir), (std::vector<std::string>{"A1.BMP", "data/A.SCR"}));
+}
+
+// Names that a host cannot take as inputs. On Windows a name such as CON or NUL, with
+// any extension, is a device wherever it stands, and a name that code page 932 cannot
+// express (é, written here as its UTF-8 bytes) reaches the tool with '?' in its place,
+// which no name holds: each is found, and cannot be opened. Here all of them are files.
+TEST(HostileNames, DeviceNamesAndNamesOutsideCodePage932)
+{
+    ScratchDir dir;
+    for (const char* name : {"A.SCR", "CON.SCR", "NUL.SCR"}) dir.put(name, one_screen());
+    write_file(dir / "\xC3\xA9.SCR", one_screen());  // this host's name, not the tool's text
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR"});
+    if (TOOL_ON_WINDOWS) {
+        EXPECT_EQ(run.out, "open ?.SCR\n" + open_error_text("?.SCR") + "open A.SCR\n" + converted("A1.BMP") +
+                               "open CON.SCR\n" + open_error_text("CON.SCR") + "open NUL.SCR\n" +
+                               open_error_text("NUL.SCR"));
+        EXPECT_EQ(run.status, 1);
+    } else {
+        EXPECT_EQ(run.out, "open A.SCR\n" + converted("A1.BMP") + "open CON.SCR\n" + converted("CON1.BMP") +
+                               "open NUL.SCR\n" + converted("NUL1.BMP") + "open \xC3\xA9.SCR\n" +
+                               converted("\xC3\xA9" "1.BMP"));
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 // Texts longer than any host limit (a name beyond 255 bytes, a path beyond 4096) are
