@@ -1,6 +1,7 @@
 # Cross-building vormex2.exe on Debian with MinGW-w64 (g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-# The program is linked statically, so that it needs no DLL beyond the system's own.
+# The program is linked statically, so that it needs no DLL beyond the system's own, and
+# a Release build is stripped (its symbols are most of its size).
 # Programs of the build (the tests) run through CMAKE_CROSSCOMPILING_EMULATOR when one
 # is given on the command line (-DCMAKE_CROSSCOMPILING_EMULATOR=wine).
 set(CMAKE_SYSTEM_NAME Windows)
@@ -19,3 +20,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
