@@ -139,8 +139,14 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     const std::string absolute_out = drive + upper_root + "/OUT/TITLE1.BMP";
     all.push_back({{"-M3", drive + dir.path + "/data/*.scr", drive + dir.path + "/out/"},
                    "open " + drive + dir.path + "/data/title.scr\n" + converted(absolute_out), "out/TITLE1.BMP"});
+    if (TOOL_ON_WINDOWS) {  // a drive alone lists that drive's working directory
+        all.push_back({{"-M3", drive + "*.scr", drive + "../out/"},
+                       "open " + drive + "title.scr\n" + converted(drive + "../OUT/TITLE1.BMP"), "out/TITLE1.BMP"});
+    }
     for (const DestinationCase& c : all) {
-        const RunResult run = run_vormex2_in(dir.path, c.args);
+        // The drive-alone case runs in data/, where its pattern finds the file.
+        const bool in_data = c.args[1].size() > 2 && c.args[1][1] == ':' && c.args[1][2] == '*';
+        const RunResult run = run_vormex2_in(in_data ? dir / "data" : dir.path, c.args);
         EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.args);
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
         if (c.written.empty()) continue;
