@@ -58,7 +58,7 @@ dist-windows: windows
 	rm -rf build/dist-windows build/vormex2-windows.zip
 	mkdir -p build/dist-windows/vormex2
 	cp $(WINDOWS)/vormex2.exe README.md build/dist-windows/vormex2/
-	LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou docs/vormex2.1 >build/dist-windows/vormex2/vormex2.txt
+	LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou docs/vormex2.1 >build/dist-windows/vormex2/vormex2.txt
 	cd build/dist-windows && zip -q -r -X ../vormex2-windows.zip vormex2
 	@echo "build/vormex2-windows.zip"
 
