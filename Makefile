@@ -6,6 +6,10 @@
 # And:
 #   make bench  time batch conversions against the copy floor (bench/run.sh)
 #   make fuzz   every libFuzzer harness for FUZZ_SECONDS seconds (default 60), at once
+#   make windows       build/windows/vormex2.exe, cross-built with MinGW-w64
+#   make test-windows  the unit tests cross-built and the end-to-end tests on the .exe,
+#                      both under Wine (in the Wine prefix WINEPREFIX, default build/wine)
+#   make dist-windows  build/vormex2-windows.zip: the .exe, the README, the manual as text
 #   make install, make clean
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -14,8 +18,15 @@ TESTING := build/test
 SANITIZE := build/asan
 FUZZING := build/libfuzzer
 FUZZ_SECONDS ?= 60
+WINDOWS := build/windows
+WINDOWS_TESTING := build/windows-test
+WINE_TESTING := build/test-wine
+WINEPREFIX ?= $(CURDIR)/build/wine
+# Wine's own messages are not the tests'; no display is needed or wanted; the tests'
+# file names are UTF-8.
+WINE_ENVIRONMENT := WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= LC_ALL=C.UTF-8
 
-.PHONY: all demo test bench fuzz install clean FORCE
+.PHONY: all demo test bench fuzz install clean windows test-windows dist-windows FORCE
 
 all: $(RELEASE)/vormex2
 
@@ -35,6 +46,43 @@ test:
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DVORMEX2_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+windows:
+	@scripts/deps.sh --windows --install
+	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	      -DVORMEX2_TESTS=OFF -DVORMEX2_BENCHMARKS=OFF
+	cmake --build $(WINDOWS) -j $(JOBS) --target vormex2
+
+# The zip of a Windows release: the .exe, the README and the manual page as plain text.
+dist-windows: windows
+	@scripts/deps.sh --dist --install
+	rm -rf build/dist-windows build/vormex2-windows.zip
+	mkdir -p build/dist-windows/vormex2
+	cp $(WINDOWS)/vormex2.exe README.md build/dist-windows/vormex2/
+	LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou docs/vormex2.1 >build/dist-windows/vormex2/vormex2.txt
+	cd build/dist-windows && zip -q -r -X ../vormex2-windows.zip vormex2
+	@echo "build/vormex2-windows.zip"
+
+# The Wine prefix is made on first use (wineboot); one Wine server serves every test and
+# is ended afterwards, whether the tests passed or not.
+test-windows: windows
+	@scripts/deps.sh --tests --windows --install
+	cmake -S . -B $(WINDOWS_TESTING) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DVORMEX2_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine
+	cmake -S . -B $(WINE_TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORMEX2_BENCHMARKS=OFF \
+	      -DVORMEX2_TOOL_LAUNCHER=wine -DVORMEX2_TOOL=$(CURDIR)/$(WINDOWS)/vormex2.exe \
+	      -DVORMEX2_SEAM_TOOL=$(CURDIR)/$(WINDOWS_TESTING)/tests/vormex2_alloc_seam.exe
+	mkdir -p $(WINEPREFIX)
+	$(WINE_ENVIRONMENT) wineserver --kill 2>/dev/null || true
+	$(WINE_ENVIRONMENT) wineserver --persistent
+	status=0; \
+	$(WINE_ENVIRONMENT) wineboot --init >/dev/null 2>&1 && \
+	$(WINE_ENVIRONMENT) cmake --build $(WINDOWS_TESTING) -j $(JOBS) && \
+	(cd $(WINDOWS_TESTING) && $(WINE_ENVIRONMENT) ctest --output-on-failure -j $(JOBS)) || status=1; \
+	cmake --build $(WINE_TESTING) -j $(JOBS) && \
+	(cd $(WINE_TESTING) && $(WINE_ENVIRONMENT) ctest --output-on-failure -j $(JOBS)) || status=1; \
+	$(WINE_ENVIRONMENT) wineserver --kill; \
+	exit $$status
 
 bench:
 	@scripts/deps.sh --install

@@ -9,14 +9,14 @@
 #include "platform/host_path.h"
 #include "run/messages.h"
 
-void print_shell_hints(ConversionState& st, int argc, char** argv)
+void print_shell_hints(ConversionState& st, const std::vector<std::string>& words)
 {
     std::vector<std::string> told;
     bool have_pattern = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
         if (std::find(told.begin(), told.end(), word) != told.end()) continue;
-        if (is_option_word(argv[i])) {
+        if (is_option_word(word)) {
             if (word[0] == '/' && host_entry_exists(word)) {
                 print_line(st.console, MSG_HINT_OPTION, {word});
                 told.push_back(word);

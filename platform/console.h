@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 
 // The console: standard output for the messages, and the key poll in place of DOS's
 // direct console input.
@@ -8,11 +9,13 @@
 // start, before any file is opened:
 // - a closed descriptor 0, 1 or 2 is opened on the null device, so that no file the
 //   tool opens later takes its number (the key poll would otherwise read an input);
-// - SIGINT is counted instead of ending the process, and interrupts no read or write;
-// - SIGPIPE is ignored: a reader of standard output that goes away costs the text,
-//   never the conversion;
-// - SIGTERM and SIGHUP remove the temporary file of the output in progress, then end
-//   the process by that signal.
+// - standard input and output pass bytes as they are (no line-end translation);
+// - Ctrl+C is counted instead of ending the process, and interrupts no read or write;
+// - a reader of standard output that goes away costs the text, never the conversion
+//   (SIGPIPE is ignored);
+// - the signals and console events that end a session (SIGTERM, SIGHUP; the console
+//   closed, the user logging off) remove the temporary file of the output in progress,
+//   then the process ends as it would have.
 void platform_init();
 
 // What standard input is, learnt at the first poll: a descriptor does not change
@@ -21,8 +24,13 @@ void platform_init();
 // file may still grow and is polled every time.
 enum class KeySource { UNKNOWN, TERMINAL, STREAM_WITH_END, OTHER, EXHAUSTED };
 
+// Keys read ahead by a thread of their own, where the host cannot tell whether a byte
+// is waiting on standard input without reading it (set up by the first poll).
+struct KeysReadAhead;
+
 struct KeyPoll {
     KeySource source = KeySource::UNKNOWN;
+    std::shared_ptr<KeysReadAhead> read_ahead;
 };
 
 // One key read that never waits. Returns the key's byte (3 for a pending Ctrl+C,
@@ -33,10 +41,16 @@ int read_console_key(KeyPoll& keys);
 
 // Standard output, where every message goes. The messages' texts are code page 932;
 // on a terminal whose locale's character set is UTF-8 they are written in UTF-8
-// instead (the bytes of paths inside them pass as they are). Everywhere else, a pipe,
-// a file, another character set, the texts are the code page 932 bytes.
+// instead (the bytes of paths inside them pass as they are). A console that takes
+// characters rather than bytes gets every text as the characters its code page 932
+// bytes stand for, whatever the console's own code page. Everywhere else, a pipe, a
+// file, another character set, the texts are the code page 932 bytes.
 struct ConsoleOut {
     bool catalogue_in_utf8 = false;
+    bool takes_characters = false;
+    // A lead byte that ended the last write to such a console, kept for the byte that
+    // follows it (0: none).
+    unsigned char held_lead = 0;
 };
 
 // The console of this process: standard output as it is now.

@@ -26,3 +26,6 @@ bool is_regular_file(const std::string& host_path);
 
 // Whether anything is at a host path, links followed.
 bool host_entry_exists(const std::string& host_path);
+
+// Whether an entry is at a host path itself: a link counts, wherever it leads.
+bool host_entry_present(const std::string& host_path);

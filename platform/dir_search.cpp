@@ -15,9 +15,12 @@ std::vector<std::string> find_matching_files(HostFiles& files, const std::string
     std::string drive, dir, fname, ext;
     split_path(dos_pattern, &drive, &dir, &fname, &ext);
     const std::string pattern_name = fname + ext;
+    // The directory part of a DOS path ends in its separator, so its host text does too,
+    // unless it is empty (the working directory) or, where the host keeps drives, a
+    // drive alone ("C:", the working directory of that drive): either is listed as it
+    // stands, and its names follow it directly.
     std::string host_dir = host_path_for(files.directories, drive + dir);
-    if (host_dir.empty()) host_dir.assign(1, '.');
-    if (host_dir.back() != '/') host_dir += '/';
+    if (host_dir.empty()) host_dir = "./";
 
     const std::vector<ListedName> listed =
         files.memory != nullptr ? list_memory_directory(*files.memory, host_dir) : list_directory_kinds(host_dir);

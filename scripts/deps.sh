@@ -1,19 +1,24 @@
 #!/bin/sh
 # The one probe of what the build needs from the machine, for the Makefile and CI.
-#   scripts/deps.sh [--tests] [--fuzz] [--install]
+#   scripts/deps.sh [--tests] [--fuzz] [--windows] [--dist] [--install]
 # Without options: what building the tool needs (cmake, a C++ compiler, make).
 #   --tests    also what the tests need (GoogleTest, stb_image, and two other writers of
 #              BMP files for the pack tool's tests: Pillow and ImageMagick)
 #   --fuzz     also what the fuzz harnesses need (clang++ and its fuzzer runtime)
+#   --windows  also what the Windows build needs (MinGW-w64); with --tests, Wine to run
+#              its tests (the GoogleTest sources come with libgtest-dev)
+#   --dist     also what packing the Windows zip needs (zip, groff for the manual)
 #   --install  install what is missing: as root through apt-get (after apt-get update);
 #              otherwise print the one command to run and stop
 # Exit status 0 when nothing is missing (or it was installed), 1 otherwise.
 set -u
-tests=0 fuzz=0 install=0
+tests=0 fuzz=0 windows=0 dist=0 install=0
 for option in "$@"; do
     case $option in
     --tests) tests=1 ;;
     --fuzz) fuzz=1 ;;
+    --windows) windows=1 ;;
+    --dist) dist=1 ;;
     --install) install=1 ;;
     *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
     esac
@@ -47,7 +52,21 @@ if [ "$fuzz" = 1 ]; then
     command -v clang++ >/dev/null 2>&1 || need clang
     fuzzer_links || need libclang-rt-14-dev
 fi
+if [ "$windows" = 1 ]; then
+    command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need g++-mingw-w64-x86-64-posix
+    if [ "$tests" = 1 ]; then
+        [ -f /usr/src/googletest/CMakeLists.txt ] || need libgtest-dev
+        command -v wine >/dev/null 2>&1 || need wine
+        [ -x /usr/lib/wine/wine64 ] || need wine64
+    fi
+fi
+if [ "$dist" = 1 ]; then
+    command -v zip >/dev/null 2>&1 || need zip
+    command -v groff >/dev/null 2>&1 || need groff-base
+fi
 [ -z "$missing" ] && exit 0
+missing=$(printf '%s\n' $missing | awk '!seen[$0]++' | tr '\n' ' ')
+missing=${missing% }
 
 packages=${missing# }
 if [ "$install" = 1 ] && [ "$(id -u)" = 0 ]; then

@@ -55,3 +55,9 @@ bool host_entry_exists(const std::string& host_path)
     struct stat info;
     return stat(host_path.c_str(), &info) == 0;
 }
+
+bool host_entry_present(const std::string& host_path)
+{
+    struct stat info;
+    return lstat(host_path.c_str(), &info) == 0;
+}

@@ -135,7 +135,13 @@ TEST(CommandLine, ExitStatusTellsHowTheRunEnded)
     for (const StatusCase& c : cases) {
         RunOptions options;
         options.cwd = dir.path;
-        options.interrupt_at_start = c.interrupted;
+        // Wine drops a Ctrl+C pending before its own start: on Windows the abort is the
+        // key, byte 3.
+        options.interrupt_at_start = c.interrupted && !TOOL_ON_WINDOWS;
+        if (c.interrupted && TOOL_ON_WINDOWS) {
+            options.input = StandardInput::BYTES;
+            options.input_bytes = {3};
+        }
         EXPECT_EQ(run_vormex2(c.args, options).status, c.status) << c.what;
     }
 }

@@ -181,7 +181,14 @@ TEST(HostSafety, TerminatedBatchRemovesItsTemporaryFileAndEndsBySignal)
             const RunResult run = signalled_batch(dir, ending, over_earlier_outputs);
             EXPECT_EQ(run.signal, ending);
             expect_every_bmp_whole(dir / "out");
-            EXPECT_EQ(temporary_files(dir / "out"), std::vector<std::string>{});
+            if (TOOL_ON_WINDOWS) {
+                // Wine ends a Windows process on these signals at once, as on SIGKILL: they
+                // raise none of the console events (the console closed, the session ended)
+                // on which the tool removes its temporary file. At most that one stays.
+                EXPECT_LE(temporary_files(dir / "out").size(), 1u);
+            } else {
+                EXPECT_EQ(temporary_files(dir / "out"), std::vector<std::string>{});
+            }
         }
 }
 
@@ -190,11 +197,15 @@ TEST(HostSafety, LinkAtAnOutputNameIsReplacedAndItsTargetUntouched)
     struct LinkCase {
         const char* what;
         const char* link_target;  // relative to out/
+        // Wine shows a Windows program a link as the file it leads to: a link to the
+        // input being read is that input there, and refused as the input itself would
+        // be (an open error); the link and the input stay.
+        bool refused_on_windows;
     };
     const LinkCase cases[] = {
-        {"a file outside the destination", "../elsewhere/KEEP.TXT"},
-        {"an input read and closed before", "../A.SCR"},
-        {"nothing", "../missing/NOTHING"},
+        {"a file outside the destination", "../elsewhere/KEEP.TXT", false},
+        {"an input read and closed before", "../A.SCR", true},
+        {"nothing", "../missing/NOTHING", false},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,10 +216,16 @@ TEST(HostSafety, LinkAtAnOutputNameIsReplacedAndItsTargetUntouched)
         dir.make_dir("out");
         ASSERT_EQ(symlink(c.link_target, (dir / "out/A1.BMP").c_str()), 0);
         const RunResult run = run_vormex2_in(dir.path, {"-M3", "A.SCR", "out/"});
-        EXPECT_EQ(run.out, "open A.SCR\n-->OUT/A1.BMP\n");
-        EXPECT_EQ(run.status, 0);
-        EXPECT_FALSE(std::filesystem::is_symlink(dir / "out/A1.BMP"));
-        EXPECT_EQ(read_bmp(dir / "out/A1.BMP")->file_size, SCREEN_BMP);
+        if (TOOL_ON_WINDOWS && c.refused_on_windows) {
+            EXPECT_EQ(run.out, "open A.SCR\n-->OUT/A1.BMP" + open_error_text("OUT/A1.BMP"));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_TRUE(std::filesystem::is_symlink(dir / "out/A1.BMP"));
+        } else {
+            EXPECT_EQ(run.out, "open A.SCR\n-->OUT/A1.BMP\n");
+            EXPECT_EQ(run.status, 0);
+            EXPECT_FALSE(std::filesystem::is_symlink(dir / "out/A1.BMP"));
+            EXPECT_EQ(read_bmp(dir / "out/A1.BMP")->file_size, SCREEN_BMP);
+        }
         EXPECT_EQ(read_file(dir / "elsewhere/KEEP.TXT"), (Bytes{'k', 'e', 'e', 'p'}));
         EXPECT_EQ(read_file(dir / "A.SCR"), input);
     }
@@ -272,6 +289,7 @@ constexpr bool UNDER_ADDRESS_SANITIZER = true;
 constexpr bool UNDER_ADDRESS_SANITIZER = false;
 #endif
 
+#if !defined(VORMEX2_TOOL_ON_WINDOWS)  // Wine cannot start under an address space limit (it aborts)
 TEST(HostSafety, MemoryLimitThatCannotHoldTheMatchesGivesTheAllocationMessage)
 {
     if (UNDER_ADDRESS_SANITIZER) GTEST_SKIP() << "AddressSanitizer cannot start under an address space limit";
@@ -295,6 +313,7 @@ TEST(HostSafety, MemoryLimitThatCannotHoldTheMatchesGivesTheAllocationMessage)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.signal, 0);
 }
+#endif
 
 TEST(HostSafety, SecondAbortEndsTheRunInTheFileThatReadsIt)
 {

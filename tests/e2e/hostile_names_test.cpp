@@ -66,9 +66,17 @@ TEST(HostileNames, LeadByteBeforeASlashStandsAloneSoUtf8DirectoriesWork)
     std::vector<std::string> expected = {in + "A.SCR", in + "B.SCR", out + "A1.BMP", out + "B1.BMP"};
     std::sort(expected.begin(), expected.end());
     for (const LeadByteCase& c : cases) {
+        // On Windows the words and names reach the tool as characters, which it holds as
+        // code page 932 text: 入力 is two whole characters there, printed so. No Windows
+        // name holds a lead byte alone, so the directories with one cannot be staged.
+        if (TOOL_ON_WINDOWS && c.source.find('\x99') != std::string::npos) continue;
+        const std::string source = TOOL_ON_WINDOWS ? cp932(c.source) : c.source;
+        // Printed upper-cased, trail bytes too (出 0x8F 0x6F shows as 0x8F 0x4F), and
+        // found all the same: the DOS rule finds names so.
+        const std::string destination = upper_cased(TOOL_ON_WINDOWS ? cp932(c.destination) : c.destination);
         const RunResult run = run_vormex2_in(dir / "work", {"-M3", c.source + "*.SCR", c.destination});
-        EXPECT_EQ(run.out, "open " + c.source + "A.SCR\n" + converted(c.destination + "A1.BMP") + "open " +
-                               c.source + "B.SCR\n" + converted(c.destination + "B1.BMP"))
+        EXPECT_EQ(run.out, "open " + source + "A.SCR\n" + converted(destination + "A1.BMP") + "open " + source +
+                               "B.SCR\n" + converted(destination + "B1.BMP"))
             << c.destination;
         EXPECT_EQ(run.status, 0) << c.destination;
         EXPECT_EQ(all_files(dir), expected) << c.destination;
@@ -97,7 +105,10 @@ TEST(HostileNames, DoubleByteNamesWithSeparatorAndLetterTrailBytes)
               "");
 
     ScratchDir sets;
-    write_single_set(sets.path, "\x95\x5C", single_set(rainbow_palette(1), tile_scene(40, 28, 1)));
+    const SingleSet set_of_names = single_set(rainbow_palette(1), tile_scene(40, 28, 1));
+    sets.put("\x95\x5C.CL", set_of_names.palette);
+    sets.put("\x95\x5C.A", set_of_names.map);
+    sets.put("\x95\x5C.CG", set_of_names.patterns);
     const RunResult set = run_vormex2_in(sets.path, {"-M0", "\x95\x5C.cg"});
     EXPECT_EQ(set.out, "open \x95\x5C.CL\nopen \x95\x5C.A\nopen \x95\x5C.CG\n" + converted("\x95\x5C.BMP"));
     EXPECT_TRUE(file_exists(sets / "\x95\x5C.BMP"));
@@ -140,6 +151,16 @@ TEST(HostileNames, DestinationsWithDotDotSegments)
         EXPECT_EQ(all_files(dir), expected) << c.destination;
         std::remove((dir / c.written).c_str());
     }
+    // A ".." after a directory that is not there climbs out of nothing: the path names
+    // nothing, and nothing is written, neither here nor above. (Windows would take the
+    // ".." off the text first and write above the working directory.)
+    for (const std::string destination : {"missing/../", "missing/../../", "A.SCR/../"}) {
+        const RunResult run = run_vormex2_in(dir / "work", {"-M3", "A.SCR", destination});
+        const std::string printed = upper_cased(destination) + "A1.BMP";
+        EXPECT_EQ(run.out, "open A.SCR\n-->" + printed + open_error_text(printed)) << destination;
+        EXPECT_EQ(run.status, 1) << destination;
+        EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR"})) << destination;
+    }
 }
 
 // The search finds ordinary files only: a pattern that names a directory, with or
@@ -157,6 +178,29 @@ TEST(HostileNames, PatternThatNamesADirectory)
     const RunResult inside = run_vormex2_in(dir.path, {"-M3", "data/*.*"});
     EXPECT_EQ(inside.out, "open data/A.SCR\n" + converted("A1.BMP"));
     EXPECT_EQ(all_files(dir), (std::vector<std::string>{"A1.BMP", "data/A.SCR"}));
+}
+
+// Names that a host cannot take as inputs. On Windows a name such as CON or NUL, with
+// any extension, is a device wherever it stands, and a name that code page 932 cannot
+// express (é, written here as its UTF-8 bytes) reaches the tool with '?' in its place,
+// which no name holds: each is found, and cannot be opened. Here all of them are files.
+TEST(HostileNames, DeviceNamesAndNamesOutsideCodePage932)
+{
+    ScratchDir dir;
+    for (const char* name : {"A.SCR", "CON.SCR", "NUL.SCR"}) dir.put(name, one_screen());
+    write_file(dir / "\xC3\xA9.SCR", one_screen());  // this host's name, not the tool's text
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR"});
+    if (TOOL_ON_WINDOWS) {
+        EXPECT_EQ(run.out, "open ?.SCR\n" + open_error_text("?.SCR") + "open A.SCR\n" + converted("A1.BMP") +
+                               "open CON.SCR\n" + open_error_text("CON.SCR") + "open NUL.SCR\n" +
+                               open_error_text("NUL.SCR"));
+        EXPECT_EQ(run.status, 1);
+    } else {
+        EXPECT_EQ(run.out, "open A.SCR\n" + converted("A1.BMP") + "open CON.SCR\n" + converted("CON1.BMP") +
+                               "open NUL.SCR\n" + converted("NUL1.BMP") + "open \xC3\xA9.SCR\n" +
+                               converted("\xC3\xA9" "1.BMP"));
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 // Texts longer than any host limit (a name beyond 255 bytes, a path beyond 4096) are

@@ -290,16 +290,27 @@ TEST(Mode1, OtherNamesAreRefusedWithoutUsingAnEarlierSet)
     // The suffix is the last two bytes of the base name, even where the byte before
     // them is a lead byte (code page 932 0x83 0x43 would be one character): 0x83 C L
     // is the palette member of the set 0x83.
-    write_multi_set(dir.path, "\x83", ".X", multi_set(set_images(1)));
+    const MultiSet lead_set = multi_set(set_images(1));
+    dir.put("\x83" "CL.X", lead_set.palettes);
+    dir.put("\x83" "A.X", lead_set.maps);
+    dir.put("\x83" "CG.X", lead_set.patterns);
     const RunResult run = run_vormex2_in(dir.path, {"-M1", "*.X"});
     // Found in byte order: A.X, C.X, CG.X, CL.X, ZZ.X, then the three 0x83 members.
     const std::string set_lines = opened("CL.X", "A.X", "CG.X") + converted("1.BMP");
-    const std::string lead_lines = opened("\x83" "CL.X", "\x83" "A.X", "\x83" "CG.X") + converted("\x83" "1.BMP");
+    // The set's output 0x83 '1' is no code page 932 text (a lead byte before a byte that
+    // cannot be its trail byte), so no Windows name can hold it: there it cannot be
+    // created, an open error.
+    const std::string lead_output = TOOL_ON_WINDOWS ? "-->\x83" "1.BMP" + open_error_text("\x83" "1.BMP")
+                                                    : converted("\x83" "1.BMP");
+    const std::string lead_lines = opened("\x83" "CL.X", "\x83" "A.X", "\x83" "CG.X") + lead_output;
     EXPECT_EQ(run.out, unsupported_file_text("A.X") + unsupported_file_text("C.X") + set_lines + set_lines +
                            unsupported_file_text("ZZ.X") + unsupported_file_text("\x83" "A.X") + lead_lines +
                            lead_lines);
     EXPECT_EQ(run.status, 1);
-    expect_image(dir / "\x83" "1.BMP", set_image(0));
+    if (TOOL_ON_WINDOWS)
+        EXPECT_FALSE(file_exists(dir / "\x83" "1.BMP"));
+    else
+        expect_image(dir / "\x83" "1.BMP", set_image(0));
 }
 
 TEST(Mode1, CtrlCEndsTheSetButNotTheBatch)

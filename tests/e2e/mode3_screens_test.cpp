@@ -107,7 +107,8 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     struct DestinationCase {
         std::vector<std::string> args;
         std::string out;
-        std::string written;  // where the BMP lands, below the scratch directory
+        std::string written;  // where the BMP lands, below the scratch directory; empty: nowhere
+        int status = 0;
     };
     const DestinationCase cases[] = {
         // The upper-cased path finds the lower-case directory it names.
@@ -118,22 +119,37 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
          "second/TITLE1.BMP"},
         // Without its final separator "second" is a file name: the current directory.
         {{"-M3", "data/*.scr", "second"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
-        {{"-M3", "C:data/*.scr", "D:"}, "open C:data/title.scr\n" + converted("D:TITLE1.BMP"), "TITLE1.BMP"},
     };
+    // Drives: this host has one tree, and a drive is dropped. On Windows drives are real:
+    // C: names another drive than the scratch directory's, and a drive alone is that
+    // drive's working directory.
+    std::vector<DestinationCase> all(std::begin(cases), std::end(cases));
+    const std::string drive = TOOL_ON_WINDOWS ? HOST_ROOT_DRIVE : "C:";
+    if (TOOL_ON_WINDOWS) {
+        all.push_back({{"-M3", "C:data/*.scr", "D:"}, not_found_text("C:DATA/*.SCR"), "", 1});
+        all.push_back({{"-M3", drive + "data/*.scr", drive}, "open " + drive + "data/title.scr\n" + converted(drive + "TITLE1.BMP"),
+                       "TITLE1.BMP"});
+    } else {
+        all.push_back({{"-M3", "C:data/*.scr", "D:"}, "open C:data/title.scr\n" + converted("D:TITLE1.BMP"), "TITLE1.BMP"});
+    }
     // An absolute path needs a drive in front, since a word beginning with '/' is an
     // option; its upper-cased output path still finds the scratch directory.
     std::string upper_root = dir.path;
     upper_case_in_place_for_test(upper_root);
-    const std::string absolute_out = "C:" + upper_root + "/OUT/TITLE1.BMP";
-    const DestinationCase absolute = {{"-M3", "C:" + dir.path + "/data/*.scr", "C:" + dir.path + "/out/"},
-                                      "open C:" + dir.path + "/data/title.scr\n" + converted(absolute_out),
-                                      "out/TITLE1.BMP"};
-    std::vector<DestinationCase> all(std::begin(cases), std::end(cases));
-    all.push_back(absolute);
+    const std::string absolute_out = drive + upper_root + "/OUT/TITLE1.BMP";
+    all.push_back({{"-M3", drive + dir.path + "/data/*.scr", drive + dir.path + "/out/"},
+                   "open " + drive + dir.path + "/data/title.scr\n" + converted(absolute_out), "out/TITLE1.BMP"});
+    if (TOOL_ON_WINDOWS) {  // a drive alone lists that drive's working directory
+        all.push_back({{"-M3", drive + "*.scr", drive + "../out/"},
+                       "open " + drive + "title.scr\n" + converted(drive + "../OUT/TITLE1.BMP"), "out/TITLE1.BMP"});
+    }
     for (const DestinationCase& c : all) {
-        const RunResult run = run_vormex2_in(dir.path, c.args);
+        // The drive-alone case runs in data/, where its pattern finds the file.
+        const bool in_data = c.args[1].size() > 2 && c.args[1][1] == ':' && c.args[1][2] == '*';
+        const RunResult run = run_vormex2_in(in_data ? dir / "data" : dir.path, c.args);
         EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
+        if (c.written.empty()) continue;
         expect_screen(dir / c.written, 0);
         std::remove((dir / c.written).c_str());
     }
@@ -172,18 +188,24 @@ TEST(Mode3, CtrlCEndsTheFileAndASecondOneTheBatch)
         {"SIGINT counted like the key", {}, true, a_stopped + b_whole},
         {"SIGINT, then byte 3 for the batch", {3}, true, a_stopped + abort_text()},
     };
-    for (const AbortCase& c : cases) {
-        RunOptions options;
-        options.cwd = dir.path;
-        options.input = StandardInput::BYTES;
-        options.input_bytes = c.keys;
-        options.interrupt_at_start = c.interrupt_first;
-        const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
-        EXPECT_EQ(run.out, c.out) << c.what;
-        EXPECT_EQ(run.status, 1) << c.what;  // an abort was read
-        for (const std::string& name : dir_names(dir.path))
-            if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
-    }
+    // The keys from a file and from a pipe whose bytes wait in it.
+    for (StandardInput input : {StandardInput::BYTES, StandardInput::PIPE})
+        for (const AbortCase& c : cases) {
+            const std::string what = std::string(c.what) + (input == StandardInput::PIPE ? ", from a pipe" : "");
+            // Wine drops a Ctrl+C that is pending before its own start (its SIGINT
+            // reaches no console handler yet): no Windows outcome can be staged.
+            if (TOOL_ON_WINDOWS && c.interrupt_first) continue;
+            RunOptions options;
+            options.cwd = dir.path;
+            options.input = input;
+            options.input_bytes = c.keys;
+            options.interrupt_at_start = c.interrupt_first;
+            const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
+            EXPECT_EQ(run.out, c.out) << what;
+            EXPECT_EQ(run.status, 1) << what;  // an abort was read
+            for (const std::string& name : dir_names(dir.path))
+                if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
+        }
 }
 
 TEST(Mode3, ClosedStandardInputNeverAborts)

@@ -54,7 +54,7 @@ void expect_converted_round_trip(const ScratchDir& dir, int mode, const std::str
 TEST(PackRoundTrip, EverySampleOfEveryMode)
 {
     ScratchDir samples;
-    ASSERT_EQ(std::system((std::string(MAKE_SAMPLES_BINARY) + " " + samples.path + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((std::string(VORMEX2_MAKE_SAMPLES) + " " + samples.path + " >/dev/null").c_str()), 0);
     int game_files_tried = 0;
     for (int mode = 0; mode <= 4; ++mode) {
         const std::string folder = samples / ("mode" + std::to_string(mode));

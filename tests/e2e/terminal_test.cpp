@@ -1,6 +1,8 @@
 // The console text on a terminal: in UTF-8 where the locale's character set is UTF-8,
 // the bytes of paths passed as they are; the code page 932 bytes on any other terminal
-// (and on pipes and files, as every other test shows).
+// (and on pipes and files, as every other test shows). A Windows build on a terminal
+// writes to a console (Wine's, which draws on the terminal): there every text shows as
+// the characters of its code page 932 bytes, paths included.
 #include <gtest/gtest.h>
 
 #include "samples/screen_records.h"
@@ -9,6 +11,45 @@
 #include "tests/support/tool_runner.h"
 
 namespace {
+
+// The lines that a terminal shows of `bytes` (UTF-8), each without its trailing blanks:
+// LF (after CR or not) ends a line, a tab moves to the next multiple of 8 columns, and of
+// the control sequences (ESC [ ... final byte) that Wine's console writes, "cursor
+// forward" moves over blank columns while the others change nothing that shows. A
+// column is a character here, which holds where the sequences follow single-width text.
+std::vector<std::string> screen_lines(const std::string& bytes)
+{
+    std::vector<std::string> lines(1);
+    size_t column = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        std::string& line = lines.back();
+        if (c == '\x1B' && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+            if (end < bytes.size() && bytes[end] == 'C') {
+                const std::string count = bytes.substr(i + 2, end - i - 2);
+                const size_t n = count.empty() ? 1 : std::stoul(count);
+                line.append(n, ' ');
+                column += n;
+            }
+            i = end;
+        } else if (c == '\r') {
+        } else if (c == '\n') {
+            lines.emplace_back();
+            column = 0;
+        } else if (c == '\t') {
+            const size_t n = 8 - column % 8;
+            line.append(n, ' ');
+            column += n;
+        } else {
+            line += c;
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;  // not a continuation byte
+        }
+    }
+    for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
 
 RunResult on_terminal(const ScratchDir& dir, const std::vector<std::string>& args, const char* locale)
 {
@@ -42,6 +83,13 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
+        if (TOOL_ON_WINDOWS) {
+            // The console shows characters whatever the locale; on a terminal of another
+            // character set Wine's console can only draw them as '?', which says nothing
+            // of the tool.
+            EXPECT_EQ(screen_lines(on_terminal(dir, c.args, "C.UTF-8").out), screen_lines(utf8_of_cp932(c.cp932)));
+            continue;
+        }
         EXPECT_EQ(on_terminal(dir, c.args, "C.UTF-8").out, c.utf8);
         EXPECT_EQ(on_terminal(dir, c.args, "C").out, c.cp932);
     }

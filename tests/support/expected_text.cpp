@@ -1,23 +1,84 @@
 #include "tests/support/expected_text.h"
 
-#include <iconv.h>
-
 #include <stdexcept>
 
-std::string cp932(const std::string& utf8)
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
+
+namespace {
+
+#if defined(_WIN32)
+// The system's own tables: code page 932 and UTF-8 (65001) through UTF-16.
+bool convert(const std::string& text, unsigned from_page, unsigned to_page, std::string& out)
 {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
+    out.clear();
+    if (text.empty()) return true;
+    const int length = static_cast<int>(text.size());
+    const int units = MultiByteToWideChar(from_page, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (units <= 0) return false;
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(from_page, MB_ERR_INVALID_CHARS, text.data(), length, wide.data(), units);
+    BOOL lost = FALSE;
+    BOOL* lost_flag = to_page == CP_UTF8 ? nullptr : &lost;  // UTF-8 loses nothing, and takes no flag
+    const int bytes = WideCharToMultiByte(to_page, 0, wide.data(), units, nullptr, 0, nullptr, lost_flag);
+    if (bytes <= 0) return false;
+    out.resize(static_cast<size_t>(bytes));
+    WideCharToMultiByte(to_page, 0, wide.data(), units, out.data(), bytes, nullptr, lost_flag);
+    return !lost;
+}
+
+bool to_cp932(const std::string& utf8, std::string& out) { return convert(utf8, CP_UTF8, 932, out); }
+bool from_cp932(const std::string& bytes, std::string& out) { return convert(bytes, 932, CP_UTF8, out); }
+#else
+bool convert(const std::string& text, const char* from_set, const char* to_set, std::string& out)
+{
+    iconv_t cd = iconv_open(to_set, from_set);
     if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv has no CP932");
-    std::string in = utf8;
-    std::string out(in.size() * 2 + 16, '\0');
+    std::string in = text;
+    out.assign(in.size() * 3 + 16, '\0');
     char* from = in.data();
     size_t from_left = in.size();
     char* to = out.data();
     size_t to_left = out.size();
     const size_t done = iconv(cd, &from, &from_left, &to, &to_left);
     iconv_close(cd);
-    if (done == static_cast<size_t>(-1)) throw std::runtime_error("not CP932: " + utf8);
     out.resize(out.size() - to_left);
+    return done != static_cast<size_t>(-1);
+}
+
+bool to_cp932(const std::string& utf8, std::string& out) { return convert(utf8, "UTF-8", "CP932", out); }
+bool from_cp932(const std::string& bytes, std::string& out) { return convert(bytes, "CP932", "UTF-8", out); }
+#endif
+
+}  // namespace
+
+std::string cp932(const std::string& utf8)
+{
+    std::string out;
+    if (!to_cp932(utf8, out)) throw std::runtime_error("not CP932: " + utf8);
+    return out;
+}
+
+std::string utf8_of_cp932(const std::string& bytes)
+{
+    std::string out;
+    return from_cp932(bytes, out) ? out : "(not CP932)";
+}
+
+std::optional<std::string> converted_from_cp932(const std::string& bytes)
+{
+    std::string out;
+    if (!from_cp932(bytes, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> converted_to_cp932(const std::string& utf8)
+{
+    std::string out;
+    if (!to_cp932(utf8, out)) return std::nullopt;
     return out;
 }
 

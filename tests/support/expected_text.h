@@ -1,10 +1,16 @@
 #pragma once
 // The console texts the end-to-end tests expect, as the tool prints them (code page
 // 932 bytes), built from UTF-8 so that a test reads like the console would show it.
+#include <optional>
 #include <string>
 
-// UTF-8 text converted to code page 932 bytes.
+// UTF-8 text converted to code page 932 bytes (by iconv, or by the system's tables on
+// Windows), and back; "(not CP932)" for bytes that are not code page 932 text.
 std::string cp932(const std::string& utf8);
+std::string utf8_of_cp932(const std::string& bytes);
+// The same conversions, nothing for a text that the other side cannot hold.
+std::optional<std::string> converted_from_cp932(const std::string& bytes);
+std::optional<std::string> converted_to_cp932(const std::string& utf8);
 
 // The usage text, exactly.
 std::string usage_text();

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/cp932.h"
+
+std::string as_compared(const std::string& host_path)
+{
+    if (!LAYERS_ON_WINDOWS) return host_path;
+    std::string text = host_path;
+    for (char& c : text) c = c == '\\' ? '/' : static_cast<char>(upper_ascii(static_cast<unsigned char>(c)));
+    return text;
+}
+
 void point_at(ConversionState& st, const ScratchDir& dir, const std::string& destination)
 {
     st.src_drive.clear();

@@ -9,6 +9,20 @@
 #include "tests/support/scratch_dir.h"
 #include "tilemap/map_entry.h"
 
+// The host that the layers are built for. Windows keeps drives, and its file system
+// finds a name in any case of its ASCII letters: a component there in another case is
+// used as written, where POSIX takes the stored name from its directory's listing.
+#if defined(_WIN32)
+constexpr bool LAYERS_ON_WINDOWS = true;
+#else
+constexpr bool LAYERS_ON_WINDOWS = false;
+#endif
+
+// A host path (of single-byte characters) as the host tells entries apart: on Windows
+// without regard to the case of letters or to which separator stands, so that two paths
+// that name one entry there compare equal; elsewhere as it is.
+std::string as_compared(const std::string& host_path);
+
 // A mode driver as the batch driver calls it.
 using Driver = int (*)(ConversionState&, std::string&);
 

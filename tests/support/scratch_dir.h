@@ -1,5 +1,6 @@
 #pragma once
 // Scratch directories for the tests, and reading back what a run left in them.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,13 @@ struct ScratchDir {
     void put(const std::string& name, const Bytes& bytes) const;
     void make_dir(const std::string& name) const;
 };
+
+// Every path and name here is the tool's text for it: bytes on POSIX, code page 932
+// text on Windows (held as UTF-16 by the file system).
+std::filesystem::path host_path_of(const std::string& text);
+// The bytes that this host's calls take for such a text (see scratch_dir.cpp).
+std::string host_text(const std::string& text);
+std::string text_of(const std::filesystem::path& path);
 
 // The bytes of a file, or nothing when it cannot be read.
 std::optional<Bytes> read_file(const std::string& path);

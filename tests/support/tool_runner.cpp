@@ -50,7 +50,7 @@ void wait_for_open(int watch, const std::string& name)
 }
 
 // In the child, before exec: working directory, standard input, limits and signals.
-void prepare_child(const RunOptions& options, const std::string& input_file, int out_fd)
+void prepare_child(const RunOptions& options, const StartedRun& run, int out_fd)
 {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (options.on_terminal) {
@@ -63,8 +63,10 @@ void prepare_child(const RunOptions& options, const std::string& input_file, int
         dup2(out_fd, STDOUT_FILENO);
         if (options.input == StandardInput::CLOSED) {
             close(STDIN_FILENO);
+        } else if (options.input == StandardInput::PIPE) {
+            dup2(run.in_fd, STDIN_FILENO);
         } else {
-            const int in = open(options.input == StandardInput::BYTES ? input_file.c_str() : "/dev/null", O_RDONLY);
+            const int in = open(options.input == StandardInput::BYTES ? run.input_file.c_str() : "/dev/null", O_RDONLY);
             dup2(in, STDIN_FILENO);
             if (in != STDIN_FILENO) close(in);
         }
@@ -84,6 +86,10 @@ void prepare_child(const RunOptions& options, const std::string& input_file, int
     for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
     if (!options.failing_allocation.empty()) setenv("VORMEX2_FAIL_ALLOCATION", options.failing_allocation.c_str(), 1);
     for (int reset : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);
+    // A launcher (wine) passes a file size limit on to the tool, but not the tool's own
+    // way of taking it (a Windows tool has no SIGXFSZ to ignore): ignored here, across
+    // exec, the limit shows as a failed write, as the tool on this host makes it.
+    if (!tool_launcher().empty() && options.tool.empty()) signal(SIGXFSZ, SIG_IGN);
     sigset_t mask;
     sigemptyset(&mask);
     if (options.interrupt_at_start) {
@@ -99,6 +105,15 @@ void prepare_child(const RunOptions& options, const std::string& input_file, int
 
 }  // namespace
 
+std::string tool_launcher()
+{
+#if defined(VORMEX2_TOOL_LAUNCHER)
+    return VORMEX2_TOOL_LAUNCHER;
+#else
+    return "";
+#endif
+}
+
 StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options)
 {
     StartedRun run;
@@ -111,6 +126,15 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         run.input_file = name;
         write_file(run.input_file, options.input_bytes);
     }
+    if (options.input == StandardInput::PIPE) {
+        int in_pipe[2];
+        if (pipe2(in_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        const ssize_t size = static_cast<ssize_t>(options.input_bytes.size());
+        if (size > 0 && write(in_pipe[1], options.input_bytes.data(), options.input_bytes.size()) != size)
+            throw std::runtime_error("the input does not fit in a pipe");
+        close(in_pipe[1]);
+        run.in_fd = in_pipe[0];
+    }
     const RemovalDuringRun* removal = options.removal.empty() ? nullptr : &options.removal.front();
     int watch = -1;
     if (removal != nullptr) {
@@ -119,10 +143,17 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         inotify_add_watch(watch, options.cwd.c_str(), IN_OPEN);
     }
 
-    std::vector<std::string> words = {options.program == Program::PACK       ? VORMEX2_PACK_BINARY
-                                      : options.failing_allocation.empty() ? VORMEX2_BINARY
-                                                                           : VORMEX2_SEAM_BINARY};
-    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> words;
+    if (options.program == Program::PACK) {
+        // The pack tool is this host's own, in every build.
+        words.push_back(VORMEX2_PACK_BINARY);
+        words.insert(words.end(), args.begin(), args.end());
+    } else {
+        if (!tool_launcher().empty() && options.tool.empty()) words.push_back(tool_launcher());
+        words.push_back(options.tool.empty() ? (options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY)
+                                             : options.tool);
+        for (const std::string& arg : args) words.push_back(options.tool.empty() ? host_text(arg) : arg);
+    }
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -132,11 +163,13 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         run.pid = forkpty(&master, nullptr, nullptr, nullptr);
         if (run.pid < 0) throw std::runtime_error("forkpty failed");
         if (run.pid == 0) {
-            prepare_child(options, run.input_file, -1);
-            execv(argv[0], argv.data());
+            prepare_child(options, run, -1);
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         run.out_fd = master;
+        if (run.in_fd >= 0) close(run.in_fd);
+        run.in_fd = -1;
         return run;
     }
 
@@ -145,11 +178,13 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
     run.filler = removal != nullptr ? fill_pipe(out_pipe[1]) : 0;
     run.pid = fork();
     if (run.pid == 0) {
-        prepare_child(options, run.input_file, out_pipe[1]);
-        execv(argv[0], argv.data());
+        prepare_child(options, run, out_pipe[1]);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(out_pipe[1]);
+    if (run.in_fd >= 0) close(run.in_fd);
+    run.in_fd = -1;
     run.out_fd = out_pipe[0];
     if (removal != nullptr) {
         wait_for_open(watch, removal->opened);

@@ -9,7 +9,9 @@
 
 #include "samples/pictures.h"
 
-enum class StandardInput { NULL_DEVICE, BYTES, CLOSED };
+// BYTES: a regular file of input_bytes; PIPE: a pipe that holds input_bytes, its
+// writer gone (so that its end follows them).
+enum class StandardInput { NULL_DEVICE, BYTES, PIPE, CLOSED };
 
 // A file removed while the run stands still: the tool's standard output starts on a
 // pipe that is already full, so that it stalls at its first write; once the tool has
@@ -27,7 +29,7 @@ struct RunOptions {
     Program program = Program::CONVERTER;  // vormex2, or vormex2-pack
     std::string cwd;                  // working directory of the run
     StandardInput input = StandardInput::NULL_DEVICE;
-    Bytes input_bytes;                // for StandardInput::BYTES (a regular file)
+    Bytes input_bytes;                // for StandardInput::BYTES and PIPE (at most 64 KiB)
     long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
     bool interrupt_at_start = false;  // one Ctrl+C pending when the tool starts
     // The allocation-seam build of the tool, with this allocation failing: a block
@@ -42,6 +44,9 @@ struct RunOptions {
     // n >= 0: the reader of standard output takes n bytes, then closes its end, as
     // `| head -c n` does.
     long output_kept = -1;
+    // Another build of the tool to run, directly (no launcher): the reference that a
+    // build for another host is compared with. Empty: the tool under test.
+    std::string tool;
 };
 
 struct RunResult {
@@ -52,6 +57,21 @@ struct RunResult {
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);
 
+// Whether the tool under test is a build for Windows, run through a launcher (wine):
+// where the hosts differ, the tests state its outcome.
+#if defined(VORMEX2_TOOL_ON_WINDOWS)
+constexpr bool TOOL_ON_WINDOWS = true;
+#else
+constexpr bool TOOL_ON_WINDOWS = false;
+#endif
+
+// The drive under which the Windows tool finds this host's files: Wine gives the root
+// of the Unix tree the drive Z:.
+constexpr const char* HOST_ROOT_DRIVE = "Z:";
+
+// The program that runs the tool under test ("wine"), or empty when it runs itself.
+std::string tool_launcher();
+
 // A run started and not yet collected, for a test that acts on it meanwhile (signals
 // it, starts another beside it).
 struct StartedRun {
@@ -60,6 +80,7 @@ struct StartedRun {
     size_t filler = 0;  // bytes put in the pipe before the run, not its own
     long output_kept = -1;
     std::string input_file;
+    int in_fd = -1;  // the reading end of a PIPE input, until the child has it
 };
 StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options);
 RunResult finish_vormex2(StartedRun& run);

@@ -51,7 +51,11 @@ TEST(BmpWriter, HeightZeroWritesOnlyTheHeaders)
 TEST(BmpWriter, FailedRowIsReportedOnceAndStopsTheRows)
 {
     // A stream opened for reading refuses every write.
+#if defined(_WIN32)
+    std::FILE* stream = std::fopen("NUL", "rb");
+#else
     std::FILE* stream = std::fopen("/dev/null", "rb");
+#endif
     ASSERT_NE(stream, nullptr);
     const Bytes pixels(16 * 4, 7);
     ConversionState st;

@@ -30,10 +30,12 @@ TEST(CreatedNames, AreFoundAgainWithoutRegardToCase)
         HostFiles files;
         // The directory is listed before the file is created, by the lookup of a
         // name that is not there as written.
-        EXPECT_EQ(host_path_for(files.directories, dir / "OUT/listed.bmp"), dir / "out/LISTED.BMP");
+        EXPECT_EQ(as_compared(host_path_for(files.directories, dir / "OUT/listed.bmp")),
+                  as_compared(dir / "out/LISTED.BMP"));
 
         ASSERT_TRUE(write_output(files, dir / "OUT/" + c.created, "first"));
-        EXPECT_EQ(host_path_for(files.directories, dir / "OUT/" + c.looked_up), dir / "out/" + c.created);
+        EXPECT_EQ(as_compared(host_path_for(files.directories, dir / "OUT/" + c.looked_up)),
+                  as_compared(dir / "out/" + c.created));
 
         ASSERT_TRUE(write_output(files, dir / "out/" + c.looked_up, "second"));
         EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", c.created}));

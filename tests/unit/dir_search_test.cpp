@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "dos/wildcard.h"
 #include "platform/dir_search.h"
@@ -52,15 +54,20 @@ TEST(DirectorySearch, FindsRegularFilesInByteOrderAsStored)
     dir.put("data/.D.SCR", Bytes(1));   // names beginning with '.' are never found
     dir.put("data/E.CL", Bytes(1));
     dir.make_dir("data/F.SCR");          // nor are directories
+#if defined(_WIN32)
+    // Links and FIFOs are not made by a test here, and no Windows name holds '\' or ':'.
+    const std::vector<std::string> expected = {"A.SCR", "C.scr", "b.scr", "\x95\\.SCR"};
+#else
     symlink("A.SCR", (dir / "data/G.SCR").c_str());        // a link to a file is found
     symlink("missing", (dir / "data/H.SCR").c_str());      // a dangling one is not
     symlink("F.SCR", (dir / "data/M.SCR").c_str());        // nor one to a directory
     mkfifo((dir / "data/N.SCR").c_str(), 0644);             // nor a FIFO
     dir.put("data/I\\J.SCR", Bytes(1));   // as a DOS path this would name J.SCR
     dir.put("data/K:L.SCR", Bytes(1));     // and this a drive K:
+    const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr", "\x95\\.SCR"};
+#endif
     dir.put("data/\x95\\.SCR", Bytes(1));  // a trail byte 0x5C is part of the name
     HostFiles files;
-    const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr", "\x95\\.SCR"};
     EXPECT_EQ(find_matching_files(files, dir / "DATA/*.SCR"), expected);  // the directory found without case
     EXPECT_EQ(find_matching_files(files, dir.path + "/data/*.scr"), expected);
     EXPECT_EQ(find_matching_files(files, dir.path + "\\data\\*.SCR"), expected);
@@ -73,9 +80,14 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
     dir.put("Data/Sub/file.scr", Bytes{1, 2, 3});
     dir.put("Data/Sub/FILE.SCR.bak", Bytes{9});
     HostFiles files;
-    EXPECT_EQ(host_path_for(files.directories, dir.path + "\\DATA\\SUB\\FILE.SCR"), dir.path + "/Data/Sub/file.scr");
-    EXPECT_EQ(host_path_for(files.directories, "C:" + dir.path + "/data/sub/File.Scr"), dir.path + "/Data/Sub/file.scr");
-    EXPECT_EQ(host_path_for(files.directories, dir.path + "/DATA/NEW/X.BMP"), dir.path + "/Data/NEW/X.BMP");
+    // A drive is dropped here; on Windows it is kept, and the scratch directory has one.
+    const std::string with_drive = LAYERS_ON_WINDOWS ? dir.path : "C:" + dir.path;
+    EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "\\DATA\\SUB\\FILE.SCR")),
+              as_compared(dir.path + "/Data/Sub/file.scr"));
+    EXPECT_EQ(as_compared(host_path_for(files.directories, with_drive + "/data/sub/File.Scr")),
+              as_compared(dir.path + "/Data/Sub/file.scr"));
+    EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "/DATA/NEW/X.BMP")),
+              as_compared(dir.path + "/Data/NEW/X.BMP"));
 
     EXPECT_TRUE(open_for_reading(files, dir.path + "/DATA/SUB/FILE.SCR"));
     EXPECT_FALSE(open_for_reading(files, dir.path + "/DATA/SUB"));  // a directory is no file
@@ -86,8 +98,10 @@ TEST(HostPaths, ResolveComponentsWithoutRegardToCase)
     EXPECT_EQ(read_file(dir.path + "/Data/Sub/file.scr")->size(), 0u);
     EXPECT_TRUE(write_output(files, dir.path + "/DATA/SUB/NEW.BMP", ""));
     EXPECT_TRUE(file_exists(dir.path + "/Data/Sub/NEW.BMP"));
-    EXPECT_EQ(host_path_for(files.directories, dir.path + "/data/sub/new.bmp"), dir.path + "/Data/Sub/NEW.BMP");
+    EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "/data/sub/new.bmp")),
+              as_compared(dir.path + "/Data/Sub/NEW.BMP"));
     EXPECT_FALSE(start_output(files, dir.path + "/DATA/sub"));  // a directory there
+    EXPECT_EQ(dir_names(dir.path + "/Data/Sub"), (std::vector<std::string>{"FILE.SCR.bak", "NEW.BMP", "file.scr"}));
 }
 
 // A directory's resolution and listing are remembered after its first file; writes
@@ -109,13 +123,14 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     };
     for (const auto& write : writes) {
         SCOPED_TRACE(write[0]);
-        EXPECT_EQ(host_path_for(files.directories, dir.path + write[0]), dir.path + write[1]);
+        EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + write[0])), as_compared(dir.path + write[1]));
         ASSERT_TRUE(write_output(files, dir.path + write[0], "x"));
         EXPECT_EQ(read_file(dir.path + write[1]), Bytes{'x'});
     }
     // No second file in another case was made beside any of them.
-    for (const char* extra : {"/one/A1.BMP", "/one/deep/D1.BMP", "/Two/B1.BMP"})
-        EXPECT_FALSE(file_exists(dir.path + extra)) << extra;
+    EXPECT_EQ(dir_names(dir.path + "/one"), (std::vector<std::string>{"B1.BMP", "a1.bmp", "deep"}));
+    EXPECT_EQ(dir_names(dir.path + "/one/deep"), (std::vector<std::string>{"d1.bmp"}));
+    EXPECT_EQ(dir_names(dir.path + "/Two"), (std::vector<std::string>{"A1.BMP", "b1.bmp"}));
 }
 
 }  // namespace

@@ -6,12 +6,25 @@
 #include <cstdio>
 #include <string>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "modes/input_streams.h"
 #include "platform/stream_io.h"
 #include "platform/streams.h"
 #include "tests/support/scratch_dir.h"
+
+// Windows' C library (msvcrt) has no streams over memory; mode 2 opens its file again
+// for the streams instead.
+#if defined(_WIN32)
+constexpr bool HOST_HAS_MEMORY_STREAMS = false;
+#else
+constexpr bool HOST_HAS_MEMORY_STREAMS = true;
+#endif
 
 TEST(InputStreams, LengthFromAnyPositionLeavesTheStreamAtTheStart)
 {
@@ -48,13 +61,23 @@ TEST(InputStreams, LengthFromAnyPositionLeavesTheStreamAtTheStart)
 TEST(InputStreams, AStreamWithoutALengthGivesMinusOne)
 {
     int ends[2];
+#if defined(_WIN32)
+    ASSERT_EQ(_pipe(ends, 4096, _O_BINARY), 0);
+    ASSERT_EQ(_write(ends[1], "abc", 3), 3);
+    std::FILE* stream = _fdopen(ends[0], "rb");
+#else
     ASSERT_EQ(pipe(ends), 0);
     ASSERT_EQ(write(ends[1], "abc", 3), 3);
     std::FILE* stream = fdopen(ends[0], "rb");
+#endif
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream_length(stream), -1);
     std::fclose(stream);
+#if defined(_WIN32)
+    _close(ends[1]);
+#else
     close(ends[1]);
+#endif
 }
 
 namespace {
@@ -86,6 +109,16 @@ TEST(InputStreams, MemoryStreamsReadWhatTheFileStreamReadsWherever)
     ASSERT_TRUE(file);
     Block held;
     Stream first, second;
+    if (!HOST_HAS_MEMORY_STREAMS) {
+        // None are made, and the file's stream stays where it was, though its bytes were
+        // read to be held.
+        ASSERT_EQ(read_at(file.get(), 0, SEEK_SET, 2), (Bytes{bytes[0], bytes[1]}));
+        EXPECT_FALSE(open_memory_streams(file, held, first, second));
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(read_at(file.get(), 0, SEEK_CUR, 2), (Bytes{bytes[2], bytes[3]}));
+        return;
+    }
     ASSERT_TRUE(open_memory_streams(file, held, first, second));
     EXPECT_EQ(std::ftell(file.get()), 0);
 
@@ -131,8 +164,9 @@ TEST(InputStreams, MemoryStreamsAreOnlyMadeForFilesOfOneByteToTheLimit)
         // Streams open before must come back closed when nothing is made.
         Stream first = open_for_reading(files, dir / "K.PAK");
         Stream second = open_for_reading(files, dir / "K.PAK");
-        EXPECT_EQ(open_memory_streams(file, held, first, second), c.taken);
-        EXPECT_EQ(static_cast<bool>(first), c.taken);
-        EXPECT_EQ(static_cast<bool>(second), c.taken);
+        const bool taken = c.taken && HOST_HAS_MEMORY_STREAMS;
+        EXPECT_EQ(open_memory_streams(file, held, first, second), taken);
+        EXPECT_EQ(static_cast<bool>(first), taken);
+        EXPECT_EQ(static_cast<bool>(second), taken);
     }
 }

@@ -8,8 +8,12 @@
 #include <csignal>
 #include <functional>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dirent.h>
 #include <sys/resource.h>
+#endif
 
 #include "modes/drivers.h"
 #include "platform/console.h"
@@ -23,8 +27,14 @@
 
 namespace {
 
+// The process's open files: its descriptors, or on Windows its handles.
 size_t open_descriptors()
 {
+#if defined(_WIN32)
+    DWORD handles = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &handles);
+    return handles;
+#else
     size_t count = 0;
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) return 0;
@@ -32,6 +42,7 @@ size_t open_descriptors()
         if (entry->d_name[0] != '.') ++count;
     closedir(dir);
     return count - 1;  // the listing's own
+#endif
 }
 
 enum class Hazard {
@@ -43,7 +54,7 @@ enum class Hazard {
 // Calls the driver on dir/name, sources and outputs in dir (or in `destination`
 // below it), with `fault` staged, and checks what it leaves behind. Returns what it
 // printed.
-std::string run_and_check(Driver driver, const ScratchDir& dir, const std::string& name, Hazard hazard,
+std::string run_and_check(Driver driver, const ScratchDir& dir, const std::string& name, [[maybe_unused]] Hazard hazard,
                           const std::string& what, const std::string& destination = "",
                           const AllocationFault& fault = {})
 {
@@ -53,16 +64,22 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
     std::string path = dir / name;
 
     const size_t before = open_descriptors();
+#if !defined(_WIN32)
     rlimit saved_limit = {};
     getrlimit(RLIMIT_FSIZE, &saved_limit);
+#endif
     ::testing::internal::CaptureStdout();
+#if !defined(_WIN32)
     if (hazard == Hazard::FILE_SIZE_LIMIT) {
         const rlimit limit = {20000, saved_limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (hazard == Hazard::CTRL_C) std::raise(SIGINT);
+#endif
     driver(st, path);
+#if !defined(_WIN32)
     setrlimit(RLIMIT_FSIZE, &saved_limit);
+#endif
     std::fflush(stdout);
     const std::string out = ::testing::internal::GetCapturedStdout();
     while (read_console_key(st.keys) == 3) {
@@ -101,8 +118,10 @@ void check_driver(Driver driver, const std::vector<InputCase>& cases)
         c.write(dir);
         run_and_check(driver, dir, c.name, Hazard::NONE, c.what);
         run_and_check(driver, dir, c.name, Hazard::NONE, c.what + ", no output directory", "missing/");
+#if !defined(_WIN32)  // Windows has no file size limit, and Ctrl+C is an event of a console the test lacks
         run_and_check(driver, dir, c.name, Hazard::FILE_SIZE_LIMIT, c.what + ", file size limit");
         run_and_check(driver, dir, c.name, Hazard::CTRL_C, c.what + ", Ctrl+C");
+#endif
         check_every_allocation(driver, dir, c.name);
     }
 }

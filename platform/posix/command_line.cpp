@@ -1,0 +1,6 @@
+#include "platform/command_line.h"
+
+std::vector<std::string> command_line_words(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}

@@ -1,0 +1,73 @@
+#include "platform/streams.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <new>
+
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+// Writing streams get a buffer that holds a BMP of 320 x 224 pixels in one write.
+// Reading streams get less (DEFAULT_READ_AHEAD, or what their reader asks for): a seek
+// outside the buffer refills all of it, and the indexed files jump between their
+// tables and their data.
+constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;
+
+void attach_stream_buffer(StreamBuffers& buffers, std::FILE* stream, size_t bytes)
+{
+    const int fd = _fileno(stream);
+    if (fd < 0 || fd >= StreamBuffers::DESCRIPTORS) return;
+    StreamBuffers::Buffer& buffer = buffers.by_descriptor[fd];
+    if (buffer.size < bytes) {
+        char* larger = new (std::nothrow) char[bytes];
+        if (larger == nullptr) return;  // the default buffer does the same work, in more calls
+        buffer.bytes.reset(larger);
+        buffer.size = bytes;
+    }
+    std::setvbuf(stream, buffer.bytes.get(), _IOFBF, bytes);
+}
+
+}  // namespace
+
+void attach_write_buffer(StreamBuffers& buffers, std::FILE* stream)
+{
+    attach_stream_buffer(buffers, stream, WRITE_BUFFER_BYTES);
+}
+
+Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
+{
+    std::string mapped;
+    std::wstring wide;
+    if (!host_text_of(dos_path, mapped) || !wide_path_of(mapped, wide)) return Stream{};
+    // Shared for every use, as files are on other hosts: another program may read,
+    // write, rename or remove the file while it is read here.
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return Stream{};
+    // Only files on a disk are inputs: a name such as CON.CL opens the console, NUL.CL
+    // the null device, wherever they stand.
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || GetFileInformationByHandle(handle, &info) == 0 ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        CloseHandle(handle);
+        return Stream{};
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return Stream{};
+    }
+    std::FILE* stream = _fdopen(fd, "rb");
+    if (stream == nullptr) {
+        _close(fd);
+        return Stream{};
+    }
+    attach_stream_buffer(files.buffers, stream, read_ahead);
+    const FileIdentity identity{true, info.dwVolumeSerialNumber,
+                                (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return Stream{stream, identity};
+}
