@@ -119,7 +119,8 @@ void multi_set_batch(const std::string& dir, int count)
     std::vector<MultiSet> pool;
     for (int v = 0; v < 2; ++v) {
         std::vector<SetImage> small, large;
-        for (int k = 0; k < 10; ++k) small.push_back({rainbow_palette(k + v), tile_scene(36, 18, k + v), k == 3 ? 2u : 0u});
+        for (int k = 0; k < 10; ++k)
+            small.push_back({rainbow_palette(k + v), tile_scene(36, 18, k + v), k == 3 ? 2u : 0u});
         for (int k = 0; k < 9; ++k) {
             const Picture picture =
                 k % 3 == 2 ? draw_picture(DRAWINGS[k % 4], 320, 224, k + v) : tile_scene(40, 28, k + v);
@@ -158,41 +159,42 @@ void packed_batch(const std::string& dir, int count)
 void largest_input(int mode, const std::string& dir)
 {
     switch (mode) {
-    case 0: {
-        // 80 x 56 cells, every cell a new number: the most patterns read.
-        TiledPicture tiles;
-        tiles.columns = 80;
-        tiles.rows = 56;
-        for (uint32_t cell = 0; cell < 80 * 56; ++cell) {
-            tiles.numbers.push_back(cell);
-            tiles.attributes.push_back(0x00);
-            Bytes pattern(64);
-            for (size_t b = 0; b < pattern.size(); ++b) pattern[b] = static_cast<uint8_t>(cell * 7 + b);
-            tiles.patterns.push_back(pattern);
+        case 0: {
+            // 80 x 56 cells, every cell a new number: the most patterns read.
+            TiledPicture tiles;
+            tiles.columns = 80;
+            tiles.rows = 56;
+            for (uint32_t cell = 0; cell < 80 * 56; ++cell) {
+                tiles.numbers.push_back(cell);
+                tiles.attributes.push_back(0x00);
+                Bytes pattern(64);
+                for (size_t b = 0; b < pattern.size(); ++b) pattern[b] = static_cast<uint8_t>(cell * 7 + b);
+                tiles.patterns.push_back(pattern);
+            }
+            write_single_set(dir, "LARGEST", single_set(rainbow_palette(0), tiles));
+            break;
         }
-        write_single_set(dir, "LARGEST", single_set(rainbow_palette(0), tiles));
-        break;
-    }
-    case 1:
-        // 40 x 28 cells, most of them distinct.
-        write_multi_set(dir, "BIG1", ".DAT",
-                        multi_set({{rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)}}));
-        break;
-    case 2:
-        write_file(dir + "/LARGEST.PAK",
-                   packed_two_palettes({rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)},
-                                       {second_packed_palette(1), draw_picture(Drawing::GRADIENT, 320, 224, 1)}));
-        break;
-    case 3:
-        write_file(dir + "/LARGEST.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
-        break;
-    case 4: {
-        // The tallest picture (96 x 224) and the entry with the most pixel bytes.
-        const std::vector<IndexedEntry> pool = indexed_entry_pool();
-        write_file(dir + "/LARGEST.IDX", indexed_file({pool[1], pool[3]}));
-        break;
-    }
-    default: throw std::invalid_argument("no batch for mode " + std::to_string(mode));
+        case 1:
+            // 40 x 28 cells, most of them distinct.
+            write_multi_set(dir, "BIG1", ".DAT",
+                            multi_set({{rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)}}));
+            break;
+        case 2:
+            write_file(dir + "/LARGEST.PAK",
+                       packed_two_palettes({rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)},
+                                           {second_packed_palette(1), draw_picture(Drawing::GRADIENT, 320, 224, 1)}));
+            break;
+        case 3:
+            write_file(dir + "/LARGEST.SCR",
+                       screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
+            break;
+        case 4: {
+            // The tallest picture (96 x 224) and the entry with the most pixel bytes.
+            const std::vector<IndexedEntry> pool = indexed_entry_pool();
+            write_file(dir + "/LARGEST.IDX", indexed_file({pool[1], pool[3]}));
+            break;
+        }
+        default: throw std::invalid_argument("no batch for mode " + std::to_string(mode));
     }
 }
 
@@ -216,12 +218,12 @@ int main(int argc, char** argv)
         const int count = std::stoi(what);
         const int per_file = argc == 5 ? std::stoi(argv[4]) : 0;
         switch (mode) {
-        case 0: single_set_batch(dir, count); break;
-        case 1: multi_set_batch(dir, count); break;
-        case 2: packed_batch(dir, count); break;
-        case 3: screen_batch(dir, count, per_file > 0 ? per_file : 5); break;
-        case 4: indexed_batch(dir, count, per_file > 0 ? per_file : 10); break;
-        default: throw std::invalid_argument("no batch for mode " + std::to_string(mode));
+            case 0: single_set_batch(dir, count); break;
+            case 1: multi_set_batch(dir, count); break;
+            case 2: packed_batch(dir, count); break;
+            case 3: screen_batch(dir, count, per_file > 0 ? per_file : 5); break;
+            case 4: indexed_batch(dir, count, per_file > 0 ? per_file : 10); break;
+            default: throw std::invalid_argument("no batch for mode " + std::to_string(mode));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_batch: %s\n", error.what());

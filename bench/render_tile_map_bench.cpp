@@ -34,8 +34,8 @@ constexpr int16_t COUNT = WIDTH * HEIGHT;
 
 MapEntry entry(uint32_t number)
 {
-    return MapEntry{0x00,
-                    {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
+    return MapEntry{
+        0x00, {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
 }
 
 enum class MapKind { ALL_NEW, REPEATS_OF_FIRST, REPEATS_OF_LATE, REPEATS_NOT_PLACED };
@@ -45,10 +45,10 @@ std::vector<MapEntry> make_map(MapKind kind)
     std::vector<MapEntry> map;
     for (uint32_t i = 0; i < static_cast<uint32_t>(COUNT); ++i) {
         switch (kind) {
-        case MapKind::ALL_NEW: map.push_back(entry(i)); break;
-        case MapKind::REPEATS_OF_FIRST: map.push_back(entry(0)); break;
-        case MapKind::REPEATS_OF_LATE: map.push_back(entry(i < 2240 ? i : 2239)); break;
-        case MapKind::REPEATS_NOT_PLACED: map.push_back(entry(i == 0 ? 0xFFFFFF : i)); break;
+            case MapKind::ALL_NEW: map.push_back(entry(i)); break;
+            case MapKind::REPEATS_OF_FIRST: map.push_back(entry(0)); break;
+            case MapKind::REPEATS_OF_LATE: map.push_back(entry(i < 2240 ? i : 2239)); break;
+            case MapKind::REPEATS_NOT_PLACED: map.push_back(entry(i == 0 ? 0xFFFFFF : i)); break;
         }
     }
     return map;

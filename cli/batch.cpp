@@ -29,12 +29,12 @@ void dispatch(ConversionState& st, std::string& input_path)
 {
     try {
         switch (st.mode) {
-        case MODE_SET: convert_set(st, input_path); break;
-        case MODE_MULTISET: convert_multi_set(st, input_path); break;
-        case MODE_PACKED: convert_packed(st, input_path); break;
-        case MODE_SCREENS: convert_screens(st, input_path); break;
-        case MODE_INDEXED: convert_indexed(st, input_path); break;
-        default: break;
+            case MODE_SET: convert_set(st, input_path); break;
+            case MODE_MULTISET: convert_multi_set(st, input_path); break;
+            case MODE_PACKED: convert_packed(st, input_path); break;
+            case MODE_SCREENS: convert_screens(st, input_path); break;
+            case MODE_INDEXED: convert_indexed(st, input_path); break;
+            default: break;
         }
     } catch (const std::bad_alloc&) {
         report_error(st, ERR_ALLOC, "", "");

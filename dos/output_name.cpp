@@ -11,8 +11,8 @@ std::string numbered_base_name(const std::string& fname, int image_number, Outpu
     return name;
 }
 
-std::string output_path_for(const std::string& dst_drive, const std::string& dst_dir,
-                            const std::string& name_source, int image_number, OutputNumbering numbering)
+std::string output_path_for(const std::string& dst_drive, const std::string& dst_dir, const std::string& name_source,
+                            int image_number, OutputNumbering numbering)
 {
     std::string fname;
     split_path(name_source, nullptr, nullptr, &fname, nullptr);

@@ -2,8 +2,7 @@
 
 #include "dos/cp932.h"
 
-void split_path(const std::string& path, std::string* drive, std::string* dir, std::string* fname,
-                std::string* ext)
+void split_path(const std::string& path, std::string* drive, std::string* dir, std::string* fname, std::string* ext)
 {
     const size_t start = drive_prefix_length(path);
     if (drive != nullptr) *drive = path.substr(0, start);

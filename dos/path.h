@@ -19,8 +19,7 @@ inline size_t drive_prefix_length(std::string_view path)
 //   dir:   up to and including the last '\' or '/'.
 //   ext:   from the last '.' after the directory, dot included.
 //   fname: what lies between.
-void split_path(const std::string& path, std::string* drive, std::string* dir, std::string* fname,
-                std::string* ext);
+void split_path(const std::string& path, std::string* drive, std::string* dir, std::string* fname, std::string* ext);
 
 // Puts a path together as _makepath does: drive letter and ':', the directory with a
 // '\' added unless it ends in a separator, the base name, and the extension with a

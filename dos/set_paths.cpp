@@ -18,8 +18,7 @@ bool single_set_paths(const std::string& path, const std::string& src_drive, con
     return true;
 }
 
-bool multi_set_paths(const std::string& path, const std::string& src_drive, const std::string& src_dir,
-                     SetPaths& paths)
+bool multi_set_paths(const std::string& path, const std::string& src_drive, const std::string& src_dir, SetPaths& paths)
 {
     std::string fname, ext;
     split_path(path, nullptr, nullptr, &fname, &ext);

@@ -68,31 +68,32 @@ PictureFault picture_fault(const GameFilePictures& so_far, int width, int height
 {
     limit = 0;
     switch (so_far.mode) {
-    case MODE_SET:
-        if (!tile_map_size_held(width, height)) return PictureFault::SIZE;
-        limit = 1;
-        return so_far.pictures >= 1 ? PictureFault::TOO_MANY : PictureFault::NONE;
-    case MODE_MULTISET: {
-        const int32_t block_size = width * height / 64 * 4;
-        if (!tile_map_size_held(width, height) || multi_set_capacity(block_size) == 0) return PictureFault::SIZE;
-        if (so_far.pictures > 0 && (width != so_far.first_width || height != so_far.first_height))
-            return PictureFault::SIZE_DIFFERS;
-        limit = multi_set_capacity(block_size);
-        return static_cast<size_t>(so_far.pictures) >= limit ? PictureFault::TOO_MANY : PictureFault::NONE;
-    }
-    case MODE_PACKED:
-        if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT) return PictureFault::SIZE;
-        limit = 2;
-        if (so_far.pictures >= 2) return PictureFault::TOO_MANY;
-        // The first palette must not end the file; the second tells the layout by its
-        // colour 0 (the one-picture layout has a zero map entry there).
-        if (so_far.pictures == 0 && black(raw_palette, 0) && black(raw_palette, 2)) return PictureFault::ENDS_PALETTES;
-        if (so_far.pictures == 1 && black(raw_palette, 0)) return PictureFault::READS_AS_ONE;
-        return PictureFault::NONE;
-    case MODE_SCREENS:
-        return width == SCREEN_WIDTH && height == SCREEN_HEIGHT ? PictureFault::NONE : PictureFault::SIZE;
-    case MODE_INDEXED: return entry_fault(so_far, width, height, raw_palette, limit);
-    default: return PictureFault::SIZE;
+        case MODE_SET:
+            if (!tile_map_size_held(width, height)) return PictureFault::SIZE;
+            limit = 1;
+            return so_far.pictures >= 1 ? PictureFault::TOO_MANY : PictureFault::NONE;
+        case MODE_MULTISET: {
+            const int32_t block_size = width * height / 64 * 4;
+            if (!tile_map_size_held(width, height) || multi_set_capacity(block_size) == 0) return PictureFault::SIZE;
+            if (so_far.pictures > 0 && (width != so_far.first_width || height != so_far.first_height))
+                return PictureFault::SIZE_DIFFERS;
+            limit = multi_set_capacity(block_size);
+            return static_cast<size_t>(so_far.pictures) >= limit ? PictureFault::TOO_MANY : PictureFault::NONE;
+        }
+        case MODE_PACKED:
+            if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT) return PictureFault::SIZE;
+            limit = 2;
+            if (so_far.pictures >= 2) return PictureFault::TOO_MANY;
+            // The first palette must not end the file; the second tells the layout by its
+            // colour 0 (the one-picture layout has a zero map entry there).
+            if (so_far.pictures == 0 && black(raw_palette, 0) && black(raw_palette, 2))
+                return PictureFault::ENDS_PALETTES;
+            if (so_far.pictures == 1 && black(raw_palette, 0)) return PictureFault::READS_AS_ONE;
+            return PictureFault::NONE;
+        case MODE_SCREENS:
+            return width == SCREEN_WIDTH && height == SCREEN_HEIGHT ? PictureFault::NONE : PictureFault::SIZE;
+        case MODE_INDEXED: return entry_fault(so_far, width, height, raw_palette, limit);
+        default: return PictureFault::SIZE;
     }
 }
 
@@ -104,53 +105,53 @@ void add_picture(GameFilePictures& so_far, const uint8_t* pixels, int width, int
     }
     ++so_far.pictures;
     switch (so_far.mode) {
-    case MODE_SET:
-    case MODE_MULTISET:
-    case MODE_PACKED: so_far.tile_maps.push_back(tile_map_image(pixels, width, height, raw_palette)); break;
-    case MODE_SCREENS: {
-        // The record's patterns are the picture's cells in row order.
-        uint8_t patterns[40 * 28 * 64];
-        for (int cell = 0; cell < 40 * 28; ++cell)
-            for (int r = 0; r < 8; ++r)
-                std::memcpy(patterns + 64 * cell + 8 * r,
-                            pixels + static_cast<size_t>((cell / 40) * 8 + r) * SCREEN_WIDTH + (cell % 40) * 8, 8);
-        append_screen_record(so_far.screens, palette_bytes(raw_palette), patterns, 0);
-        break;
-    }
-    case MODE_INDEXED: {
-        const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
-        if (width == NARROW_WIDTH) {
-            // The second picture of an entry: the entry's rows after its first 208,
-            // read as rows of 48.
-            IndexedLayoutEntry& entry = so_far.entries.back();
-            entry.pixels.insert(entry.pixels.end(), pixels, pixels + bytes);
-            entry.size_field = static_cast<uint32_t>(entry.pixels.size());
-            so_far.entry_open = false;
-        } else {
-            so_far.entries.push_back(
-                IndexedLayoutEntry{palette_bytes(raw_palette), FileBytes(pixels, pixels + bytes), static_cast<uint32_t>(bytes)});
-            so_far.entry_open = height == ENTRY_HEIGHT;
+        case MODE_SET:
+        case MODE_MULTISET:
+        case MODE_PACKED: so_far.tile_maps.push_back(tile_map_image(pixels, width, height, raw_palette)); break;
+        case MODE_SCREENS: {
+            // The record's patterns are the picture's cells in row order.
+            uint8_t patterns[40 * 28 * 64];
+            for (int cell = 0; cell < 40 * 28; ++cell)
+                for (int r = 0; r < 8; ++r)
+                    std::memcpy(patterns + 64 * cell + 8 * r,
+                                pixels + static_cast<size_t>((cell / 40) * 8 + r) * SCREEN_WIDTH + (cell % 40) * 8, 8);
+            append_screen_record(so_far.screens, palette_bytes(raw_palette), patterns, 0);
+            break;
         }
-        break;
-    }
-    default: break;
+        case MODE_INDEXED: {
+            const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
+            if (width == NARROW_WIDTH) {
+                // The second picture of an entry: the entry's rows after its first 208,
+                // read as rows of 48.
+                IndexedLayoutEntry& entry = so_far.entries.back();
+                entry.pixels.insert(entry.pixels.end(), pixels, pixels + bytes);
+                entry.size_field = static_cast<uint32_t>(entry.pixels.size());
+                so_far.entry_open = false;
+            } else {
+                so_far.entries.push_back(IndexedLayoutEntry{
+                    palette_bytes(raw_palette), FileBytes(pixels, pixels + bytes), static_cast<uint32_t>(bytes)});
+                so_far.entry_open = height == ENTRY_HEIGHT;
+            }
+            break;
+        }
+        default: break;
     }
 }
 
 std::vector<FileBytes> lay_out_game_file(GameFilePictures& pictures)
 {
     switch (pictures.mode) {
-    case MODE_SET: {
-        SetMembers set = single_set_layout(pictures.tile_maps.at(0));
-        return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
-    }
-    case MODE_MULTISET: {
-        SetMembers set = multi_set_layout(pictures.tile_maps, 0);
-        return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
-    }
-    case MODE_PACKED: return {packed_layout(pictures.tile_maps)};
-    case MODE_SCREENS: return {std::move(pictures.screens)};
-    case MODE_INDEXED: return {indexed_layout(pictures.entries, 0)};
-    default: return {};
+        case MODE_SET: {
+            SetMembers set = single_set_layout(pictures.tile_maps.at(0));
+            return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
+        }
+        case MODE_MULTISET: {
+            SetMembers set = multi_set_layout(pictures.tile_maps, 0);
+            return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
+        }
+        case MODE_PACKED: return {packed_layout(pictures.tile_maps)};
+        case MODE_SCREENS: return {std::move(pictures.screens)};
+        case MODE_INDEXED: return {indexed_layout(pictures.entries, 0)};
+        default: return {};
     }
 }

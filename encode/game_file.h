@@ -12,25 +12,25 @@
 // Why a picture cannot go into the game file: the converter would read something else.
 enum class PictureFault {
     NONE,
-    SIZE,                // a size the mode does not hold
-    SIZE_DIFFERS,        // mode 1: not the size of the set's first picture
-    TOO_MANY,            // more pictures (mode 4: entries) than the file holds
-    ENDS_PALETTES,       // mode 2, first picture: colours 0 and 2 black read as the end
-    READS_AS_ONE,        // mode 2, second picture: colour 0 black reads as the one-picture layout
-    NARROW_ALONE,        // mode 4: a 48-pixel-wide picture not behind a 96 x 208 one
-    PAIR_PALETTE,        // mode 4: a 48-pixel-wide picture coloured otherwise than the one before it
+    SIZE,           // a size the mode does not hold
+    SIZE_DIFFERS,   // mode 1: not the size of the set's first picture
+    TOO_MANY,       // more pictures (mode 4: entries) than the file holds
+    ENDS_PALETTES,  // mode 2, first picture: colours 0 and 2 black read as the end
+    READS_AS_ONE,   // mode 2, second picture: colour 0 black reads as the one-picture layout
+    NARROW_ALONE,   // mode 4: a 48-pixel-wide picture not behind a 96 x 208 one
+    PAIR_PALETTE,   // mode 4: a 48-pixel-wide picture coloured otherwise than the one before it
 };
 
 // The pictures so far, encoded.
 struct GameFilePictures {
     Mode mode = MODE_SET;
-    int pictures = 0;                     // pictures added
-    int first_width = 0;                  // of the first picture, in pixels
+    int pictures = 0;     // pictures added
+    int first_width = 0;  // of the first picture, in pixels
     int first_height = 0;
-    std::vector<TileMapImage> tile_maps;  // modes 0 to 2
-    FileBytes screens;                    // mode 3: the records so far
+    std::vector<TileMapImage> tile_maps;      // modes 0 to 2
+    FileBytes screens;                        // mode 3: the records so far
     std::vector<IndexedLayoutEntry> entries;  // mode 4
-    bool entry_open = false;              // mode 4: the last entry is a lone 96 x 208 picture
+    bool entry_open = false;                  // mode 4: the last entry is a lone 96 x 208 picture
 };
 
 // Whether the next picture of a game file, of width x height pixels in the colours of

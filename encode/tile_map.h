@@ -14,8 +14,8 @@
 using FileBytes = std::vector<uint8_t>;
 
 struct TileMap {
-    int columns = 0;               // width in cells
-    int rows = 0;                  // height in cells
+    int columns = 0;                // width in cells
+    int rows = 0;                   // height in cells
     std::vector<uint32_t> numbers;  // the pattern number of each cell, row order
     FileBytes patterns;             // each distinct cell once, 64 bytes, in order of first use
 };

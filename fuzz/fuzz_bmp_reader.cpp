@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!bmp.pixels.empty()) std::abort();
         return 0;
     }
-    if (bmp.width < 1 || bmp.height < 1 || bmp.width > limits.max_width || bmp.height > limits.max_height)
-        std::abort();
+    if (bmp.width < 1 || bmp.height < 1 || bmp.width > limits.max_width || bmp.height > limits.max_height) std::abort();
     if (bmp.pixels.size() != static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) std::abort();
     if (bmp.table_entries > 256 || bmp.bits_per_pixel != 8) std::abort();
     for (size_t i = bmp.table_entries; i < 256; ++i)

@@ -21,8 +21,14 @@ uint32_t le32_at(const uint8_t* at)
 bool known_header_size(uint32_t size)
 {
     switch (size) {
-    case 12: case 40: case 52: case 56: case 64: case 108: case 124: return true;
-    default: return false;
+        case 12:
+        case 40:
+        case 52:
+        case 56:
+        case 64:
+        case 108:
+        case 124: return true;
+        default: return false;
     }
 }
 

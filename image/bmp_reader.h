@@ -48,8 +48,8 @@ struct BmpLimits {
 };
 
 struct IndexedBmp {
-    int64_t width = 0;   // in pixels; also set for TOO_LARGE
-    int64_t height = 0;  // in pixels, whichever the order of the rows
+    int64_t width = 0;            // in pixels; also set for TOO_LARGE
+    int64_t height = 0;           // in pixels, whichever the order of the rows
     uint16_t bits_per_pixel = 0;  // as the header gives it, also when it is not 8
     bool top_down = false;        // the file stored its top row first
     uint32_t table_entries = 0;   // entries of the file's colour table, 0 to 256

@@ -108,6 +108,8 @@ void finish_bmp_output(ConversionState& st, OutputFile& bmp, const uint8_t* pixe
         return;
     }
     std::string final_path = bmp.final_path;
-    if (commit_output(st.files, bmp)) st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
-    else report_write_error(st);
+    if (commit_output(st.files, bmp))
+        st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
+    else
+        report_write_error(st);
 }

@@ -17,7 +17,7 @@ struct EntryPictures {
     bool supported = true;
     int16_t first_width = 96;
     int16_t first_height = 208;
-    int16_t second_width = 0;   // 0 together with second_height: no second picture
+    int16_t second_width = 0;  // 0 together with second_height: no second picture
     int16_t second_height = 0;
 };
 EntryPictures pictures_for_entry_size(uint32_t size_field);

@@ -46,8 +46,8 @@ MapEntry* announce_and_reorder(ConversionState& st, Block& row_order, Block& fil
         row_order.swap(file_order);
     } else {
         std::memset(row_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
-        reorder_map(reinterpret_cast<MapEntry*>(row_order.get()), reinterpret_cast<MapEntry*>(file_order.get()),
-                    width, height, count);
+        reorder_map(reinterpret_cast<MapEntry*>(row_order.get()), reinterpret_cast<MapEntry*>(file_order.get()), width,
+                    height, count);
     }
     file_order.reset();
     return reinterpret_cast<MapEntry*>(row_order.get());

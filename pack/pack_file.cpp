@@ -46,16 +46,16 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 {
     SetPaths set;
     switch (st.mode) {
-    case MODE_SET:
-        if (!single_set_paths(name, st.src_drive, st.src_dir, set)) return false;
-        names = {{set.cl_path, set.a_path, set.cg_path}, name, OutputNumbering::NONE};
-        return true;
-    case MODE_MULTISET:
-        if (!multi_set_paths(name, st.src_drive, st.src_dir, set)) return false;
-        names = {{set.cl_path, set.a_path, set.cg_path}, set.base_path, OutputNumbering::PLAIN};
-        return true;
-    case MODE_INDEXED: names = {{name}, name, OutputNumbering::UNDERSCORE}; return true;
-    default: names = {{name}, name, OutputNumbering::PLAIN}; return true;
+        case MODE_SET:
+            if (!single_set_paths(name, st.src_drive, st.src_dir, set)) return false;
+            names = {{set.cl_path, set.a_path, set.cg_path}, name, OutputNumbering::NONE};
+            return true;
+        case MODE_MULTISET:
+            if (!multi_set_paths(name, st.src_drive, st.src_dir, set)) return false;
+            names = {{set.cl_path, set.a_path, set.cg_path}, set.base_path, OutputNumbering::PLAIN};
+            return true;
+        case MODE_INDEXED: names = {{name}, name, OutputNumbering::UNDERSCORE}; return true;
+        default: names = {{name}, name, OutputNumbering::PLAIN}; return true;
     }
 }
 
@@ -70,16 +70,16 @@ void refuse_bmp(ConversionState& st, BmpProblem problem, const IndexedBmp& bmp)
 {
     const std::string& path = st.bmp_path;
     switch (problem) {
-    case BmpProblem::NOT_BMP: refuse(st, MSG_BMP_NOT_BMP, {path}); break;
-    case BmpProblem::TRUNCATED: refuse(st, MSG_BMP_TRUNCATED, {path}); break;
-    case BmpProblem::BAD_HEADER: refuse(st, MSG_BMP_BAD_HEADER, {path}); break;
-    case BmpProblem::NOT_8_BIT: refuse(st, MSG_BMP_NOT_8_BIT, {path, std::to_string(bmp.bits_per_pixel)}); break;
-    case BmpProblem::COMPRESSED: refuse(st, MSG_BMP_COMPRESSED, {path}); break;
-    case BmpProblem::TOO_MANY_COLOURS: refuse(st, MSG_BMP_TOO_MANY_COLOURS, {path}); break;
-    case BmpProblem::TOO_LARGE:
-        refuse(st, MSG_PICTURE_SIZE, {path, std::to_string(bmp.width), std::to_string(bmp.height)});
-        break;
-    case BmpProblem::NONE: break;
+        case BmpProblem::NOT_BMP: refuse(st, MSG_BMP_NOT_BMP, {path}); break;
+        case BmpProblem::TRUNCATED: refuse(st, MSG_BMP_TRUNCATED, {path}); break;
+        case BmpProblem::BAD_HEADER: refuse(st, MSG_BMP_BAD_HEADER, {path}); break;
+        case BmpProblem::NOT_8_BIT: refuse(st, MSG_BMP_NOT_8_BIT, {path, std::to_string(bmp.bits_per_pixel)}); break;
+        case BmpProblem::COMPRESSED: refuse(st, MSG_BMP_COMPRESSED, {path}); break;
+        case BmpProblem::TOO_MANY_COLOURS: refuse(st, MSG_BMP_TOO_MANY_COLOURS, {path}); break;
+        case BmpProblem::TOO_LARGE:
+            refuse(st, MSG_PICTURE_SIZE, {path, std::to_string(bmp.width), std::to_string(bmp.height)});
+            break;
+        case BmpProblem::NONE: break;
     }
 }
 
@@ -88,16 +88,17 @@ void refuse_picture(ConversionState& st, PictureFault fault, const IndexedBmp& b
     const std::string& path = st.bmp_path;
     const std::string width = std::to_string(bmp.width), height = std::to_string(bmp.height);
     switch (fault) {
-    case PictureFault::SIZE: refuse(st, MSG_PICTURE_SIZE, {path, width, height}); break;
-    case PictureFault::SIZE_DIFFERS: refuse(st, MSG_PICTURE_SIZE_DIFFERS, {path, width, height}); break;
-    case PictureFault::TOO_MANY:
-        refuse(st, st.mode == MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES, {path, std::to_string(limit)});
-        break;
-    case PictureFault::ENDS_PALETTES: refuse(st, MSG_PACKED_ENDS, {path}); break;
-    case PictureFault::READS_AS_ONE: refuse(st, MSG_PACKED_READS_AS_ONE, {path}); break;
-    case PictureFault::NARROW_ALONE: refuse(st, MSG_NARROW_ALONE, {path}); break;
-    case PictureFault::PAIR_PALETTE: refuse(st, MSG_PAIR_PALETTE, {path}); break;
-    case PictureFault::NONE: break;
+        case PictureFault::SIZE: refuse(st, MSG_PICTURE_SIZE, {path, width, height}); break;
+        case PictureFault::SIZE_DIFFERS: refuse(st, MSG_PICTURE_SIZE_DIFFERS, {path, width, height}); break;
+        case PictureFault::TOO_MANY:
+            refuse(st, st.mode == MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
+                   {path, std::to_string(limit)});
+            break;
+        case PictureFault::ENDS_PALETTES: refuse(st, MSG_PACKED_ENDS, {path}); break;
+        case PictureFault::READS_AS_ONE: refuse(st, MSG_PACKED_READS_AS_ONE, {path}); break;
+        case PictureFault::NARROW_ALONE: refuse(st, MSG_NARROW_ALONE, {path}); break;
+        case PictureFault::PAIR_PALETTE: refuse(st, MSG_PAIR_PALETTE, {path}); break;
+        case PictureFault::NONE: break;
     }
 }
 

@@ -27,17 +27,17 @@ enum Mode : int16_t {
 // file.
 struct ConversionState {
     Mode mode = MODE_SET;
-    std::string src_drive;  // drive of the input pattern ("C:") or empty
-    std::string src_dir;    // directory of the input pattern, with its final separator
-    std::string dst_drive;  // drive of the destination argument or empty
-    std::string dst_dir;    // directory of the destination argument or empty
-    std::string fname;      // base name of the current input; the naming rule numbers it
-    std::string ext;        // extension of the current input, dot included, or empty
-    std::string bmp_path;   // the BMP file being written
-    std::string cl_path;    // palette member of a set
-    std::string a_path;     // map member of a set
-    std::string cg_path;    // pattern member of a set
-    std::string base_path;  // a multi-image set without its member suffix
+    std::string src_drive;       // drive of the input pattern ("C:") or empty
+    std::string src_dir;         // directory of the input pattern, with its final separator
+    std::string dst_drive;       // drive of the destination argument or empty
+    std::string dst_dir;         // directory of the destination argument or empty
+    std::string fname;           // base name of the current input; the naming rule numbers it
+    std::string ext;             // extension of the current input, dot included, or empty
+    std::string bmp_path;        // the BMP file being written
+    std::string cl_path;         // palette member of a set
+    std::string a_path;          // map member of a set
+    std::string cg_path;         // pattern member of a set
+    std::string base_path;       // a multi-image set without its member suffix
     uint8_t palette[1024] = {};  // raw palette in the first 512 bytes, then the colour table
 
     // What the host keeps for the run: the directories it has looked at and the

@@ -34,28 +34,28 @@ extern const Message MSG_HINT_OPTION;       // line; %s = the word as given
 
 // vormex2-pack, the way back: its usage text, the pictures it reads and why it
 // refuses one. A refused game file is not written.
-extern const Message MSG_PACK_USAGE_TITLE;    // usage text of vormex2-pack, up to the notice line
-extern const Message MSG_PACK_USAGE_NOTICE;   // the notice line of vormex2-pack's usage text
-extern const Message MSG_PACK_USAGE_BODY;     // vormex2-pack's usage text, after the notice line
-extern const Message MSG_PICTURE_NOT_FOUND;   // %s = the first picture's path, upper-cased
-extern const Message MSG_COLOURS_ROUNDED;     // line; %s = the picture's path
-extern const Message MSG_BMP_NOT_BMP;         // %s = the picture's path
-extern const Message MSG_BMP_TRUNCATED;       // %s = the picture's path
-extern const Message MSG_BMP_BAD_HEADER;      // %s = the picture's path
-extern const Message MSG_BMP_NOT_8_BIT;       // %s = the picture's path, its bits per pixel
-extern const Message MSG_BMP_COMPRESSED;      // %s = the picture's path
+extern const Message MSG_PACK_USAGE_TITLE;      // usage text of vormex2-pack, up to the notice line
+extern const Message MSG_PACK_USAGE_NOTICE;     // the notice line of vormex2-pack's usage text
+extern const Message MSG_PACK_USAGE_BODY;       // vormex2-pack's usage text, after the notice line
+extern const Message MSG_PICTURE_NOT_FOUND;     // %s = the first picture's path, upper-cased
+extern const Message MSG_COLOURS_ROUNDED;       // line; %s = the picture's path
+extern const Message MSG_BMP_NOT_BMP;           // %s = the picture's path
+extern const Message MSG_BMP_TRUNCATED;         // %s = the picture's path
+extern const Message MSG_BMP_BAD_HEADER;        // %s = the picture's path
+extern const Message MSG_BMP_NOT_8_BIT;         // %s = the picture's path, its bits per pixel
+extern const Message MSG_BMP_COMPRESSED;        // %s = the picture's path
 extern const Message MSG_BMP_TOO_MANY_COLOURS;  // %s = the picture's path
-extern const Message MSG_BMP_FILE_TOO_LARGE;  // %s = the picture's path
-extern const Message MSG_PICTURE_SIZE;        // %s = the picture's path, its width, its height
+extern const Message MSG_BMP_FILE_TOO_LARGE;    // %s = the picture's path
+extern const Message MSG_PICTURE_SIZE;          // %s = the picture's path, its width, its height
 extern const Message MSG_PICTURE_SIZE_DIFFERS;  // %s = the picture's path, its width, its height
-extern const Message MSG_TOO_MANY_PICTURES;   // %s = the picture's path, the most a file holds
-extern const Message MSG_TOO_MANY_ENTRIES;    // %s = the picture's path, the most a file holds
-extern const Message MSG_PACKED_ENDS;         // %s = the picture's path
-extern const Message MSG_PACKED_READS_AS_ONE;  // %s = the picture's path
-extern const Message MSG_NARROW_ALONE;        // %s = the picture's path
-extern const Message MSG_PAIR_PALETTE;        // %s = the picture's path
-extern const Message MSG_PICTURE_USED;        // %s = the picture's path
-extern const Message MSG_NOT_PACKED;          // %s = the game file's path, upper-cased
+extern const Message MSG_TOO_MANY_PICTURES;     // %s = the picture's path, the most a file holds
+extern const Message MSG_TOO_MANY_ENTRIES;      // %s = the picture's path, the most a file holds
+extern const Message MSG_PACKED_ENDS;           // %s = the picture's path
+extern const Message MSG_PACKED_READS_AS_ONE;   // %s = the picture's path
+extern const Message MSG_NARROW_ALONE;          // %s = the picture's path
+extern const Message MSG_PAIR_PALETTE;          // %s = the picture's path
+extern const Message MSG_PICTURE_USED;          // %s = the picture's path
+extern const Message MSG_NOT_PACKED;            // %s = the game file's path, upper-cased
 
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;

@@ -30,9 +30,10 @@ Bytes indexed_file(const std::vector<IndexedEntry>& entries, bool close_palette_
         throw std::length_error("an indexed file's image table holds at most 50 entries");
     // A file as the pack tool lays it out, with its header bytes marked: whole palettes,
     // the data appended in entry order, the palette table closed.
-    const bool regular = close_palette_table && std::all_of(entries.begin(), entries.end(), [](const IndexedEntry& e) {
-        return !e.image_offset && !e.palette_offset && e.palette_size == 512 && e.raw_palette.size() == 512;
-    });
+    const bool regular =
+        close_palette_table && std::all_of(entries.begin(), entries.end(), [](const IndexedEntry& e) {
+            return !e.image_offset && !e.palette_offset && e.palette_size == 512 && e.raw_palette.size() == 512;
+        });
     if (regular) {
         std::vector<IndexedLayoutEntry> parts;
         for (const IndexedEntry& entry : entries) parts.push_back({entry.raw_palette, entry.pixels, entry.image_size});

@@ -13,12 +13,12 @@ constexpr size_t INDEXED_PALETTE_TABLE_AT = 496;
 
 // One image entry with its palette.
 struct IndexedEntry {
-    Bytes raw_palette;  // stored at the palette offset (512 bytes for a whole one)
-    Bytes pixels;       // stored at the image offset, as the entry's data
-    uint32_t image_size = 0;                      // the image table's size field
-    uint32_t palette_size = 512;                  // the palette table's size field
-    std::optional<uint32_t> image_offset{};       // where the pixels go; default: appended
-    std::optional<uint32_t> palette_offset{};     // where the palette goes; default: appended
+    Bytes raw_palette;                         // stored at the palette offset (512 bytes for a whole one)
+    Bytes pixels;                              // stored at the image offset, as the entry's data
+    uint32_t image_size = 0;                   // the image table's size field
+    uint32_t palette_size = 512;               // the palette table's size field
+    std::optional<uint32_t> image_offset{};    // where the pixels go; default: appended
+    std::optional<uint32_t> palette_offset{};  // where the palette goes; default: appended
 };
 
 // The whole file: the 96 header bytes (0x55, never read), the image table, the

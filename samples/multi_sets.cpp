@@ -39,8 +39,7 @@ MultiSet multi_set(const std::vector<SetImage>& images, size_t map_blocks)
     return set;
 }
 
-void write_multi_set(const std::string& dir, const std::string& base, const std::string& ext,
-                     const MultiSet& set)
+void write_multi_set(const std::string& dir, const std::string& base, const std::string& ext, const MultiSet& set)
 {
     write_file(dir + "/" + base + "CL" + ext, set.palettes);
     write_file(dir + "/" + base + "A" + ext, set.maps);

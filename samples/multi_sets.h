@@ -38,5 +38,4 @@ MultiSet multi_set(const std::vector<SetImage>& images, size_t map_blocks = 0);
 
 // Writes the members into dir as base + "CL" + ext, base + "A" + ext, base + "CG" +
 // ext.
-void write_multi_set(const std::string& dir, const std::string& base, const std::string& ext,
-                     const MultiSet& set);
+void write_multi_set(const std::string& dir, const std::string& base, const std::string& ext, const MultiSet& set);

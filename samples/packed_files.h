@@ -21,7 +21,7 @@ Bytes packed_two_palettes(const SetImage& first, const SetImage& second);
 // numbers them 0 to 69 over and over. Image 2's own patterns follow from 9472.
 struct ChainedPackedFile {
     Bytes file;
-    Picture first_picture;   // image 1, 320 x 224, in the colours of first_palette
-    Bytes second_palette;    // the raw palette image 2 is shown in
+    Picture first_picture;  // image 1, 320 x 224, in the colours of first_palette
+    Bytes second_palette;   // the raw palette image 2 is shown in
 };
 ChainedPackedFile packed_one_palette_chained(const Bytes& first_palette, const Picture& second_picture);

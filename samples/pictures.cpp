@@ -27,12 +27,30 @@ Bytes rainbow_palette(int variant)
         const unsigned step = static_cast<unsigned>(hue % 32);
         unsigned r = 0, g = 0, b = 0;
         switch (hue / 32) {
-        case 0: r = 31; g = step; break;
-        case 1: r = 31 - step; g = 31; break;
-        case 2: g = 31; b = step; break;
-        case 3: g = 31 - step; b = 31; break;
-        case 4: b = 31; r = step; break;
-        default: b = 31 - step; r = 31; break;
+            case 0:
+                r = 31;
+                g = step;
+                break;
+            case 1:
+                r = 31 - step;
+                g = 31;
+                break;
+            case 2:
+                g = 31;
+                b = step;
+                break;
+            case 3:
+                g = 31 - step;
+                b = 31;
+                break;
+            case 4:
+                b = 31;
+                r = step;
+                break;
+            default:
+                b = 31 - step;
+                r = 31;
+                break;
         }
         colours[i] = rgb15(r, g, b);
     }
@@ -48,14 +66,14 @@ Picture draw_picture(Drawing drawing, int width, int height, int variant)
         for (int x = 0; x < width; ++x) {
             int index = 0;
             switch (drawing) {
-            case Drawing::GRADIENT: index = (x + y + variant * 16) % 255 + 1; break;
-            case Drawing::CHECKERBOARD:
-                index = (((x + variant * 4) / 16 + y / 16) % 2) ? 40 + variant : 200 - variant;
-                break;
-            case Drawing::RINGS:
-                index = static_cast<int>(std::hypot(x - cx, y - cy) / 6 + variant * 8) % 255 + 1;
-                break;
-            case Drawing::STRIPES: index = ((x / 12 + variant) * 23) % 255 + 1; break;
+                case Drawing::GRADIENT: index = (x + y + variant * 16) % 255 + 1; break;
+                case Drawing::CHECKERBOARD:
+                    index = (((x + variant * 4) / 16 + y / 16) % 2) ? 40 + variant : 200 - variant;
+                    break;
+                case Drawing::RINGS:
+                    index = static_cast<int>(std::hypot(x - cx, y - cy) / 6 + variant * 8) % 255 + 1;
+                    break;
+                case Drawing::STRIPES: index = ((x / 12 + variant) * 23) % 255 + 1; break;
             }
             picture.pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(index);
         }

@@ -57,10 +57,10 @@ namespace {
 bool motif_pixel(int motif, int x, int y)
 {
     switch (motif) {
-    case 0: return x == y || x == 7 - y;                      // a cross of diagonals
-    case 1: return (x - 3.5) * (x - 3.5) + (y - 3.5) * (y - 3.5) < 9;  // a disc
-    case 2: return y == 3 || y == 4 || x == 0;                // a brick's mortar
-    default: return ((x / 2) + (y / 2)) % 2 == 0;             // a fine checker
+        case 0: return x == y || x == 7 - y;                               // a cross of diagonals
+        case 1: return (x - 3.5) * (x - 3.5) + (y - 3.5) * (y - 3.5) < 9;  // a disc
+        case 2: return y == 3 || y == 4 || x == 0;                         // a brick's mortar
+        default: return ((x / 2) + (y / 2)) % 2 == 0;                      // a fine checker
     }
 }
 

@@ -31,8 +31,9 @@ bool build_hashed(AllocationFault& fault, RepeatIndex& index, const MapEntry* en
         slots *= 2;
         ++slot_bits;
     }
-    index.storage = allocate_zeroed(fault, BlockUse::REPEAT_INDEX,
-                                    slots * (sizeof(uint32_t) + sizeof(int16_t)) + n * (sizeof(uint32_t) + sizeof(int16_t)));
+    index.storage =
+        allocate_zeroed(fault, BlockUse::REPEAT_INDEX,
+                        slots * (sizeof(uint32_t) + sizeof(int16_t)) + n * (sizeof(uint32_t) + sizeof(int16_t)));
     if (!index.storage) return false;
     uint32_t* const slot_number = reinterpret_cast<uint32_t*>(index.storage.get());
     index.lowest_cell = slot_number + slots;  // at most count groups

@@ -68,8 +68,10 @@ inline bool is_hashed(const RepeatIndex& index)
 template <bool hashed>
 inline uint32_t& lowest_placed_cell(const RepeatIndex& index, int32_t position, uint32_t number)
 {
-    if constexpr (hashed) return index.lowest_cell[index.group_of_entry[position]];
-    else return index.lowest_cell[number - index.smallest_number];
+    if constexpr (hashed)
+        return index.lowest_cell[index.group_of_entry[position]];
+    else
+        return index.lowest_cell[number - index.smallest_number];
 }
 
 inline uint32_t& lowest_placed_cell(const RepeatIndex& index, int32_t position, uint32_t number)

@@ -11,10 +11,10 @@ namespace {
 ListedKind kind_of(unsigned char type)
 {
     switch (type) {
-    case DT_REG: return ListedKind::REGULAR_FILE;
-    case DT_UNKNOWN:
-    case DT_LNK: return ListedKind::ASK;
-    default: return ListedKind::OTHER;
+        case DT_REG: return ListedKind::REGULAR_FILE;
+        case DT_UNKNOWN:
+        case DT_LNK: return ListedKind::ASK;
+        default: return ListedKind::OTHER;
     }
 }
 

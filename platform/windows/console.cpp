@@ -78,9 +78,9 @@ KeySource source_of_keys(HANDLE input)
     if (input == INVALID_HANDLE_VALUE || input == nullptr) return KeySource::EXHAUSTED;
     if (is_console(input)) return KeySource::TERMINAL;
     switch (GetFileType(input)) {
-    case FILE_TYPE_PIPE: return KeySource::STREAM_WITH_END;
-    case FILE_TYPE_DISK: return KeySource::OTHER;
-    default: return KeySource::EXHAUSTED;  // the null device, and any other device
+        case FILE_TYPE_PIPE: return KeySource::STREAM_WITH_END;
+        case FILE_TYPE_DISK: return KeySource::OTHER;
+        default: return KeySource::EXHAUSTED;  // the null device, and any other device
     }
 }
 
@@ -167,7 +167,8 @@ int read_pipe_key(KeyPoll& keys, HANDLE input)
 {
     if (keys.read_ahead) return take_read_ahead(keys);
     DWORD available = 0;
-    if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) return available > 0 ? read_one_byte(input) : -1;
+    if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr))
+        return available > 0 ? read_one_byte(input) : -1;
     if (GetLastError() == ERROR_BROKEN_PIPE) {  // the writer is gone and everything was read
         keys.source = KeySource::EXHAUSTED;
         return -1;
@@ -253,10 +254,10 @@ int read_console_key(KeyPoll& keys)
     const HANDLE input = handle_of(_fileno(stdin));
     if (key_source == KeySource::UNKNOWN) key_source = source_of_keys(input);
     switch (key_source) {
-    case KeySource::TERMINAL: return _kbhit() ? _getch() : -1;
-    case KeySource::STREAM_WITH_END: return read_pipe_key(keys, input);
-    case KeySource::OTHER: return read_one_byte(input);
-    default: return -1;
+        case KeySource::TERMINAL: return _kbhit() ? _getch() : -1;
+        case KeySource::STREAM_WITH_END: return read_pipe_key(keys, input);
+        case KeySource::OTHER: return read_one_byte(input);
+        default: return -1;
     }
 }
 

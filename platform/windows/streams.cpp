@@ -45,8 +45,9 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
     if (!host_text_of(dos_path, mapped) || !wide_path_of(mapped, wide)) return Stream{};
     // Shared for every use, as files are on other hosts: another program may read,
     // write, rename or remove the file while it is read here.
-    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return Stream{};
     // Only files on a disk are inputs: a name such as CON.CL opens the console, NUL.CL
     // the null device, wherever they stand.

@@ -16,7 +16,6 @@ bool wide_from_cp932(std::string_view text, std::wstring& wide);
 // look-alike is put in its place ("é" is not made "e", which could name another file).
 std::string cp932_from_wide(std::wstring_view wide);
 
-
 // The path for the W calls of the host text of a path (code page 932, its separators
 // '/', a drive prefix kept), or false when it names nothing:
 // - the text is not valid code page 932, or holds a wildcard ('?', '*'), which no name

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "samples/screen_records.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -21,12 +21,12 @@ TEST(CommandLine, ChecksInputBeforeModeAndEndsWithTheirStatus)
     ScratchDir dir;
     const CommandCase cases[] = {
         {{}, usage_text(), 255},
-        {{"-M3"}, usage_text(), 255},               // options alone: no input pattern
+        {{"-M3"}, usage_text(), 255},  // options alone: no input pattern
         {{"-M3", "-Q", "/D"}, usage_text(), 255},
         {{"X.CL"}, no_mode_text(), 255},
-        {{"-M", "X.CL"}, no_mode_text(), 255},      // no number after the letter
+        {{"-M", "X.CL"}, no_mode_text(), 255},  // no number after the letter
         {{"-Mx", "X.CL"}, no_mode_text(), 255},
-        {{"-M255", "X.CL"}, no_mode_text(), 255},   // 255 is "no mode"
+        {{"-M255", "X.CL"}, no_mode_text(), 255},       // 255 is "no mode"
         {{"-M3", "-Mx", "X.CL"}, no_mode_text(), 255},  // a later option overrides
         {{"-M", "-M3"}, usage_text(), 255},
     };
@@ -85,7 +85,8 @@ std::string destination_hint(const std::string& word_upper)
 
 std::string option_hint(const std::string& word)
 {
-    return "\"" + word + "\" : " + cp932("オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）\n");
+    return "\"" + word +
+           "\" : " + cp932("オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）\n");
 }
 
 TEST(CommandLine, HintsForTheTrapsOfAShellComeFirstOnceAWord)
@@ -98,9 +99,12 @@ TEST(CommandLine, HintsForTheTrapsOfAShellComeFirstOnceAWord)
         // `vormex2 -M3 *.SCR` unquoted: the later names stand where the destination goes,
         // the last of them counts (it names no directory: the current one).
         {{"-M3", "A.SCR", "b.scr", "C.SCR", "C.SCR"},
-         destination_hint("B.SCR") + destination_hint("C.SCR") + "open A.SCR\n-->A1.BMP\n", 0},
+         destination_hint("B.SCR") + destination_hint("C.SCR") + "open A.SCR\n-->A1.BMP\n",
+         0},
         // A directory is a destination, and a pattern is no file: no hint.
-        {{"-M3", "*.SCR", "out/"}, "open A.SCR\n-->OUT/A1.BMP\nopen B.SCR\n-->OUT/B1.BMP\nopen C.SCR\n-->OUT/C1.BMP\n", 0},
+        {{"-M3", "*.SCR", "out/"},
+         "open A.SCR\n-->OUT/A1.BMP\nopen B.SCR\n-->OUT/B1.BMP\nopen C.SCR\n-->OUT/C1.BMP\n",
+         0},
         // An absolute path is taken for an option, before anything else, also before the
         // usage text; once, however often it stands.
         {{"-M3", absolute, absolute}, option_hint(absolute) + usage_text(), 255},

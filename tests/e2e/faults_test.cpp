@@ -15,16 +15,16 @@
 #include "samples/packed_files.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
 namespace {
 
 struct Output {
-    std::string name;   // as printed behind "-->", with an empty destination
-    size_t bytes;       // length of the whole BMP file
+    std::string name;  // as printed behind "-->", with an empty destination
+    size_t bytes;      // length of the whole BMP file
 };
 
 // Two inputs of one mode, A and B, found by `pattern` in this order.
@@ -60,8 +60,7 @@ void write_mode0(const ScratchDir& dir)
 
 void write_mode1(const ScratchDir& dir)
 {
-    write_multi_set(dir.path, "A", ".DAT",
-                    multi_set({{rainbow_palette(0), scene(0)}, {rainbow_palette(1), scene(1)}}));
+    write_multi_set(dir.path, "A", ".DAT", multi_set({{rainbow_palette(0), scene(0)}, {rainbow_palette(1), scene(1)}}));
     write_multi_set(dir.path, "B", ".DAT", multi_set({{rainbow_palette(2), scene(2)}}));
 }
 
@@ -91,17 +90,46 @@ void write_mode4(const ScratchDir& dir)
 const std::vector<ModeInputs>& all_modes()
 {
     static const std::vector<ModeInputs> modes = {
-        {"-M0", "*.CL", "open A.CL\nopen A.A\nopen A.CG\n", "open B.CL\nopen B.A\nopen B.CG\n",
-         {{"A.BMP", SCREEN_BMP}}, {{"B.BMP", SCREEN_BMP}}, write_mode0, "AB.CL"},
-        {"-M1", "?CL.DAT", "open ACL.DAT\nopen AA.DAT\nopen ACG.DAT\n", "open BCL.DAT\nopen BA.DAT\nopen BCG.DAT\n",
-         {{"A1.BMP", SCREEN_BMP}, {"A2.BMP", SCREEN_BMP}}, {{"B1.BMP", SCREEN_BMP}}, write_mode1, "ABCL.DAT"},
-        {"-M2", "*.PAK", "open A.PAK\n", "open B.PAK\n", {{"A1.BMP", SCREEN_BMP}, {"A2.BMP", SCREEN_BMP}},
-         {{"B1.BMP", SCREEN_BMP}}, write_mode2, "AB.PAK"},
-        {"-M3", "*.SCR", "open A.SCR\n", "open B.SCR\n", {{"A1.BMP", SCREEN_BMP}, {"A2.BMP", SCREEN_BMP}},
-         {{"B1.BMP", SCREEN_BMP}}, write_mode3, "AB.SCR"},
-        {"-M4", "*.IDX", "open A.IDX\n", "open B.IDX\n",
+        {"-M0",
+         "*.CL",
+         "open A.CL\nopen A.A\nopen A.CG\n",
+         "open B.CL\nopen B.A\nopen B.CG\n",
+         {{"A.BMP", SCREEN_BMP}},
+         {{"B.BMP", SCREEN_BMP}},
+         write_mode0,
+         "AB.CL"},
+        {"-M1",
+         "?CL.DAT",
+         "open ACL.DAT\nopen AA.DAT\nopen ACG.DAT\n",
+         "open BCL.DAT\nopen BA.DAT\nopen BCG.DAT\n",
+         {{"A1.BMP", SCREEN_BMP}, {"A2.BMP", SCREEN_BMP}},
+         {{"B1.BMP", SCREEN_BMP}},
+         write_mode1,
+         "ABCL.DAT"},
+        {"-M2",
+         "*.PAK",
+         "open A.PAK\n",
+         "open B.PAK\n",
+         {{"A1.BMP", SCREEN_BMP}, {"A2.BMP", SCREEN_BMP}},
+         {{"B1.BMP", SCREEN_BMP}},
+         write_mode2,
+         "AB.PAK"},
+        {"-M3",
+         "*.SCR",
+         "open A.SCR\n",
+         "open B.SCR\n",
+         {{"A1.BMP", SCREEN_BMP}, {"A2.BMP", SCREEN_BMP}},
+         {{"B1.BMP", SCREEN_BMP}},
+         write_mode3,
+         "AB.SCR"},
+        {"-M4",
+         "*.IDX",
+         "open A.IDX\n",
+         "open B.IDX\n",
          {{"A_1.BMP", 1078 + 96 * 208}, {"A_2.BMP", 1078 + 96 * 208}, {"A_3.BMP", 1078 + 48 * 96}},
-         {{"B_1.BMP", 1078 + 96 * 208}}, write_mode4, "AB.IDX"},
+         {{"B_1.BMP", 1078 + 96 * 208}},
+         write_mode4,
+         "AB.IDX"},
     };
     return modes;
 }
@@ -216,7 +244,9 @@ TEST(Faults, AllocationFailuresEndTheirInputAndTheNextConvertsInFull)
         // Mode 4: the pixel buffer of a picture; the third is an entry's second picture,
         // whose first stays written.
         {4, "bitmap-pixels", modes[4].opened_a + "-->A_1.BMP" + alloc_error_text(), {}},
-        {4, "bitmap-pixels:3", modes[4].opened_a + "-->A_1.BMP\n-->A_2.BMP\n-->A_3.BMP" + alloc_error_text(),
+        {4,
+         "bitmap-pixels:3",
+         modes[4].opened_a + "-->A_1.BMP\n-->A_2.BMP\n-->A_3.BMP" + alloc_error_text(),
          {"A_1.BMP", "A_2.BMP"}},
     };
     for (const AllocationCase& c : cases) {
@@ -325,8 +355,8 @@ TEST(Faults, InputThatVanishesAfterTheSearchIsAnOpenError)
     // match is opened.
     options.removal = {{"A.SCR", "B.SCR"}};
     const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
-    EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP\n-->A2.BMP\nopen B.SCR\n" + open_error_text("B.SCR") +
-                           "open C.SCR\n-->C1.BMP\n");
+    EXPECT_EQ(run.out,
+              "open A.SCR\n-->A1.BMP\n-->A2.BMP\nopen B.SCR\n" + open_error_text("B.SCR") + "open C.SCR\n-->C1.BMP\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.SCR", "A1.BMP", "A2.BMP", "C.SCR", "C1.BMP"}));
 }

@@ -176,7 +176,8 @@ TEST(HostSafety, TerminatedBatchRemovesItsTemporaryFileAndEndsBySignal)
 {
     for (int ending : {SIGTERM, SIGHUP})
         for (bool over_earlier_outputs : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "signal " << ending << (over_earlier_outputs ? ", over earlier outputs" : ""));
+            SCOPED_TRACE(::testing::Message()
+                         << "signal " << ending << (over_earlier_outputs ? ", over earlier outputs" : ""));
             ScratchDir dir;
             const RunResult run = signalled_batch(dir, ending, over_earlier_outputs);
             EXPECT_EQ(run.signal, ending);
@@ -262,9 +263,9 @@ TEST(HostSafety, ConcurrentRunsLeaveEachFileWholeFromOneOfThem)
     }
     for (const char* side : {"one", "two"}) {
         dir.make_dir(std::string("ref-") + side);
-        ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", std::string(side) + "/*.SCR", std::string("ref-") + side + "/"})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            run_vormex2_in(dir.path, {"-M3", std::string(side) + "/*.SCR", std::string("ref-") + side + "/"}).status,
+            0);
     }
     dir.make_dir("out");
     RunOptions options;
@@ -326,7 +327,8 @@ TEST(HostSafety, SecondAbortEndsTheRunInTheFileThatReadsIt)
     options.input = StandardInput::BYTES;
     options.input_bytes = {3, 'x', 3};
     const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
-    EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP\n" + abort_text() + "open B.SCR\n-->B1.BMP\n" + abort_text() + abort_text());
+    EXPECT_EQ(run.out,
+              "open A.SCR\n-->A1.BMP\n" + abort_text() + "open B.SCR\n-->B1.BMP\n" + abort_text() + abort_text());
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(file_exists(dir / "C1.BMP"));
 }

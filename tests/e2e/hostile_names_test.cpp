@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "dos/path.h"
 #include "samples/indexed_files.h"
 #include "samples/packed_files.h"
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
-#include "dos/path.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -97,11 +97,19 @@ TEST(HostileNames, DoubleByteNamesWithSeparatorAndLetterTrailBytes)
     dir.put("\x83\x61\x83\x41.SCR", one_screen());
     dir.make_dir("OUT\x95\x5C");
     const RunResult screens = run_vormex2_in(dir.path, {"-M3", "*.SCR", "OUT\x95\x5C\\"});
-    EXPECT_EQ(screens.out, "open \x83\x61\x83\x41.SCR\n" + converted("OUT\x95\x5C\\\x83\x41\x83\x41" "1.BMP") +
-                               "open \x95\x5C.SCR\n" + converted("OUT\x95\x5C\\\x95\x5C" "1.BMP"));
-    EXPECT_EQ(dir_names(dir / "OUT\x95\x5C"), (std::vector<std::string>{"\x83\x41\x83\x41" "1.BMP", "\x95\x5C" "1.BMP"}));
-    EXPECT_EQ(check_decoded(dir / "OUT\x95\x5C/\x95\x5C" "1.BMP", draw_picture(Drawing::RINGS, 320, 224, 0),
-                            rainbow_palette(0)),
+    EXPECT_EQ(screens.out, "open \x83\x61\x83\x41.SCR\n" +
+                               converted("OUT\x95\x5C\\\x83\x41\x83\x41"
+                                         "1.BMP") +
+                               "open \x95\x5C.SCR\n" +
+                               converted("OUT\x95\x5C\\\x95\x5C"
+                                         "1.BMP"));
+    EXPECT_EQ(dir_names(dir / "OUT\x95\x5C"), (std::vector<std::string>{"\x83\x41\x83\x41"
+                                                                        "1.BMP",
+                                                                        "\x95\x5C"
+                                                                        "1.BMP"}));
+    EXPECT_EQ(check_decoded(dir / "OUT\x95\x5C/\x95\x5C"
+                                  "1.BMP",
+                            draw_picture(Drawing::RINGS, 320, 224, 0), rainbow_palette(0)),
               "");
 
     ScratchDir sets;
@@ -198,7 +206,8 @@ TEST(HostileNames, DeviceNamesAndNamesOutsideCodePage932)
     } else {
         EXPECT_EQ(run.out, "open A.SCR\n" + converted("A1.BMP") + "open CON.SCR\n" + converted("CON1.BMP") +
                                "open NUL.SCR\n" + converted("NUL1.BMP") + "open \xC3\xA9.SCR\n" +
-                               converted("\xC3\xA9" "1.BMP"));
+                               converted("\xC3\xA9"
+                                         "1.BMP"));
         EXPECT_EQ(run.status, 0);
     }
 }
@@ -228,8 +237,8 @@ TEST(HostileNames, PathsBeyondTheHostLimits)
     EXPECT_EQ(long_output.out, opened + "-->" + base + ".BMP" + open_error_text(base + ".BMP") +
                                    "open T.CL\nopen T.A\nopen T.CG\n" + converted("T.BMP"));
     const RunResult deep_destination = run_vormex2_in(dir.path, {"-M0", "T.CL", deep_path});
-    EXPECT_EQ(deep_destination.out, "open T.CL\nopen T.A\nopen T.CG\n-->" + deep_upper + "T.BMP" +
-                                        open_error_text(deep_upper + "T.BMP"));
+    EXPECT_EQ(deep_destination.out,
+              "open T.CL\nopen T.A\nopen T.CG\n-->" + deep_upper + "T.BMP" + open_error_text(deep_upper + "T.BMP"));
     EXPECT_EQ(long_output.status, 1);
     EXPECT_EQ(deep_destination.status, 1);
 }

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "samples/single_sets.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -76,12 +76,15 @@ TEST(Mode0, MemberPathsKeepTheNameAndTakeTheirExtensionUpperCase)
         std::string written;
     };
     const PathCase cases[] = {
-        {{"-M0", "data/title.cl"}, "open data/title.cl\nopen data/title.A\nopen data/title.CG\n-->TITLE.BMP\n",
+        {{"-M0", "data/title.cl"},
+         "open data/title.cl\nopen data/title.A\nopen data/title.CG\n-->TITLE.BMP\n",
          "TITLE.BMP"},
-        {{"-M0", "data\\*.a", "out\\"}, "open data\\title.CL\nopen data\\title.a\nopen data\\title.CG\n-->OUT\\TITLE.BMP\n",
+        {{"-M0", "data\\*.a", "out\\"},
+         "open data\\title.CL\nopen data\\title.a\nopen data\\title.CG\n-->OUT\\TITLE.BMP\n",
          "out/TITLE.BMP"},
         {{"-M0", "DATA/TITLE.CG", "out/"},
-         "open DATA/title.CL\nopen DATA/title.A\nopen DATA/title.cg\n-->OUT/TITLE.BMP\n", "out/TITLE.BMP"},
+         "open DATA/title.CL\nopen DATA/title.A\nopen DATA/title.cg\n-->OUT/TITLE.BMP\n",
+         "out/TITLE.BMP"},
     };
     for (const PathCase& c : cases) {
         const RunResult run = run_vormex2_in(dir.path, c.args);
@@ -115,13 +118,13 @@ TEST(Mode0, MapLengthGivesTheSizeAndOnlyTableCountsMakeAnImage)
         bool converts;
     };
     const LengthCase cases[] = {
-        {4481, true},    // 1120 entries and a byte that is never used
+        {4481, true},  // 1120 entries and a byte that is never used
         {4483, true},
-        {4476, false},   // 1119 entries
-        {0, false},      // count 0 is the closing row: 0 x 0 cells
+        {4476, false},  // 1119 entries
+        {0, false},     // count 0 is the closing row: 0 x 0 cells
         {3, false},
-        {65471, false},  // the longest map member that the blocks can hold
-        {65472, false},  // longer ones are refused before anything is allocated
+        {65471, false},          // the longest map member that the blocks can hold
+        {65472, false},          // longer ones are refused before anything is allocated
         {65472 + 17920, false},  // 4480 entries after a 16-bit wrap: still no image
         {300000, false},
     };

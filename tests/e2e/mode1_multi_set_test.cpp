@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "samples/multi_sets.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -62,9 +62,8 @@ TEST(Mode1, PaletteOrPatternMemberNamesTheSetAndTheMapMemberIsRefused)
     ScratchDir dir;
     const std::vector<SetImage> images = set_images(3);
     write_multi_set(dir.path, "TITLE", ".DAT", multi_set(images));  // 3 palettes, 9 map blocks
-    const std::string set_lines =
-        opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + converted("TITLE1.BMP") +
-        converted("TITLE2.BMP") + converted("TITLE3.BMP");
+    const std::string set_lines = opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + converted("TITLE1.BMP") +
+                                  converted("TITLE2.BMP") + converted("TITLE3.BMP");
 
     RunResult run = run_vormex2_in(dir.path, {"-M1", "TITLECL.DAT"});
     EXPECT_EQ(run.out, set_lines);
@@ -109,15 +108,22 @@ TEST(Mode1, NamesOfMembersAndOutputs)
     const NameCase cases[] = {
         // The suffix is matched in either case; the built members keep the base name's
         // case and get capital suffixes, found on disk without regard to case.
-        {{"data/titlecl.dat", "data/titlea.dat", "data/titlecg.dat"}, title_set, {"-M1", "data\\titlecl.dat"},
+        {{"data/titlecl.dat", "data/titlea.dat", "data/titlecg.dat"},
+         title_set,
+         {"-M1", "data\\titlecl.dat"},
          opened("data\\titlecl.dat", "data\\titleA.dat", "data\\titleCG.dat") + converted("TITLE1.BMP") +
              converted("TITLE2.BMP") + converted("TITLE3.BMP"),
          {"TITLE1.BMP", "TITLE2.BMP", "TITLE3.BMP"}},
         // Set base names longer than six bytes are cut before the number.
-        {{"OPENINGCL.BIN", "OPENINGA.BIN", "OPENINGCG.BIN"}, small_set, {"-M1", "OPENINGCL.BIN", "out/"},
-         opening_out, opening_files},
+        {{"OPENINGCL.BIN", "OPENINGA.BIN", "OPENINGCG.BIN"},
+         small_set,
+         {"-M1", "OPENINGCL.BIN", "out/"},
+         opening_out,
+         opening_files},
         // An empty set base name: the outputs are the bare numbers.
-        {{"CL.DAT", "A.DAT", "CG.DAT"}, title_set, {"-M1", "CL.DAT"},
+        {{"CL.DAT", "A.DAT", "CG.DAT"},
+         title_set,
+         {"-M1", "CL.DAT"},
          opened("CL.DAT", "A.DAT", "CG.DAT") + converted("1.BMP") + converted("2.BMP") + converted("3.BMP"),
          {"1.BMP", "2.BMP", "3.BMP"}},
     };
@@ -291,26 +297,54 @@ TEST(Mode1, OtherNamesAreRefusedWithoutUsingAnEarlierSet)
     // them is a lead byte (code page 932 0x83 0x43 would be one character): 0x83 C L
     // is the palette member of the set 0x83.
     const MultiSet lead_set = multi_set(set_images(1));
-    dir.put("\x83" "CL.X", lead_set.palettes);
-    dir.put("\x83" "A.X", lead_set.maps);
-    dir.put("\x83" "CG.X", lead_set.patterns);
+    dir.put(
+        "\x83"
+        "CL.X",
+        lead_set.palettes);
+    dir.put(
+        "\x83"
+        "A.X",
+        lead_set.maps);
+    dir.put(
+        "\x83"
+        "CG.X",
+        lead_set.patterns);
     const RunResult run = run_vormex2_in(dir.path, {"-M1", "*.X"});
     // Found in byte order: A.X, C.X, CG.X, CL.X, ZZ.X, then the three 0x83 members.
     const std::string set_lines = opened("CL.X", "A.X", "CG.X") + converted("1.BMP");
     // The set's output 0x83 '1' is no code page 932 text (a lead byte before a byte that
     // cannot be its trail byte), so no Windows name can hold it: there it cannot be
     // created, an open error.
-    const std::string lead_output = TOOL_ON_WINDOWS ? "-->\x83" "1.BMP" + open_error_text("\x83" "1.BMP")
-                                                    : converted("\x83" "1.BMP");
-    const std::string lead_lines = opened("\x83" "CL.X", "\x83" "A.X", "\x83" "CG.X") + lead_output;
+    const std::string lead_output = TOOL_ON_WINDOWS ? "-->\x83"
+                                                      "1.BMP" +
+                                                          open_error_text(
+                                                              "\x83"
+                                                              "1.BMP")
+                                                    : converted(
+                                                          "\x83"
+                                                          "1.BMP");
+    const std::string lead_lines = opened(
+                                       "\x83"
+                                       "CL.X",
+                                       "\x83"
+                                       "A.X",
+                                       "\x83"
+                                       "CG.X") +
+                                   lead_output;
     EXPECT_EQ(run.out, unsupported_file_text("A.X") + unsupported_file_text("C.X") + set_lines + set_lines +
-                           unsupported_file_text("ZZ.X") + unsupported_file_text("\x83" "A.X") + lead_lines +
-                           lead_lines);
+                           unsupported_file_text("ZZ.X") +
+                           unsupported_file_text("\x83"
+                                                 "A.X") +
+                           lead_lines + lead_lines);
     EXPECT_EQ(run.status, 1);
     if (TOOL_ON_WINDOWS)
-        EXPECT_FALSE(file_exists(dir / "\x83" "1.BMP"));
+        EXPECT_FALSE(file_exists(dir / "\x83"
+                                       "1.BMP"));
     else
-        expect_image(dir / "\x83" "1.BMP", set_image(0));
+        expect_image(dir /
+                         "\x83"
+                         "1.BMP",
+                     set_image(0));
 }
 
 TEST(Mode1, CtrlCEndsTheSetButNotTheBatch)

@@ -4,8 +4,8 @@
 
 #include "modes/input_streams.h"
 #include "samples/packed_files.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -79,7 +79,10 @@ TEST(Mode2, TwoPaletteFilesAndTheSkipOfEachImage)
         uint8_t colour0[2];      // colour 0 of palette 2, which tells the layout
     };
     const TwoPaletteCase cases[] = {
-        {0, 0, {0x04, 0x21}}, {2, 0, {0x00, 0x01}}, {0, 2, {0x01, 0x00}}, {0x302, 0x1002, {0x80, 0x00}},
+        {0, 0, {0x04, 0x21}},
+        {2, 0, {0x00, 0x01}},
+        {0, 2, {0x01, 0x00}},
+        {0x302, 0x1002, {0x80, 0x00}},
     };
     for (const TwoPaletteCase& c : cases) {
         ScratchDir dir;

@@ -5,8 +5,8 @@
 #include <csignal>
 
 #include "samples/screen_records.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -115,7 +115,8 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
         {{"-M3", "data/*.scr", "out/"}, "open data/title.scr\n" + converted("OUT/TITLE1.BMP"), "out/TITLE1.BMP"},
         {{"-M3", "data\\*.SCR", "out\\"}, "open data\\title.scr\n" + converted("OUT\\TITLE1.BMP"), "out/TITLE1.BMP"},
         // Several destinations: the last counts; options may stand anywhere.
-        {{"data/*.scr", "out/", "-M3", "second/"}, "open data/title.scr\n" + converted("SECOND/TITLE1.BMP"),
+        {{"data/*.scr", "out/", "-M3", "second/"},
+         "open data/title.scr\n" + converted("SECOND/TITLE1.BMP"),
          "second/TITLE1.BMP"},
         // Without its final separator "second" is a file name: the current directory.
         {{"-M3", "data/*.scr", "second"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
@@ -127,10 +128,12 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     const std::string drive = TOOL_ON_WINDOWS ? HOST_ROOT_DRIVE : "C:";
     if (TOOL_ON_WINDOWS) {
         all.push_back({{"-M3", "C:data/*.scr", "D:"}, not_found_text("C:DATA/*.SCR"), "", 1});
-        all.push_back({{"-M3", drive + "data/*.scr", drive}, "open " + drive + "data/title.scr\n" + converted(drive + "TITLE1.BMP"),
+        all.push_back({{"-M3", drive + "data/*.scr", drive},
+                       "open " + drive + "data/title.scr\n" + converted(drive + "TITLE1.BMP"),
                        "TITLE1.BMP"});
     } else {
-        all.push_back({{"-M3", "C:data/*.scr", "D:"}, "open C:data/title.scr\n" + converted("D:TITLE1.BMP"), "TITLE1.BMP"});
+        all.push_back(
+            {{"-M3", "C:data/*.scr", "D:"}, "open C:data/title.scr\n" + converted("D:TITLE1.BMP"), "TITLE1.BMP"});
     }
     // An absolute path needs a drive in front, since a word beginning with '/' is an
     // option; its upper-cased output path still finds the scratch directory.
@@ -138,10 +141,12 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     upper_case_in_place_for_test(upper_root);
     const std::string absolute_out = drive + upper_root + "/OUT/TITLE1.BMP";
     all.push_back({{"-M3", drive + dir.path + "/data/*.scr", drive + dir.path + "/out/"},
-                   "open " + drive + dir.path + "/data/title.scr\n" + converted(absolute_out), "out/TITLE1.BMP"});
+                   "open " + drive + dir.path + "/data/title.scr\n" + converted(absolute_out),
+                   "out/TITLE1.BMP"});
     if (TOOL_ON_WINDOWS) {  // a drive alone lists that drive's working directory
         all.push_back({{"-M3", drive + "*.scr", drive + "../out/"},
-                       "open " + drive + "title.scr\n" + converted(drive + "../OUT/TITLE1.BMP"), "out/TITLE1.BMP"});
+                       "open " + drive + "title.scr\n" + converted(drive + "../OUT/TITLE1.BMP"),
+                       "out/TITLE1.BMP"});
     }
     for (const DestinationCase& c : all) {
         // The drive-alone case runs in data/, where its pattern finds the file.

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "samples/indexed_files.h"
-#include "tests/support/expected_text.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -75,8 +75,8 @@ TEST(Mode4, EntriesBecomeNumberedBmpFilesWithASecondNarrowPicture)
     expect_picture(dir / "SCENE_2.BMP", second, rainbow_palette(1));
     expect_picture(dir / "SCENE_3.BMP", narrow, rainbow_palette(1));  // coloured by its entry's palette
     expect_picture(dir / "SCENE_4.BMP", last, rainbow_palette(2));
-    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"SCENE.DAT", "SCENE_1.BMP", "SCENE_2.BMP",
-                                                              "SCENE_3.BMP", "SCENE_4.BMP"}));
+    EXPECT_EQ(dir_names(dir.path),
+              (std::vector<std::string>{"SCENE.DAT", "SCENE_1.BMP", "SCENE_2.BMP", "SCENE_3.BMP", "SCENE_4.BMP"}));
 
     // The first 96 bytes at the entry's offset are the top row: the last row stored.
     const std::optional<Bytes> stored = read_file(dir / "SCENE_1.BMP");
@@ -151,15 +151,16 @@ TEST(Mode4, TablesEndQuietlyAtTheirFirstUnusableEntry)
 
     const RunResult run = run_vormex2_in(dir.path, {"-M4", "*.DAT"});
     EXPECT_EQ(run.out, "open A_EMPTY.DAT\nopen B_SHORT.DAT\nopen C_LITTLE.DAT\nopen D_OPEN.DAT\n" +
-                           converted("D_OPEN_1.BMP") + converted("D_OPEN_2.BMP") + "open E_CUT.DAT\n" + converted("E_CUT_1.BMP"));
+                           converted("D_OPEN_1.BMP") + converted("D_OPEN_2.BMP") + "open E_CUT.DAT\n" +
+                           converted("E_CUT_1.BMP"));
     EXPECT_EQ(run.status, 0);
     const Bytes own_palette(unclosed.begin(), unclosed.begin() + 512);
     expect_picture(dir / "D_OPEN_1.BMP", rows_of(unclosed, 0, 96, 208), own_palette);
     expect_picture(dir / "D_OPEN_2.BMP", rows_of(unclosed, 0, 96, 208), own_palette);
     expect_picture(dir / "E_CUT_1.BMP", picture, rainbow_palette(0));
-    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A_EMPTY.DAT", "B_SHORT.DAT", "C_LITTLE.DAT",
-                                                              "D_OPEN.DAT", "D_OPEN_1.BMP", "D_OPEN_2.BMP", "E_CUT.DAT",
-                                                              "E_CUT_1.BMP"}));
+    EXPECT_EQ(dir_names(dir.path),
+              (std::vector<std::string>{"A_EMPTY.DAT", "B_SHORT.DAT", "C_LITTLE.DAT", "D_OPEN.DAT", "D_OPEN_1.BMP",
+                                        "D_OPEN_2.BMP", "E_CUT.DAT", "E_CUT_1.BMP"}));
 }
 
 // The pictures of an indexed file read straight from its bytes, entry by entry, for
@@ -182,15 +183,18 @@ std::vector<ExpectedBmp> pictures_read_from(const Bytes& file, const std::string
     };
     for (size_t n = 0;; ++n) {
         uint32_t palette_at, palette_size, image_at, image_size;
-        if (!field(INDEXED_PALETTE_TABLE_AT + 8 * n, palette_at) || !field(INDEXED_PALETTE_TABLE_AT + 8 * n + 4, palette_size) ||
-            palette_size != 512 || palette_at + size_t{512} > file.size())
+        if (!field(INDEXED_PALETTE_TABLE_AT + 8 * n, palette_at) ||
+            !field(INDEXED_PALETTE_TABLE_AT + 8 * n + 4, palette_size) || palette_size != 512 ||
+            palette_at + size_t{512} > file.size())
             break;
         const Bytes palette(file.begin() + palette_at, file.begin() + palette_at + 512);
-        if (!field(INDEXED_IMAGE_TABLE_AT + 8 * n, image_at) || !field(INDEXED_IMAGE_TABLE_AT + 8 * n + 4, image_size)) break;
+        if (!field(INDEXED_IMAGE_TABLE_AT + 8 * n, image_at) || !field(INDEXED_IMAGE_TABLE_AT + 8 * n + 4, image_size))
+            break;
         EXPECT_TRUE(image_size == 512 || image_size == 19968 || image_size == 24576) << image_size;
         const auto next_name = [&] { return base + "_" + std::to_string(bmps.size() + 1) + ".BMP"; };
         bmps.push_back({next_name(), rows_of(file, image_at, 96, 208), palette});
-        if (image_size == 24576) bmps.push_back({next_name(), rows_of(file, image_at + size_t{19968}, 48, 96), palette});
+        if (image_size == 24576)
+            bmps.push_back({next_name(), rows_of(file, image_at + size_t{19968}, 48, 96), palette});
     }
     return bmps;
 }
@@ -240,9 +244,9 @@ TEST(Mode4, TablesOfMoreThanFiftyEntriesAreWalkedToTheirEnd)
         size_t pictures;
     };
     const Case cases[] = {
-        {"CLOSED", long_tables(107, true), 107 + 17},   // 17 entries of two pictures
-        {"AT_100", long_tables(100, true), 100 + 17},   // closed by the 101st palette entry
-        {"OPEN", long_tables(60, false), 60 + 17 + 1},  // entry 60 is read from offset 0
+        {"CLOSED", long_tables(107, true), 107 + 17},                             // 17 entries of two pictures
+        {"AT_100", long_tables(100, true), 100 + 17},                             // closed by the 101st palette entry
+        {"OPEN", long_tables(60, false), 60 + 17 + 1},                            // entry 60 is read from offset 0
         {"CUT", tables_to_the_end(INDEXED_PALETTE_TABLE_AT + 8 * 100 + 3), 100},  // entry 100 cut short
         {"EVEN", tables_to_the_end(INDEXED_PALETTE_TABLE_AT + 8 * 100), 100},     // ends behind entry 99
     };
@@ -274,8 +278,7 @@ TEST(Mode4, PixelsPastTheEndAreIndexZeroAndTheNextEntryStillConverts)
     IndexedEntry beyond{rainbow_palette(0), {}, 24576, 512, 0xFFFFFF00u, {}};
     dir.put("GONE.DAT", indexed_file({beyond, one_picture(picture, 1)}));
     const RunResult run = run_vormex2_in(dir.path, {"-M4", "GONE.DAT"});
-    EXPECT_EQ(run.out, "open GONE.DAT\n" + converted("GONE_1.BMP") + converted("GONE_2.BMP") +
-                           converted("GONE_3.BMP"));
+    EXPECT_EQ(run.out, "open GONE.DAT\n" + converted("GONE_1.BMP") + converted("GONE_2.BMP") + converted("GONE_3.BMP"));
     expect_picture(dir / "GONE_1.BMP", Picture{96, 208, Bytes(96 * 208, 0)}, rainbow_palette(0));
     expect_picture(dir / "GONE_2.BMP", Picture{48, 96, Bytes(48 * 96, 0)}, rainbow_palette(0));
     expect_picture(dir / "GONE_3.BMP", picture, rainbow_palette(1));
@@ -351,8 +354,8 @@ TEST(Mode4, CtrlCEndsTheFileAfterTheWholeEntry)
     const std::string a_stopped = "open A.DAT\n" + converted("A_1.BMP") + converted("A_2.BMP") + abort_text();
     const std::string b_whole = "open B.DAT\n" + converted("B_1.BMP");
     const std::pair<Bytes, std::string> cases[] = {
-        {{3}, a_stopped + b_whole},                // the file's poll reads the key
-        {{3, 3}, a_stopped + abort_text()},        // and the batch's poll a second one
+        {{3}, a_stopped + b_whole},          // the file's poll reads the key
+        {{3, 3}, a_stopped + abort_text()},  // and the batch's poll a second one
     };
     for (const auto& [keys, out] : cases) {
         RunOptions options;

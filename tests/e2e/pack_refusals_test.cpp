@@ -94,16 +94,17 @@ TEST(PackRefusals, BmpFilesItCannotRead)
         ScratchDir dir;
         dir.put("pics/SHOW1.BMP", c.file);
         expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
-                       "open PICS/SHOW1.BMP\n" + about("PICS/SHOW1.BMP", c.text) + not_packed("SHOW.SCR"), {"SHOW.SCR"});
+                       "open PICS/SHOW1.BMP\n" + about("PICS/SHOW1.BMP", c.text) + not_packed("SHOW.SCR"),
+                       {"SHOW.SCR"});
     }
 }
 
 struct PictureCase {
     int mode;
-    std::string name;                             // the game file
-    std::vector<std::string> members;             // its files
+    std::string name;                                     // the game file
+    std::vector<std::string> members;                     // its files
     std::vector<std::pair<std::string, Bytes>> pictures;  // in pics/
-    std::string refused;                          // the picture refused
+    std::string refused;                                  // the picture refused
     std::string text;
 };
 
@@ -120,34 +121,79 @@ TEST(PackRefusals, PicturesTheModeCannotHold)
     const Bytes lit = random_raw_palette(6);
     std::vector<std::pair<std::string, Bytes>> too_many_sets, too_many_entries;
     for (int k = 1; k <= 74; ++k) too_many_sets.push_back({"TITLE" + std::to_string(k) + ".BMP", screen_bytes(7)});
-    for (int k = 1; k <= 51; ++k) too_many_entries.push_back({"CHARA_" + std::to_string(k) + ".BMP", picture_bytes(96, 224, 8, lit)});
+    for (int k = 1; k <= 51; ++k)
+        too_many_entries.push_back({"CHARA_" + std::to_string(k) + ".BMP", picture_bytes(96, 224, 8, lit)});
     const std::vector<std::string> set = {"TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT"};
     const std::vector<PictureCase> cases = {
-        {3, "SHOW.SCR", {"SHOW.SCR"}, {{"SHOW1.BMP", screen_bytes(1)}, {"SHOW2.BMP", picture_bytes(320, 232, 2, lit)}},
-         "SHOW2.BMP", "このモードでは扱えない画像サイズです（320×232）\n"},
-        {0, "VIEW.A", {"VIEW.CL", "VIEW.A", "VIEW.CG"}, {{"VIEW.BMP", picture_bytes(320, 120, 3, lit)}},
-         "VIEW.BMP", "このモードでは扱えない画像サイズです（320×120）\n"},
-        {1, "TITLECL.DAT", set, {{"TITLE1.BMP", screen_bytes(1)}, {"TITLE2.BMP", picture_bytes(288, 144, 2, lit)}},
-         "TITLE2.BMP", "1枚目と画像サイズが違います（288×144）\n"},
-        {1, "TITLECG.DAT", set, {{"TITLE1.BMP", picture_bytes(640, 448, 2, lit)}},
-         "TITLE1.BMP", "このモードでは扱えない画像サイズです（640×448）\n"},
+        {3,
+         "SHOW.SCR",
+         {"SHOW.SCR"},
+         {{"SHOW1.BMP", screen_bytes(1)}, {"SHOW2.BMP", picture_bytes(320, 232, 2, lit)}},
+         "SHOW2.BMP",
+         "このモードでは扱えない画像サイズです（320×232）\n"},
+        {0,
+         "VIEW.A",
+         {"VIEW.CL", "VIEW.A", "VIEW.CG"},
+         {{"VIEW.BMP", picture_bytes(320, 120, 3, lit)}},
+         "VIEW.BMP",
+         "このモードでは扱えない画像サイズです（320×120）\n"},
+        {1,
+         "TITLECL.DAT",
+         set,
+         {{"TITLE1.BMP", screen_bytes(1)}, {"TITLE2.BMP", picture_bytes(288, 144, 2, lit)}},
+         "TITLE2.BMP",
+         "1枚目と画像サイズが違います（288×144）\n"},
+        {1,
+         "TITLECG.DAT",
+         set,
+         {{"TITLE1.BMP", picture_bytes(640, 448, 2, lit)}},
+         "TITLE1.BMP",
+         "このモードでは扱えない画像サイズです（640×448）\n"},
         {1, "TITLECL.DAT", set, too_many_sets, "TITLE74.BMP", "1ファイルに入る画像は73枚までです\n"},
-        {2, "END.PAK", {"END.PAK"}, {{"END1.BMP", picture_bytes(320, 224, 1, black_palette(true))}},
-         "END1.BMP", "色0と色2がどちらも黒のため、ここでデータの終わりと読まれます\n"},
-        {2, "END.PAK", {"END.PAK"},
-         {{"END1.BMP", picture_bytes(320, 224, 1, black_palette(false))}, {"END2.BMP", picture_bytes(320, 224, 2, black_palette(false))}},
-         "END2.BMP", "色0が黒のため、画像1枚のファイルと読まれます\n"},
-        {2, "END.PAK", {"END.PAK"}, {{"END1.BMP", screen_bytes(1)}, {"END2.BMP", screen_bytes(2)}, {"END3.BMP", screen_bytes(3)}},
-         "END3.BMP", "1ファイルに入る画像は2枚までです\n"},
-        {4, "CHARA.IDX", {"CHARA.IDX"}, {{"CHARA_1.BMP", picture_bytes(96, 200, 1, lit)}},
-         "CHARA_1.BMP", "このモードでは扱えない画像サイズです（96×200）\n"},
-        {4, "CHARA.IDX", {"CHARA.IDX"}, {{"CHARA_1.BMP", picture_bytes(96, 224, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 96, 2, lit)}},
-         "CHARA_2.BMP", "幅48の画像は96×208の画像の次にしか置けません\n"},
-        {4, "CHARA.IDX", {"CHARA.IDX"}, {{"CHARA_1.BMP", picture_bytes(96, 208, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 32, 2, lit)}},
-         "CHARA_2.BMP", "このモードでは扱えない画像サイズです（48×32）\n"},
-        {4, "CHARA.IDX", {"CHARA.IDX"},
-         {{"CHARA_1.BMP", picture_bytes(96, 208, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 96, 2, random_raw_palette(9))}},
-         "CHARA_2.BMP", "前の96×208の画像と色が違います（同じ項目の2枚は同じパレットです）\n"},
+        {2,
+         "END.PAK",
+         {"END.PAK"},
+         {{"END1.BMP", picture_bytes(320, 224, 1, black_palette(true))}},
+         "END1.BMP",
+         "色0と色2がどちらも黒のため、ここでデータの終わりと読まれます\n"},
+        {2,
+         "END.PAK",
+         {"END.PAK"},
+         {{"END1.BMP", picture_bytes(320, 224, 1, black_palette(false))},
+          {"END2.BMP", picture_bytes(320, 224, 2, black_palette(false))}},
+         "END2.BMP",
+         "色0が黒のため、画像1枚のファイルと読まれます\n"},
+        {2,
+         "END.PAK",
+         {"END.PAK"},
+         {{"END1.BMP", screen_bytes(1)}, {"END2.BMP", screen_bytes(2)}, {"END3.BMP", screen_bytes(3)}},
+         "END3.BMP",
+         "1ファイルに入る画像は2枚までです\n"},
+        {4,
+         "CHARA.IDX",
+         {"CHARA.IDX"},
+         {{"CHARA_1.BMP", picture_bytes(96, 200, 1, lit)}},
+         "CHARA_1.BMP",
+         "このモードでは扱えない画像サイズです（96×200）\n"},
+        {4,
+         "CHARA.IDX",
+         {"CHARA.IDX"},
+         {{"CHARA_1.BMP", picture_bytes(96, 224, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 96, 2, lit)}},
+         "CHARA_2.BMP",
+         "幅48の画像は96×208の画像の次にしか置けません\n"},
+        {4,
+         "CHARA.IDX",
+         {"CHARA.IDX"},
+         {{"CHARA_1.BMP", picture_bytes(96, 208, 1, lit)}, {"CHARA_2.BMP", picture_bytes(48, 32, 2, lit)}},
+         "CHARA_2.BMP",
+         "このモードでは扱えない画像サイズです（48×32）\n"},
+        {4,
+         "CHARA.IDX",
+         {"CHARA.IDX"},
+         {{"CHARA_1.BMP", picture_bytes(96, 208, 1, lit)},
+          {"CHARA_2.BMP", picture_bytes(48, 96, 2, random_raw_palette(9))}},
+         "CHARA_2.BMP",
+         "前の96×208の画像と色が違います（同じ項目の2枚は同じパレットです）\n"},
         {4, "CHARA.IDX", {"CHARA.IDX"}, too_many_entries, "CHARA_51.BMP", "1ファイルに入る項目は50個までです\n"},
     };
     for (const PictureCase& c : cases) {
@@ -179,7 +225,8 @@ TEST(PackRefusals, NoPictureAndPicturesThatCannotBeOpened)
         dir.put("pics/SHOW1.BMP", screen_bytes(1));
         dir.make_dir("pics/SHOW2.BMP");
         expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
-                       "open PICS/SHOW1.BMP\n" + open_error_text("PICS/SHOW2.BMP") + not_packed("SHOW.SCR"), {"SHOW.SCR"});
+                       "open PICS/SHOW1.BMP\n" + open_error_text("PICS/SHOW2.BMP") + not_packed("SHOW.SCR"),
+                       {"SHOW.SCR"});
     }
 }
 
@@ -254,12 +301,13 @@ TEST(PackRefusals, AnAbortEndsTheFileUnwritten)
 
 std::string pack_usage_text()
 {
-    return cp932("\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
-                 "編集したBMPファイルをゲームの画像データに戻します"
-                 "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
-                 "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
-                 "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
-                 "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
+    return cp932(
+        "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
+        "編集したBMPファイルをゲームの画像データに戻します"
+        "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
+        "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
+        "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
+        "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
 }
 
 TEST(PackCommandLine, UsageAndModeAsVormex2ReadsThem)
@@ -308,7 +356,7 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
                            "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n");
     EXPECT_EQ(run.status, 1);  // the two map members were refused
     EXPECT_EQ(dir_names(dir / "data"), (std::vector<std::string>{"stageA.DAT", "stageCG.DAT", "stageCL.DAT",
-                                                                  "titleA.DAT", "titleCG.DAT", "titleCL.DAT"}));
+                                                                 "titleA.DAT", "titleCG.DAT", "titleCL.DAT"}));
     EXPECT_EQ(read_file(dir / "data/titleCL.DAT")->size(), 2048u + 512);
     dir.make_dir("out");
     const RunResult converted = run_vormex2_in(dir.path, {"-M1", "DATA/TITLECL.DAT", "out/"});

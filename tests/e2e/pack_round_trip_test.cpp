@@ -44,8 +44,8 @@ void expect_converted_round_trip(const ScratchDir& dir, int mode, const std::str
     ASSERT_EQ(packed.status, 0) << packed.out;
     const std::map<std::string, Bytes> packed_files = game_files(dir);
     ASSERT_EQ(run_vormex2_in(dir.path, {mode_option(mode), name, "second/"}).status, 0);
-    EXPECT_TRUE(files_in(dir / "second") == pictures) << names_of(files_in(dir / "second")) << "against "
-                                                       << names_of(pictures);
+    EXPECT_TRUE(files_in(dir / "second") == pictures)
+        << names_of(files_in(dir / "second")) << "against " << names_of(pictures);
 
     ASSERT_EQ(run_pack_in(dir.path, {mode_option(mode), name, "second/"}).status, 0);
     EXPECT_TRUE(game_files(dir) == packed_files) << names_of(game_files(dir));
@@ -61,12 +61,14 @@ TEST(PackRoundTrip, EverySampleOfEveryMode)
         for (const auto& [file, bytes] : files_in(folder)) {
             // A set is named by its palette member, and copied whole into a directory of
             // its own.
-            const bool names_set = (mode == 0 && file.ends_with(".CL")) || (mode == 1 && file.find("CL.") != std::string::npos);
+            const bool names_set =
+                (mode == 0 && file.ends_with(".CL")) || (mode == 1 && file.find("CL.") != std::string::npos);
             if (mode <= 1 && !names_set) continue;
             ScratchDir dir;
             const std::string base = mode == 0 ? file.substr(0, file.size() - 3) : file.substr(0, file.find("CL."));
             for (const auto& [member, member_bytes] : files_in(folder))
-                if (mode > 1 ? member == file : member.starts_with(base) && member.size() <= file.size()) dir.put(member, member_bytes);
+                if (mode > 1 ? member == file : member.starts_with(base) && member.size() <= file.size())
+                    dir.put(member, member_bytes);
             expect_converted_round_trip(dir, mode, file);
             ++game_files_tried;
         }
@@ -118,8 +120,8 @@ TEST(PackRoundTrip, RandomPicturesOfEveryTileMapSize)
         if (!tile_map_size_held(row.width * 8, row.height * 8)) continue;
         ++sizes;
         expect_picture_round_trip(
-            0, "SCENE.CL", {{"SCENE.BMP", random_picture(row.width * 8, row.height * 8, seed), random_raw_palette(seed)}},
-            3);
+            0, "SCENE.CL",
+            {{"SCENE.BMP", random_picture(row.width * 8, row.height * 8, seed), random_raw_palette(seed)}}, 3);
         ++seed;
     }
     EXPECT_EQ(sizes, 23);
@@ -132,8 +134,8 @@ TEST(PackRoundTrip, RandomPicturesOfTheMultiSetSizesAtTheCountsOfTheTable)
     struct SetCase {
         int width, height, count;
     };
-    for (const SetCase& c : {SetCase{320, 224, 9}, SetCase{320, 224, 10}, SetCase{288, 144, 10},
-                             SetCase{288, 144, 11}, SetCase{288, 144, 1}}) {
+    for (const SetCase& c : {SetCase{320, 224, 9}, SetCase{320, 224, 10}, SetCase{288, 144, 10}, SetCase{288, 144, 11},
+                             SetCase{288, 144, 1}}) {
         std::vector<PictureFile> pictures;
         for (int k = 1; k <= c.count; ++k)
             pictures.push_back({"TITLE" + std::to_string(k) + ".BMP",
@@ -274,8 +276,8 @@ TEST(PackRoundTrip, ColoursOffTheScaleAreRoundedToTheNearestAndSaidSo)
     dir.put("pics/SHOW1.BMP", bmp_file_bytes(picture, table));
     put_picture(dir, "pics/SHOW2.BMP", picture, random_raw_palette(33));
     const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
-    EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " + cp932("32段階で表せない色を近い色に丸めました\n") +
-                              "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+    EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " +
+                              cp932("32段階で表せない色を近い色に丸めました\n") + "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
     EXPECT_EQ(packed.status, 0);
     dir.make_dir("out");
     ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOW.SCR", "out/"}).status, 0);
@@ -287,7 +289,8 @@ TEST(PackRoundTrip, ColoursOffTheScaleAreRoundedToTheNearestAndSaidSo)
     table[4 * 5 + 2] = 246;
     EXPECT_EQ(back->colour_table, table);
     // The rounded colours are exact now: a second round trip gives the same bytes.
-    ASSERT_EQ(run_pack_in(dir.path, {"-M3", "SHOW.SCR", "out/"}).out, "open OUT/SHOW1.BMP\nopen OUT/SHOW2.BMP\n-->SHOW.SCR\n");
+    ASSERT_EQ(run_pack_in(dir.path, {"-M3", "SHOW.SCR", "out/"}).out,
+              "open OUT/SHOW1.BMP\nopen OUT/SHOW2.BMP\n-->SHOW.SCR\n");
 }
 
 }  // namespace

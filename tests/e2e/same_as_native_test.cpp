@@ -59,9 +59,8 @@ TEST(SameAsNative, EveryModeOnTheSamples)
     // As the demo converts them: mode 0 by the palette members, mode 1 by each set's
     // palette member, the other modes every file.
     const std::vector<std::vector<std::string>> runs = {
-        {"-M0", "mode0/*.CL", "out/"},           {"-M1", "mode1/TITLECL.DAT", "out/"},
-        {"-M1", "mode1\\STAGECL.DAT", "out\\"},  {"-M2", "mode2/*.*", "out/"},
-        {"-M3", "MODE3\\*.SCR", "OUT\\"},        {"-M4", "mode4/*.*", "out/"},
+        {"-M0", "mode0/*.CL", "out/"}, {"-M1", "mode1/TITLECL.DAT", "out/"}, {"-M1", "mode1\\STAGECL.DAT", "out\\"},
+        {"-M2", "mode2/*.*", "out/"},  {"-M3", "MODE3\\*.SCR", "OUT\\"},     {"-M4", "mode4/*.*", "out/"},
     };
     for (const auto& args : runs) expect_same_outcome(args);
 }
@@ -69,14 +68,14 @@ TEST(SameAsNative, EveryModeOnTheSamples)
 TEST(SameAsNative, CommandLinesThatEndInAMessage)
 {
     const std::vector<std::vector<std::string>> runs = {
-        {},                                    // the usage text
-        {"mode3/SHOWS.SCR"},                   // no mode
-        {"-M9", "mode3/SHOWS.SCR"},            // no mode either
-        {"-M3", "mode3/NOTHING*.SCR"},         // nothing found
-        {"-M3", "mode3/*.SCR", "missing/"},    // outputs that cannot be created
-        {"-M0", "mode1/*.*", "out/"},          // no set members
+        {},                                  // the usage text
+        {"mode3/SHOWS.SCR"},                 // no mode
+        {"-M9", "mode3/SHOWS.SCR"},          // no mode either
+        {"-M3", "mode3/NOTHING*.SCR"},       // nothing found
+        {"-M3", "mode3/*.SCR", "missing/"},  // outputs that cannot be created
+        {"-M0", "mode1/*.*", "out/"},        // no set members
         {"-M1", "mode0/*.*", "out/"},
-        {"-M4", "mode3/SHOWS.SCR", "out/"},    // a file of another mode
+        {"-M4", "mode3/SHOWS.SCR", "out/"},  // a file of another mode
     };
     for (const auto& args : runs) expect_same_outcome(args);
 }

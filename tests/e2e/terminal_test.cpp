@@ -71,14 +71,17 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
         std::string cp932;  // what a terminal of another character set gets
     };
     const TerminalCase cases[] = {
-        {{}, "\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\tゲームの画像データを8ビットBMPファイルに変換します"
-             "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n"
-             "\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n\n",
+        {{},
+         "\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\tゲームの画像データを8ビットBMPファイルに変換します"
+         "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n"
+         "\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n\n",
          usage_text()},
         {{"X.CL"}, "変換モードを指定してください\n", no_mode_text()},
-        {{"-M3", sjis_name + ".SCR"}, "\"" + sjis_name + ".SCR\" : ファイルがみつかりません。\n",
+        {{"-M3", sjis_name + ".SCR"},
+         "\"" + sjis_name + ".SCR\" : ファイルがみつかりません。\n",
          not_found_text(sjis_name + ".SCR")},
-        {{"-M3", "A.SCR", "missing/"}, "open A.SCR\n-->MISSING/A1.BMP\"MISSING/A1.BMP\" : ファイルオープンエラー\n",
+        {{"-M3", "A.SCR", "missing/"},
+         "open A.SCR\n-->MISSING/A1.BMP\"MISSING/A1.BMP\" : ファイルオープンエラー\n",
          "open A.SCR\n-->MISSING/A1.BMP" + open_error_text("MISSING/A1.BMP")},
     };
     for (const TerminalCase& c : cases) {

@@ -30,8 +30,14 @@ bool convert(const std::string& text, unsigned from_page, unsigned to_page, std:
     return !lost;
 }
 
-bool to_cp932(const std::string& utf8, std::string& out) { return convert(utf8, CP_UTF8, 932, out); }
-bool from_cp932(const std::string& bytes, std::string& out) { return convert(bytes, 932, CP_UTF8, out); }
+bool to_cp932(const std::string& utf8, std::string& out)
+{
+    return convert(utf8, CP_UTF8, 932, out);
+}
+bool from_cp932(const std::string& bytes, std::string& out)
+{
+    return convert(bytes, 932, CP_UTF8, out);
+}
 #else
 bool convert(const std::string& text, const char* from_set, const char* to_set, std::string& out)
 {
@@ -49,8 +55,14 @@ bool convert(const std::string& text, const char* from_set, const char* to_set, 
     return done != static_cast<size_t>(-1);
 }
 
-bool to_cp932(const std::string& utf8, std::string& out) { return convert(utf8, "UTF-8", "CP932", out); }
-bool from_cp932(const std::string& bytes, std::string& out) { return convert(bytes, "CP932", "UTF-8", out); }
+bool to_cp932(const std::string& utf8, std::string& out)
+{
+    return convert(utf8, "UTF-8", "CP932", out);
+}
+bool from_cp932(const std::string& bytes, std::string& out)
+{
+    return convert(bytes, "CP932", "UTF-8", out);
+}
 #endif
 
 }  // namespace
@@ -84,22 +96,50 @@ std::optional<std::string> converted_to_cp932(const std::string& utf8)
 
 std::string usage_text()
 {
-    return cp932("\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\t"
-                 "ゲームの画像データを8ビットBMPファイルに変換します"
-                 "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n"
-                 "\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n\n");
+    return cp932(
+        "\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\t"
+        "ゲームの画像データを8ビットBMPファイルに変換します"
+        "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n"
+        "\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n\n");
 }
 
-std::string no_mode_text() { return cp932("変換モードを指定してください\n"); }
-std::string not_found_text(const std::string& p) { return "\"" + p + "\" : " + cp932("ファイルがみつかりません。\n"); }
-std::string open_error_text(const std::string& p) { return "\"" + p + "\" : " + cp932("ファイルオープンエラー\n"); }
-std::string alloc_error_text() { return cp932("アロケーションエラー\n"); }
-std::string xysize_error_text() { return cp932("ＸＹサイズ情報が不明です\n"); }
-std::string unsupported_text() { return cp932("未対応データです\n"); }
-std::string unsupported_file_text(const std::string& p) { return "\"" + p + "\" : " + unsupported_text(); }
+std::string no_mode_text()
+{
+    return cp932("変換モードを指定してください\n");
+}
+std::string not_found_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("ファイルがみつかりません。\n");
+}
+std::string open_error_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("ファイルオープンエラー\n");
+}
+std::string alloc_error_text()
+{
+    return cp932("アロケーションエラー\n");
+}
+std::string xysize_error_text()
+{
+    return cp932("ＸＹサイズ情報が不明です\n");
+}
+std::string unsupported_text()
+{
+    return cp932("未対応データです\n");
+}
+std::string unsupported_file_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + unsupported_text();
+}
 std::string not_overwritten_text(const std::string& p)
 {
     return "\"" + p + "\" : " + cp932("この実行で書き出し済みのため上書きしません\n");
 }
-std::string write_error_text() { return cp932("ライトエラーが発生しました。\n"); }
-std::string abort_text() { return cp932("\n中断します。\n"); }
+std::string write_error_text()
+{
+    return cp932("ライトエラーが発生しました。\n");
+}
+std::string abort_text()
+{
+    return cp932("\n中断します。\n");
+}

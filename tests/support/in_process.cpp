@@ -57,6 +57,7 @@ bool write_output(HostFiles& files, const std::string& dos_path, std::string_vie
 
 MapEntry map_entry(uint8_t attribute, uint32_t number)
 {
-    return MapEntry{attribute,
-                    {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
+    return MapEntry{
+        attribute,
+        {static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 8), static_cast<uint8_t>(number)}};
 }

@@ -13,7 +13,8 @@ Picture random_picture(int width, int height, uint32_t seed)
     for (int cy = 0; cy < height / 8; ++cy)
         for (int cx = 0; cx < width / 8; ++cx) {
             Bytes cell(64);
-            if (random() % 2 == 0) cell = pool[random() % pool.size()];
+            if (random() % 2 == 0)
+                cell = pool[random() % pool.size()];
             else
                 for (uint8_t& pixel : cell) pixel = static_cast<uint8_t>(random());
             for (int r = 0; r < 8; ++r)

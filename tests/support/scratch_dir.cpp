@@ -125,7 +125,8 @@ bool file_exists(const std::string& path)
 std::vector<std::string> dir_names(const std::string& path)
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(host_path_of(path))) names.push_back(text_of(entry.path().filename()));
+    for (const auto& entry : fs::directory_iterator(host_path_of(path)))
+        names.push_back(text_of(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

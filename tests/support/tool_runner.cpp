@@ -72,7 +72,8 @@ void prepare_child(const RunOptions& options, const StartedRun& run, int out_fd)
         }
     }
     if (options.file_size_limit >= 0) {
-        const rlimit limit = {static_cast<rlim_t>(options.file_size_limit), static_cast<rlim_t>(options.file_size_limit)};
+        const rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
+                              static_cast<rlim_t>(options.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (options.address_space_limit >= 0) {
@@ -150,8 +151,9 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
         words.insert(words.end(), args.begin(), args.end());
     } else {
         if (!tool_launcher().empty() && options.tool.empty()) words.push_back(tool_launcher());
-        words.push_back(options.tool.empty() ? (options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY)
-                                             : options.tool);
+        words.push_back(options.tool.empty()
+                            ? (options.failing_allocation.empty() ? VORMEX2_BINARY : VORMEX2_SEAM_BINARY)
+                            : options.tool);
         for (const std::string& arg : args) words.push_back(options.tool.empty() ? host_text(arg) : arg);
     }
     std::vector<char*> argv;
@@ -206,14 +208,15 @@ RunResult finish_vormex2(StartedRun& run)
             wanted = std::min(wanted, kept - result.out.size());
         }
         const ssize_t got = read(run.out_fd, buffer, wanted);
-        if (got > 0) result.out.append(buffer, static_cast<size_t>(got));
-        else if (got == 0 || errno != EINTR) break;  // a terminal's end reads as EIO
+        if (got > 0)
+            result.out.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;  // a terminal's end reads as EIO
     }
     close(run.out_fd);
     run.out_fd = -1;
     int status = 0;
-    while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {}
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out.erase(0, std::min(run.filler, result.out.size()));

@@ -27,7 +27,7 @@ enum class Program { CONVERTER, PACK };
 
 struct RunOptions {
     Program program = Program::CONVERTER;  // vormex2, or vormex2-pack
-    std::string cwd;                  // working directory of the run
+    std::string cwd;                       // working directory of the run
     StandardInput input = StandardInput::NULL_DEVICE;
     Bytes input_bytes;                // for StandardInput::BYTES and PIPE (at most 64 KiB)
     long file_size_limit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
@@ -50,9 +50,9 @@ struct RunOptions {
 };
 
 struct RunResult {
-    std::string out;   // standard output, byte for byte
-    int status = -1;   // exit status, or -1 when the tool did not exit normally
-    int signal = 0;    // the signal that ended it, if one did
+    std::string out;  // standard output, byte for byte
+    int status = -1;  // exit status, or -1 when the tool did not exit normally
+    int signal = 0;   // the signal that ended it, if one did
 };
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options);

@@ -30,8 +30,8 @@ TEST(BmpWriter, HeaderFieldsOfA320x224Image)
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
     const std::pair<size_t, uint32_t> fields[] = {
-        {2, 72758}, {6, 0}, {10, 1078}, {14, 40}, {18, 320}, {22, 224}, {30, 0},
-        {34, 0},    {38, 0}, {42, 0},   {46, 0},  {50, 0},
+        {2, 72758}, {6, 0},  {10, 1078}, {14, 40}, {18, 320}, {22, 224},
+        {30, 0},    {34, 0}, {38, 0},    {42, 0},  {46, 0},   {50, 0},
     };
     for (const auto& [offset, value] : fields) EXPECT_EQ(le32(b, offset), value) << "offset " << offset;
     EXPECT_EQ(b[26] | (b[27] << 8), 1);  // planes
@@ -64,8 +64,9 @@ TEST(BmpWriter, FailedRowIsReportedOnceAndStopsTheRows)
     const std::string out = ::testing::internal::GetCapturedStdout();
     std::fclose(stream);
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(out, "\x83\x89\x83\x43\x83\x67\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc"
-                   "\x82\xb5\x82\xbd\x81\x42\n");
+    EXPECT_EQ(out,
+              "\x83\x89\x83\x43\x83\x67\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc"
+              "\x82\xb5\x82\xbd\x81\x42\n");
 }
 
 }  // namespace

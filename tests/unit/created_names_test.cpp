@@ -52,7 +52,8 @@ TEST(CreatedNames, ANameWrittenAgainInOneRunIsOverwrittenWhole)
     dir.put("out/LISTED.BMP", Bytes{1});
     dir.put("out/TAKEN.BMP/inside", Bytes{1});
     HostFiles files;
-    for (const char* text : {"a longer first text", "second"}) ASSERT_TRUE(write_output(files, dir / "OUT/SAME.BMP", text)) << text;
+    for (const char* text : {"a longer first text", "second"})
+        ASSERT_TRUE(write_output(files, dir / "OUT/SAME.BMP", text)) << text;
     EXPECT_EQ(read_file(dir / "out/SAME.BMP"), (Bytes{'s', 'e', 'c', 'o', 'n', 'd'}));
     EXPECT_FALSE(start_output(files, dir / "OUT/TAKEN.BMP"));
     EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{"LISTED.BMP", "SAME.BMP", "TAKEN.BMP"}));

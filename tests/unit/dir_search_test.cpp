@@ -27,19 +27,26 @@ struct MatchCase {
 TEST(WildcardRule, MatchesAsDosDoesPartByPart)
 {
     const MatchCase cases[] = {
-        {"AB.CL", "AB?.CL", true},        {"ABC.CL", "AB?.CL", true},
-        {"ABCD.CL", "AB?.CL", false},     {"ABC", "*", true},
-        {"ABC.CL", "*", false},           // "*" finds only names without an extension
-        {"ABC.CL", "*.*", true},          {"ABC", "*.*", true},
-        {"abc.cl", "ABC.CL", true},       {"ABC.CL", "abc.cl", true},
+        {"AB.CL", "AB?.CL", true},
+        {"ABC.CL", "AB?.CL", true},
+        {"ABCD.CL", "AB?.CL", false},
+        {"ABC", "*", true},
+        {"ABC.CL", "*", false},  // "*" finds only names without an extension
+        {"ABC.CL", "*.*", true},
+        {"ABC", "*.*", true},
+        {"abc.cl", "ABC.CL", true},
+        {"ABC.CL", "abc.cl", true},
         {"OPENINGCL.BIN", "*CL.BIN", true},  // bytes after '*' within a part are ignored
         {"OPENINGCL.BIN", "OPEN*", false},
         {"OPENINGCL.BIN", "OPENINGCL.B?N", true},
         {"OPENINGCL.BIN", "OPENINGCL.BI", false},
-        {"A.B.C", "A.B.*", true},         {"A.B.C", "A.*", false},  // split at the last dot
-        {"X.SCR", "X.SCR?", true},        {"X.SC", "X.SCR", false},
+        {"A.B.C", "A.B.*", true},
+        {"A.B.C", "A.*", false},  // split at the last dot
+        {"X.SCR", "X.SCR?", true},
+        {"X.SC", "X.SCR", false},
         {"\x82\x61.SCR", "\x82\x41.SCR", true},  // trail bytes compare without case too
-        {"", "", true},                   {"A", "", false},
+        {"", "", true},
+        {"A", "", false},
     };
     for (const MatchCase& c : cases)
         EXPECT_EQ(dos_name_matches(c.name, c.pattern), c.matches) << c.name << " vs " << c.pattern;
@@ -51,19 +58,19 @@ TEST(DirectorySearch, FindsRegularFilesInByteOrderAsStored)
     dir.put("data/b.scr", Bytes(1));
     dir.put("data/A.SCR", Bytes(1));
     dir.put("data/C.scr", Bytes(1));
-    dir.put("data/.D.SCR", Bytes(1));   // names beginning with '.' are never found
+    dir.put("data/.D.SCR", Bytes(1));  // names beginning with '.' are never found
     dir.put("data/E.CL", Bytes(1));
-    dir.make_dir("data/F.SCR");          // nor are directories
+    dir.make_dir("data/F.SCR");  // nor are directories
 #if defined(_WIN32)
     // Links and FIFOs are not made by a test here, and no Windows name holds '\' or ':'.
     const std::vector<std::string> expected = {"A.SCR", "C.scr", "b.scr", "\x95\\.SCR"};
 #else
-    symlink("A.SCR", (dir / "data/G.SCR").c_str());        // a link to a file is found
-    symlink("missing", (dir / "data/H.SCR").c_str());      // a dangling one is not
-    symlink("F.SCR", (dir / "data/M.SCR").c_str());        // nor one to a directory
-    mkfifo((dir / "data/N.SCR").c_str(), 0644);             // nor a FIFO
-    dir.put("data/I\\J.SCR", Bytes(1));   // as a DOS path this would name J.SCR
-    dir.put("data/K:L.SCR", Bytes(1));     // and this a drive K:
+    symlink("A.SCR", (dir / "data/G.SCR").c_str());    // a link to a file is found
+    symlink("missing", (dir / "data/H.SCR").c_str());  // a dangling one is not
+    symlink("F.SCR", (dir / "data/M.SCR").c_str());    // nor one to a directory
+    mkfifo((dir / "data/N.SCR").c_str(), 0644);        // nor a FIFO
+    dir.put("data/I\\J.SCR", Bytes(1));                // as a DOS path this would name J.SCR
+    dir.put("data/K:L.SCR", Bytes(1));                 // and this a drive K:
     const std::vector<std::string> expected = {"A.SCR", "C.scr", "G.SCR", "b.scr", "\x95\\.SCR"};
 #endif
     dir.put("data/\x95\\.SCR", Bytes(1));  // a trail byte 0x5C is part of the name
@@ -116,8 +123,9 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     dir.put("Two/b1.bmp", Bytes(5, 3));
     HostFiles files;
     const char* const writes[][2] = {
-        {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"}, {"/one/A1.BMP", "/one/a1.bmp"}, {"/TWO/B1.BMP", "/Two/b1.bmp"},
-        {"/one/A1.BMP", "/one/a1.bmp"},           {"/TWO/B1.BMP", "/Two/b1.bmp"}, {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"},
+        {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"}, {"/one/A1.BMP", "/one/a1.bmp"},
+        {"/TWO/B1.BMP", "/Two/b1.bmp"},           {"/one/A1.BMP", "/one/a1.bmp"},
+        {"/TWO/B1.BMP", "/Two/b1.bmp"},           {"/ONE/DEEP/D1.BMP", "/one/deep/d1.bmp"},
         {"/one/B1.BMP", "/one/B1.BMP"},  // not in this directory: created as given
         {"/TWO/A1.BMP", "/Two/A1.BMP"},
     };

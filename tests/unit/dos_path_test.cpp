@@ -21,7 +21,7 @@ TEST(SplitPath, TakesDriveDirectoryBaseAndExtension)
         {"OUT", "", "", "OUT", ""},
         {"data/sub\\a.b.scr", "", "data/sub\\", "a.b", ".scr"},  // the last dot starts the extension
         {"dir.x/name", "", "dir.x/", "name", ""},                // a dot in the directory is not one
-        {".CL", "", "", "", ".CL"},                               // a leading dot: empty base name
+        {".CL", "", "", "", ".CL"},                              // a leading dot: empty base name
         {"\\.hidden", "", "\\", "", ".hidden"},
         {"", "", "", "", ""},
         {"C", "", "", "C", ""},

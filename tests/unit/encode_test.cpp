@@ -36,10 +36,9 @@ TEST(RawPalette, OtherValuesGoToTheNearestOfTheThirtyTwo)
     };
     const RoundingCase cases[] = {
         // 4 lies midway between 0 and 8, 12 between 8 and 16, 135 between 131 and 139: the larger.
-        {0, 0, true},    {3, 0, false},   {4, 1, false},
-        {8, 1, true},    {12, 2, false},  {13, 2, false},   {130, 16, false}, {131, 16, true},
-        {132, 16, false}, {135, 17, false}, {136, 17, false}, {250, 30, false}, {251, 31, false},
-        {255, 31, true},
+        {0, 0, true},     {3, 0, false},    {4, 1, false},    {8, 1, true},     {12, 2, false},
+        {13, 2, false},   {130, 16, false}, {131, 16, true},  {132, 16, false}, {135, 17, false},
+        {136, 17, false}, {250, 30, false}, {251, 31, false}, {255, 31, true},
     };
     for (const RoundingCase& c : cases) {
         bool exact = !c.exact;
@@ -92,9 +91,9 @@ TEST(TileMap, WideMapsAreStoredInTwoStrips)
         size_t index;
     };
     const OrderCase cases[] = {
-        {5, 3, 40, 28, 125},      {63, 0, 64, 2, 63},       {0, 1, 64, 2, 64},        {64, 0, 65, 3, 192},
-        {64, 2, 65, 3, 194},      {0, 1, 80, 56, 64},       {64, 0, 80, 56, 3584},    {79, 55, 80, 56, 4479},
-        {63, 55, 80, 56, 3583},   {64, 1, 80, 32, 2064},
+        {5, 3, 40, 28, 125},    {63, 0, 64, 2, 63},    {0, 1, 64, 2, 64},     {64, 0, 65, 3, 192},
+        {64, 2, 65, 3, 194},    {0, 1, 80, 56, 64},    {64, 0, 80, 56, 3584}, {79, 55, 80, 56, 4479},
+        {63, 55, 80, 56, 3583}, {64, 1, 80, 32, 2064},
     };
     for (const OrderCase& c : cases)
         EXPECT_EQ(file_index_of_cell(c.x, c.y, c.columns, c.rows), c.index) << c.x << "," << c.y << " of " << c.columns;
@@ -166,7 +165,7 @@ TEST(Layouts, IndexedTablesPointAtEachEntrysPaletteAndPixels)
 TEST(GameFile, TileMapSizesAreTheRowsThatTheLookupGivesBack)
 {
     EXPECT_TRUE(tile_map_size_held(640, 448));
-    EXPECT_TRUE(tile_map_size_held(240, 160));  // 30 x 20: the first row of 600 cells
+    EXPECT_TRUE(tile_map_size_held(240, 160));   // 30 x 20: the first row of 600 cells
     EXPECT_FALSE(tile_map_size_held(320, 120));  // 40 x 15: 600 cells, which the lookup gives as 30 x 20
     EXPECT_FALSE(tile_map_size_held(160, 200));  // 20 x 25: 500 cells, in no row
     EXPECT_FALSE(tile_map_size_held(324, 224));  // not whole cells
@@ -223,7 +222,13 @@ TEST(GameFile, EachModeRefusesThePicturesItCannotHold)
         {MODE_PACKED, none, 320, 224, palette_with(0, 0x001F), PictureFault::NONE, "mode 2, colour 2 lit"},
         {MODE_PACKED, none, 320, 224, palette_with(0, 0), PictureFault::ENDS_PALETTES, "mode 2, 0 and 2 black"},
         {MODE_PACKED, none, 320, 224, palette_with(0x0400, 0), PictureFault::NONE, "mode 2, colour 0 lit"},
-        {MODE_PACKED, {{320, 224}}, 320, 224, palette_with(0, 0x7FFF), PictureFault::READS_AS_ONE, "mode 2, second black"},
+        {MODE_PACKED,
+         {{320, 224}},
+         320,
+         224,
+         palette_with(0, 0x7FFF),
+         PictureFault::READS_AS_ONE,
+         "mode 2, second black"},
         {MODE_PACKED, {{320, 224}}, 320, 224, palette_with(1, 0), PictureFault::NONE, "mode 2, second lit"},
         {MODE_PACKED, {{320, 224}, {320, 224}}, 320, 224, palette_with(1, 1), PictureFault::TOO_MANY, "mode 2, three"},
         {MODE_PACKED, none, 288, 144, rainbow_palette(1), PictureFault::SIZE, "mode 2, 36 x 18"},

@@ -42,7 +42,7 @@ TEST(HostilePaths, LeadBytesPairOnlyWithTrailBytes)
         {"C:\x99/", "\x99/", "C:\x99/", false},
         // A trail byte '\' or a letter is part of a name; the '\' after it is a separator.
         {"\x95\\\\\x83\x41.CL", "\x95\\/\x83\x41.CL", "\x95\\/\x83\x41.CL", true},
-        {"OUT/\x99", "OUT/\x99", "OUT/\x99", false},  // a lead byte at the very end pairs with nothing
+        {"OUT/\x99", "OUT/\x99", "OUT/\x99", false},     // a lead byte at the very end pairs with nothing
         {"\x99\x99\\", "\x99\x99/", "\x99\x99/", true},  // the second 0x99 is a trail byte, the '\' a separator
     };
     for (const MapCase& c : cases) {

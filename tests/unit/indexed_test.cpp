@@ -92,8 +92,7 @@ TEST(ReadLinearBitmap, WhatAShortStreamDoesNotDeliverIsIndexZeroEvenInReusedMemo
     // that the whole one filled; 96 wide rows are read at once, 5 wide ones a row at
     // a time and padded.
     const Case cases[] = {
-        {96, 208, 96 * 208}, {96, 208, 96 * 100 + 17}, {96, 208, 0},
-        {5, 3, 15},          {5, 3, 7},                {5, 3, 0},
+        {96, 208, 96 * 208}, {96, 208, 96 * 100 + 17}, {96, 208, 0}, {5, 3, 15}, {5, 3, 7}, {5, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", " << c.stream_bytes << " bytes");

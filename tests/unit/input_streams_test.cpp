@@ -128,10 +128,10 @@ TEST(InputStreams, MemoryStreamsReadWhatTheFileStreamReadsWherever)
         size_t bytes;
     };
     const Step steps[] = {
-        {512, SEEK_SET, 512},  {9984, SEEK_SET, 512},  // past the end from the middle
-        {100, SEEK_SET, 100},  {9000, SEEK_CUR, 64},   // the same by a relative seek
-        {512, SEEK_SET, 4480}, {64, SEEK_CUR, 100},    {4992, SEEK_SET, 4480},  // short at the end
-        {0, SEEK_CUR, 64},     {64, SEEK_CUR, 64},     {0, SEEK_SET, 1},        // back from the end
+        {512, SEEK_SET, 512},  {9984, SEEK_SET, 512},                          // past the end from the middle
+        {100, SEEK_SET, 100},  {9000, SEEK_CUR, 64},                           // the same by a relative seek
+        {512, SEEK_SET, 4480}, {64, SEEK_CUR, 100},   {4992, SEEK_SET, 4480},  // short at the end
+        {0, SEEK_CUR, 64},     {64, SEEK_CUR, 64},    {0, SEEK_SET, 1},        // back from the end
     };
     Stream other_file = open_for_reading(files, dir / "K.PAK");
     ASSERT_TRUE(other_file);
@@ -153,7 +153,9 @@ TEST(InputStreams, MemoryStreamsAreOnlyMadeForFilesOfOneByteToTheLimit)
         const char* what;
         size_t size;
         bool taken;
-    } cases[] = {{"empty", 0, false}, {"one byte", 1, true}, {"at the limit", MEMORY_STREAM_LIMIT, true},
+    } cases[] = {{"empty", 0, false},
+                 {"one byte", 1, true},
+                 {"at the limit", MEMORY_STREAM_LIMIT, true},
                  {"over the limit", MEMORY_STREAM_LIMIT + 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -72,7 +72,8 @@ TEST(MapBlockDrivers, AllocationFailuresEndTheFileWithTheirMessage)
         {convert_packed, "TWO.PAK", BlockUse::MAP_ROW_ORDER, 2, packed_line + two1 + "\n" + alloc_error_text()},
     };
     for (const FailureCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.name << " block " << static_cast<int>(c.failing) << " #" << c.occurrence);
+        SCOPED_TRACE(::testing::Message()
+                     << c.name << " block " << static_cast<int>(c.failing) << " #" << c.occurrence);
         ConversionState st;
         point_at(st, dir);
         fail_allocation(st, c.failing, c.occurrence);

@@ -5,7 +5,7 @@
 namespace {
 
 struct ColourCase {
-    uint8_t high, low;       // raw entry bytes
+    uint8_t high, low;  // raw entry bytes
     uint8_t blue, green, red;
 };
 
@@ -34,7 +34,7 @@ TEST(ConvertPalette, RawEntriesBecomeBlueGreenRedZero)
 TEST(ConvertPalette, ScalesEveryComponentByTruncatingDivision)
 {
     // c * 255 / 31 truncated; 16 gives 131 (rounding would give 132).
-    const std::pair<unsigned, uint8_t> pinned[] = {{0, 0},     {1, 8},     {2, 16},   {15, 123},
+    const std::pair<unsigned, uint8_t> pinned[] = {{0, 0},    {1, 8},    {2, 16},   {15, 123},
                                                    {16, 131}, {17, 139}, {30, 246}, {31, 255}};
     for (const auto& [component, scaled] : pinned) {
         uint8_t palette[1024] = {};

@@ -82,8 +82,7 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
 #endif
     std::fflush(stdout);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    while (read_console_key(st.keys) == 3) {
-    }  // a press the driver did not take must not reach the next case
+    while (read_console_key(st.keys) == 3) {}  // a press the driver did not take must not reach the next case
 
     EXPECT_TRUE(slots_closed(st)) << what;
     EXPECT_EQ(open_descriptors(), before) << what;
@@ -154,20 +153,19 @@ TEST(ReleaseOnEveryPath, SingleSets)
                  {
                      {"a whole set", [&](const ScratchDir& d) { write_single_set(d.path, "S", set); }, "S.CL"},
                      {"a set in two strips", [&](const ScratchDir& d) { write_single_set(d.path, "S", wide); }, "S.A"},
-                     {"no palette member",
-                      [&](const ScratchDir& d) { write_without(d, set, "S.CL"); },
-                      "S.CG"},
-                     {"no map member",
-                      [&](const ScratchDir& d) { write_without(d, set, "S.A"); },
-                      "S.CL"},
-                     {"no pattern member",
-                      [&](const ScratchDir& d) { write_without(d, set, "S.CG"); },
-                      "S.CL"},
+                     {"no palette member", [&](const ScratchDir& d) { write_without(d, set, "S.CL"); }, "S.CG"},
+                     {"no map member", [&](const ScratchDir& d) { write_without(d, set, "S.A"); }, "S.CL"},
+                     {"no pattern member", [&](const ScratchDir& d) { write_without(d, set, "S.CG"); }, "S.CL"},
                      {"a map of no known size",
-                      [&](const ScratchDir& d) { write_single_set(d.path, "S", {set.palette, Bytes(999, 7), {}}); },
+                      [&](const ScratchDir& d) {
+                          write_single_set(d.path, "S", {set.palette, Bytes(999, 7), {}});
+                      },
                       "S.CL"},
                      {"a short palette",
-                      [&](const ScratchDir& d) { write_single_set(d.path, "S", {Bytes(100, 1), set.map, {}}); }, "S.CL"},
+                      [&](const ScratchDir& d) {
+                          write_single_set(d.path, "S", {Bytes(100, 1), set.map, {}});
+                      },
+                      "S.CL"},
                      {"an extension of no member", [&](const ScratchDir& d) { d.put("S.TXT", Bytes(10)); }, "S.TXT"},
                      {"nothing there", nothing, "S.CL"},
                  });
@@ -180,31 +178,31 @@ TEST(ReleaseOnEveryPath, MultiImageSets)
     odd.maps.push_back(0);
     MultiSet few_blocks = set;
     few_blocks.maps.resize(6144);
-    check_driver(convert_multi_set,
-                 {
-                     {"a whole set", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", set); }, "SCL.D"},
-                     {"named by its pattern member", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", set); },
-                      "SCG.D"},
-                     {"a map of no known length",
-                      [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", odd); }, "SCL.D"},
-                     {"fewer map blocks than palettes",
-                      [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", few_blocks); }, "SCL.D"},
-                     {"no map member",
-                      [&](const ScratchDir& d) {
-                          write_multi_set(d.path, "S", ".D", set);
-                          std::remove((d / "SA.D").c_str());
-                      },
-                      "SCL.D"},
-                     {"no pattern member",
-                      [&](const ScratchDir& d) {
-                          write_multi_set(d.path, "S", ".D", set);
-                          std::remove((d / "SCG.D").c_str());
-                      },
-                      "SCL.D"},
-                     {"the map member named", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", set); },
-                      "SA.D"},
-                     {"nothing there", nothing, "SCL.D"},
-                 });
+    check_driver(
+        convert_multi_set,
+        {
+            {"a whole set", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", set); }, "SCL.D"},
+            {"named by its pattern member", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", set); },
+             "SCG.D"},
+            {"a map of no known length", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", odd); },
+             "SCL.D"},
+            {"fewer map blocks than palettes",
+             [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", few_blocks); }, "SCL.D"},
+            {"no map member",
+             [&](const ScratchDir& d) {
+                 write_multi_set(d.path, "S", ".D", set);
+                 std::remove((d / "SA.D").c_str());
+             },
+             "SCL.D"},
+            {"no pattern member",
+             [&](const ScratchDir& d) {
+                 write_multi_set(d.path, "S", ".D", set);
+                 std::remove((d / "SCG.D").c_str());
+             },
+             "SCL.D"},
+            {"the map member named", [&](const ScratchDir& d) { write_multi_set(d.path, "S", ".D", set); }, "SA.D"},
+            {"nothing there", nothing, "SCL.D"},
+        });
 }
 
 TEST(ReleaseOnEveryPath, PackedFiles)
@@ -213,7 +211,10 @@ TEST(ReleaseOnEveryPath, PackedFiles)
     check_driver(convert_packed,
                  {
                      {"two images", [&](const ScratchDir& d) { d.put("P.PAK", two); }, "P.PAK"},
-                     {"one image", [&](const ScratchDir& d) { d.put("P.PAK", packed_one_palette({lit_palette(2), scene(2)})); },
+                     {"one image",
+                      [&](const ScratchDir& d) {
+                          d.put("P.PAK", packed_one_palette({lit_palette(2), scene(2)}));
+                      },
                       "P.PAK"},
                      {"cut inside its first map block",
                       [&](const ScratchDir& d) { d.put("P.PAK", Bytes(two.begin(), two.begin() + 3000)); }, "P.PAK"},
@@ -229,8 +230,8 @@ TEST(ReleaseOnEveryPath, ScreenFiles)
     check_driver(convert_screens,
                  {
                      {"two records", [&](const ScratchDir& d) { d.put("S.SCR", two); }, "S.SCR"},
-                     {"cut inside a record", [&](const ScratchDir& d) { d.put("S.SCR", Bytes(two.begin(), two.begin() + 5000)); },
-                      "S.SCR"},
+                     {"cut inside a record",
+                      [&](const ScratchDir& d) { d.put("S.SCR", Bytes(two.begin(), two.begin() + 5000)); }, "S.SCR"},
                      {"empty", [&](const ScratchDir& d) { d.put("S.SCR", {}); }, "S.SCR"},
                      {"nothing there", nothing, "S.SCR"},
                  });
@@ -243,18 +244,19 @@ TEST(ReleaseOnEveryPath, IndexedFiles)
     append(pair, draw_picture(Drawing::STRIPES, 48, 96, 2).pixels);
     const Bytes file = indexed_file({{rainbow_palette(0), tall, 19968}, {rainbow_palette(1), pair, 24576}});
     IndexedEntry far_palette{{}, tall, 19968};
-    far_palette.palette_offset = 0x7FFFFFF0u;  // past the end: a short palette
+    far_palette.palette_offset = 0x7FFFFFF0u;                  // past the end: a short palette
     IndexedEntry huge{rainbow_palette(3), tall, 0xFFFFFFFFu};  // a second picture too tall to store
-    check_driver(convert_indexed,
-                 {
-                     {"three pictures", [&](const ScratchDir& d) { d.put("I.IDX", file); }, "I.IDX"},
-                     {"a palette past the end", [&](const ScratchDir& d) { d.put("I.IDX", indexed_file({far_palette})); },
-                      "I.IDX"},
-                     {"an entry too large", [&](const ScratchDir& d) { d.put("I.IDX", indexed_file({huge})); }, "I.IDX"},
-                     {"shorter than its first palette entry", [&](const ScratchDir& d) { d.put("I.IDX", Bytes(503, 0)); },
-                      "I.IDX"},
-                     {"nothing there", nothing, "I.IDX"},
-                 });
+    check_driver(
+        convert_indexed,
+        {
+            {"three pictures", [&](const ScratchDir& d) { d.put("I.IDX", file); }, "I.IDX"},
+            {"a palette past the end", [&](const ScratchDir& d) { d.put("I.IDX", indexed_file({far_palette})); },
+             "I.IDX"},
+            {"an entry too large", [&](const ScratchDir& d) { d.put("I.IDX", indexed_file({huge})); }, "I.IDX"},
+            {"shorter than its first palette entry", [&](const ScratchDir& d) { d.put("I.IDX", Bytes(503, 0)); },
+             "I.IDX"},
+            {"nothing there", nothing, "I.IDX"},
+        });
 }
 
 }  // namespace

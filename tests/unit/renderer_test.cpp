@@ -60,7 +60,7 @@ struct Rendered {
     std::string out;           // what the call printed
     std::vector<MapEntry> entries;
     std::optional<BmpFile> bmp;
-    std::string bmp_path;      // the state's bmp_path afterwards
+    std::string bmp_path;  // the state's bmp_path afterwards
 };
 
 // How a render is set up beyond its map and stream.
@@ -117,46 +117,81 @@ TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
     const WalkCase cases[] = {
         {"worked example 1", 3, 1, {entry(1), entry(2), entry(1, 0x40)}, 2, {0, 1, 0}, 2},
         {"worked example 2", 2, 2, {entry(5), entry(6), entry(5), entry(9)}, 3, {0, 1, 0, 2}, 3},
-        {"worked example 3: a smaller number never placed copies the spare row", 3, 1,
-         {entry(1), entry(5), entry(3)}, 3, {0, 1, -1}, 2},
+        {"worked example 3: a smaller number never placed copies the spare row",
+         3,
+         1,
+         {entry(1), entry(5), entry(3)},
+         3,
+         {0, 1, -1},
+         2},
         {"number 0 is new first, a repeat after", 2, 1, {entry(0), entry(0, 0xC0)}, 2, {0, 0}, 1},
-        {"an equal number after a gap is a repeat of the later cell", 4, 1,
-         {entry(1), entry(7), entry(7, 0x80), entry(1)}, 4, {0, 1, 1, 0}, 2},
+        {"an equal number after a gap is a repeat of the later cell",
+         4,
+         1,
+         {entry(1), entry(7), entry(7, 0x80), entry(1)},
+         4,
+         {0, 1, 1, 0},
+         2},
         // Right after an image of the same size whose every cell held a pattern: a
         // repeat of a marked entry whose cell the walk has not filled yet, or that sits
         // at the very cell being filled, copies index 0.
-        {"a repeat of a cell not filled yet copies index 0", 4, 1,
-         {entry(3), entry(2), entry(2, 0xFF), entry(1)}, 1, {0, -1, -1, -1}, 1},
-        {"a repeat of the cell being filled copies index 0", 4, 1,
-         {entry(3), entry(2, 0xFF), entry(2), entry(3)}, 1, {0, -1, 0, -1}, 1},
-        {"other attribute values are placed like the four", 3, 1,
-         {entry(1, 0x13), entry(2, 0x7F), entry(1, 0x01)}, 2, {0, 1, 0}, 2},
+        {"a repeat of a cell not filled yet copies index 0",
+         4,
+         1,
+         {entry(3), entry(2), entry(2, 0xFF), entry(1)},
+         1,
+         {0, -1, -1, -1},
+         1},
+        {"a repeat of the cell being filled copies index 0",
+         4,
+         1,
+         {entry(3), entry(2, 0xFF), entry(2), entry(3)},
+         1,
+         {0, -1, 0, -1},
+         1},
+        {"other attribute values are placed like the four",
+         3,
+         1,
+         {entry(1, 0x13), entry(2, 0x7F), entry(1, 0x01)},
+         2,
+         {0, 1, 0},
+         2},
         // An entry marked before the walk takes no cell: later entries fill the cell one
         // lower, the cells left over when the entries run out stay index 0, and a repeat
         // copies the cell whose index is the matched entry's array position.
-        {"a marked entry takes no cell; repeats use array positions", 3, 2,
-         {entry(1), entry(0, 0xFF), entry(2), entry(3), entry(2), entry(0)}, 3, {0, 1, 2, 2, 1, -1}, 3},
-        {"an entry marked before the walk is matched by a repeat", 2, 2,
-         {entry(4, 0xFF), entry(2), entry(5), entry(4)}, 2, {0, 1, 0, -1}, 2},
+        {"a marked entry takes no cell; repeats use array positions",
+         3,
+         2,
+         {entry(1), entry(0, 0xFF), entry(2), entry(3), entry(2), entry(0)},
+         3,
+         {0, 1, 2, 2, 1, -1},
+         3},
+        {"an entry marked before the walk is matched by a repeat",
+         2,
+         2,
+         {entry(4, 0xFF), entry(2), entry(5), entry(4)},
+         2,
+         {0, 1, 0, -1},
+         2},
         {"every entry marked: nothing placed, nothing read", 2, 1, {entry(1, 0xFF), entry(2, 0xFF)}, 2, {-1, -1}, 0},
     };
     for (const WalkCase& c : cases)
         for (RepeatSearch search : {RepeatSearch::LINEAR, RepeatSearch::INDEXED}) {
-        SCOPED_TRACE(search == RepeatSearch::LINEAR ? "searching" : "indexed");
-        ScratchDir dir;
-        RenderSetup setup;
-        setup.search = search;
-        const Rendered r = render(dir, c.entries, pattern_stream(c.stream_patterns), c.width, c.height, setup);
-        EXPECT_EQ(r.result, 0) << c.what;
-        EXPECT_EQ(r.out, "") << c.what;
-        EXPECT_EQ(r.counter, c.patterns_read) << c.what;
-        EXPECT_EQ(r.stream_position, 64L * c.patterns_read) << c.what;
-        EXPECT_TRUE(all_placed(r.entries)) << c.what;
-        ASSERT_TRUE(r.bmp) << c.what;
-        EXPECT_EQ(r.bmp->width, c.width * 8) << c.what;
-        EXPECT_EQ(r.bmp->height, c.height * 8) << c.what;
-        EXPECT_EQ(r.bmp->picture.pixels, expected_picture(c.width, c.height, c.cell_source).pixels) << c.what;
-    }
+            SCOPED_TRACE(search == RepeatSearch::LINEAR ? "searching" : "indexed");
+            ScratchDir dir;
+            RenderSetup setup;
+            setup.search = search;
+            const Rendered r = render(dir, c.entries, pattern_stream(c.stream_patterns), c.width, c.height, setup);
+            EXPECT_EQ(r.result, 0) << c.what;
+            EXPECT_EQ(r.out, "") << c.what;
+            EXPECT_EQ(r.counter, c.patterns_read) << c.what;
+            EXPECT_EQ(r.stream_position, 64L * c.patterns_read) << c.what;
+            EXPECT_TRUE(all_placed(r.entries)) << c.what;
+            ASSERT_TRUE(r.bmp) << c.what;
+            EXPECT_EQ(r.bmp->width, c.width * 8) << c.what;
+            EXPECT_EQ(r.bmp->height, c.height * 8) << c.what;
+            EXPECT_EQ(r.bmp->picture.pixels, expected_picture(c.width, c.height, c.cell_source).pixels) << c.what;
+        }
 }
 
 TEST(RenderTileMap, CounterAddsThePatternsReadAndTheLargestMapKeepsItsSize)
@@ -329,7 +364,8 @@ TEST(RenderTileMap, TheIndexedWalkGivesTheSearchingWalksImageOnRandomMaps)
         int16_t width = static_cast<int16_t>(1 + random() % 64);
         int16_t height = static_cast<int16_t>(1 + random() % 30);
         if (round % 10 == 0) width = 80, height = 56;
-        if (round % 10 == 5) width = static_cast<int16_t>(300 + random() % 3796), height = static_cast<int16_t>(1 + random() % 4);
+        if (round % 10 == 5)
+            width = static_cast<int16_t>(300 + random() % 3796), height = static_cast<int16_t>(1 + random() % 4);
         const int n = width * height;
         const std::vector<MapEntry> entries = random_map(random, n, round % 2 == 1, round / 2 % 2 == 1);
         ScratchDir dir;

@@ -13,8 +13,8 @@ std::vector<MapEntry> numbered_map(int entries)
 {
     std::vector<MapEntry> map(static_cast<size_t>(entries));
     for (int k = 0; k < entries; ++k)
-        map[k] = MapEntry{static_cast<uint8_t>((k % 4) * 0x40), {static_cast<uint8_t>(k >> 16),
-                                                                 static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}};
+        map[k] = MapEntry{static_cast<uint8_t>((k % 4) * 0x40),
+                          {static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}};
     return map;
 }
 
@@ -40,7 +40,8 @@ TEST(ReorderMap, EveryCellComesFromItsFileEntryAndEverySourceIsMarked)
             for (int x = 0; x < width; ++x) {
                 const MapEntry& got = dest[y * width + x];
                 const MapEntry& want = original[file_index(x, y, width, height)];
-                ASSERT_EQ(pattern_number(got), pattern_number(want)) << width << "x" << height << " cell " << x << "," << y;
+                ASSERT_EQ(pattern_number(got), pattern_number(want))
+                    << width << "x" << height << " cell " << x << "," << y;
                 ASSERT_EQ(got.attribute, want.attribute);
             }
         EXPECT_EQ(dest[n].attribute, 0x11) << "nothing written past W x H";
@@ -63,8 +64,8 @@ TEST(ReorderMap, StripsOfTheLargestMapsAtTheirSeams)
         {80, 56, 0, 0},       {80, 56, 63, 63},     {80, 56, 64, 3584},   {80, 56, 79, 3599},
         {80, 56, 80, 64},     {80, 56, 144, 3600},  {80, 56, 4400, 3520}, {80, 56, 4463, 3583},
         {80, 56, 4464, 4464}, {80, 56, 4479, 4479},  // the last row's right part keeps its indices
-        {80, 32, 64, 2048},   {80, 32, 2559, 2559}, {80, 32, 2495, 1999},
-        {65, 4, 64, 256},     {65, 4, 129, 257},    {65, 4, 259, 259},  // one column: 64 x H + y
+        {80, 32, 64, 2048},   {80, 32, 2559, 2559}, {80, 32, 2495, 1999}, {65, 4, 64, 256},
+        {65, 4, 129, 257},    {65, 4, 259, 259},  // one column: 64 x H + y
     };
     for (const Seam& s : seams) {
         const int n = s.width * s.height;

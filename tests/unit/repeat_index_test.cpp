@@ -56,11 +56,11 @@ TEST(RepeatIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
         };
         RepeatIndex index;
         AllocationFault no_fault;
-        ASSERT_TRUE(
-            build_repeat_index(no_fault, index, entries.data(), static_cast<int16_t>(n), cells));
+        ASSERT_TRUE(build_repeat_index(no_fault, index, entries.data(), static_cast<int16_t>(n), cells));
         const auto ask_everyone = [&] {
             for (int32_t q = 0; q < n && n <= 600; ++q)
-                ASSERT_EQ(lowest_placed_cell(index, q, pattern_number(entries[q])), searched_cell(q)) << "round " << round << " entry " << q;
+                ASSERT_EQ(lowest_placed_cell(index, q, pattern_number(entries[q])), searched_cell(q))
+                    << "round " << round << " entry " << q;
         };
         ask_everyone();
         int32_t last_new = -1;
@@ -70,10 +70,12 @@ TEST(RepeatIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
             if (number > last_new) {
                 last_new = number;
             } else {
-                ASSERT_EQ(lowest_placed_cell(index, p, pattern_number(entries[p])), searched_cell(p)) << "round " << round << " entry " << p;
+                ASSERT_EQ(lowest_placed_cell(index, p, pattern_number(entries[p])), searched_cell(p))
+                    << "round " << round << " entry " << p;
             }
             entries[p].attribute = ENTRY_PLACED;
-            note_placed(lowest_placed_cell(index, p, pattern_number(entries[p])), cells.offset_of(static_cast<size_t>(p)));
+            note_placed(lowest_placed_cell(index, p, pattern_number(entries[p])),
+                        cells.offset_of(static_cast<size_t>(p)));
         }
         ask_everyone();
     }

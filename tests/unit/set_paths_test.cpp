@@ -45,9 +45,16 @@ TEST(SetPaths, ModeOneSetsByTheLastTwoBytesOfTheBaseName)
         {"titlecg.dat", "titleCL.dat", "titleA.dat", "titlecg.dat", "title.dat"},
         {"CL.DAT", "CL.DAT", "A.DAT", "CG.DAT", ".DAT"},
         // テ ends in 0x83 and ト in 0x88, lead bytes both: the suffix is still the last two bytes.
-        {"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" "CL.DAT", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" "CL.DAT",
-         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" "A.DAT", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" "CG.DAT",
-         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88" ".DAT"},
+        {"\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+         "CL.DAT",
+         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+         "CL.DAT",
+         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+         "A.DAT",
+         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+         "CG.DAT",
+         "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+         ".DAT"},
     };
     for (const SetCase& c : cases) {
         SetPaths paths;

@@ -25,11 +25,10 @@ TEST(LookupCellSize, FirstMatchWinsAndUnknownCountsGiveZeroByZero)
         int16_t width, height, result;
     };
     const Case cases[] = {
-        {4480, 80, 56, 0}, {1120, 40, 28, 0}, {2240, 40, 56, 0}, {2560, 80, 32, 0},
-        {64, 8, 8, 0},     {143, 11, 13, 0},  {648, 36, 18, 0},
-        {600, 30, 20, 0},  // row 7; row 16 (40 x 15) is never reached
-        {0, 0, 0, 0},      // matches the closing row before the end test
-        {599, 0, 0, -1},   {-1, 0, 0, -1},    {4481, 0, 0, -1}, {32767, 0, 0, -1}, {-32768, 0, 0, -1},
+        {4480, 80, 56, 0}, {1120, 40, 28, 0}, {2240, 40, 56, 0}, {2560, 80, 32, 0}, {64, 8, 8, 0},
+        {143, 11, 13, 0},  {648, 36, 18, 0},  {600, 30, 20, 0},  // row 7; row 16 (40 x 15) is never reached
+        {0, 0, 0, 0},                                            // matches the closing row before the end test
+        {599, 0, 0, -1},   {-1, 0, 0, -1},    {4481, 0, 0, -1},  {32767, 0, 0, -1}, {-32768, 0, 0, -1},
     };
     for (const Case& c : cases) {
         int16_t width = 77, height = 77;  // overwritten in every case
@@ -45,9 +44,15 @@ TEST(LookupMapBlockSize, ExactFileLengthsOnly)
         int32_t file_length, block_size, result;
     };
     const Case cases[] = {
-        {55296, 4480, 0},  {448512, 4480, 0}, {40960, 2592, 0}, {274432, 2592, 0},
-        {0, 0, 0},         // the closing row
-        {55297, 0, -1},    {55295, 0, -1},    {4480, 0, -1},    {-1, 0, -1},
+        {55296, 4480, 0},
+        {448512, 4480, 0},
+        {40960, 2592, 0},
+        {274432, 2592, 0},
+        {0, 0, 0},  // the closing row
+        {55297, 0, -1},
+        {55295, 0, -1},
+        {4480, 0, -1},
+        {-1, 0, -1},
         {448512 + 65536, 0, -1},  // the whole 32 bits are compared
     };
     for (const Case& c : cases) {

@@ -75,14 +75,22 @@ TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
     dir.put("IN.BIN", file);
 
     struct Step {
-        long seek;    // the offset argument, or -1 for no seek before the read
+        long seek;  // the offset argument, or -1 for no seek before the read
         int whence;
         size_t count;
     };
     const Step steps[] = {
-        {512, SEEK_SET, 512},   {512, SEEK_SET, 4480},  {-1, 0, 4480},        {64, SEEK_CUR, 64},
-        {0, SEEK_SET, 1},       {-1, 0, 511},           {9984, SEEK_SET, 64}, {-1, 0, 20000},
-        {-100, SEEK_CUR, 300},  {-1, 0, 8},             {SIZE - 10, SEEK_SET, 64},
+        {512, SEEK_SET, 512},
+        {512, SEEK_SET, 4480},
+        {-1, 0, 4480},
+        {64, SEEK_CUR, 64},
+        {0, SEEK_SET, 1},
+        {-1, 0, 511},
+        {9984, SEEK_SET, 64},
+        {-1, 0, 20000},
+        {-100, SEEK_CUR, 300},
+        {-1, 0, 8},
+        {SIZE - 10, SEEK_SET, 64},
     };
     const size_t read_aheads[] = {1, 64, 512, 1536, 9472, DEFAULT_READ_AHEAD, 100000};
     for (size_t read_ahead : read_aheads) {
