@@ -1,15 +1,18 @@
 // The copy floor of the batch benchmark: the least that any converter of a batch must
 // do, moving the same bytes through the same number of files.
-//   copy_floor [--replace] INPUT_DIR REFERENCE_DIR DEST_DIR
+//   copy_floor [--whole] INPUT_DIR REFERENCE_DIR DEST_DIR
 // Reads every regular file of INPUT_DIR whole, with one read call a file (the batch's
 // inputs), then creates in DEST_DIR one file for every regular file of REFERENCE_DIR
 // (the BMP files of a conversion of that batch), under the same name and of the same
 // length, each written with one write call from bytes that were read. Nothing is
 // decoded or converted. DEST_DIR must exist and should be empty.
-// With --replace each output is written as a tool that replaces files whole must:
-// to a new temporary file beside it (created exclusively), then renamed over its name;
-// the floor of rewriting files that exist, as the pack tool does.
+// With --whole each output is written whole or not at all, as both tools write theirs:
+// a new name takes a temporary file without a name, linked in by its descriptor once
+// written; a name that is taken is replaced through a named temporary file, which
+// exchanges names with the old file before that is removed. The floor of a tool that
+// never leaves a half-written file under a final name.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,25 +78,42 @@ bool write_whole(const std::string& path, const std::vector<char>& buffer, size_
     return close(fd) == 0 && whole;
 }
 
-bool replace_whole(const std::string& dir, const std::string& name, const std::vector<char>& buffer, size_t size)
+bool write_through_temporary(const std::string& dir, const std::string& name, const std::vector<char>& buffer,
+                             size_t size)
 {
     const std::string temp = dir + "/.copy-floor", path = dir + "/" + name;
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const bool whole = write(fd, buffer.data(), size) == static_cast<ssize_t>(size);
-    return close(fd) == 0 && whole && rename(temp.c_str(), path.c_str()) == 0;
+    if (close(fd) != 0 || !whole) return false;
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
+        return unlink(temp.c_str()) == 0;
+    return rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool write_whole_or_not(const std::string& dir, const std::string& name, const std::vector<char>& buffer,
+                        size_t size)
+{
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return write_through_temporary(dir, name, buffer, size);
+    const bool written = write(fd, buffer.data(), size) == static_cast<ssize_t>(size);
+    const std::string path = dir + "/" + name;
+    const bool linked = written && linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
+    const bool taken = written && !linked && errno == EEXIST;
+    close(fd);
+    return linked || (taken && write_through_temporary(dir, name, buffer, size));
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool replace = argc == 5 && std::strcmp(argv[1], "--replace") == 0;
-    if (argc != 4 && !replace) {
-        std::fputs("usage: copy_floor [--replace] INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
+    const bool whole = argc == 5 && std::strcmp(argv[1], "--whole") == 0;
+    if (argc != 4 && !whole) {
+        std::fputs("usage: copy_floor [--whole] INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
         return 2;
     }
-    const int first = replace ? 2 : 1;
+    const int first = whole ? 2 : 1;
     const std::string input_dir = argv[first], reference_dir = argv[first + 1], dest_dir = argv[first + 2];
     const std::vector<FileEntry> inputs = regular_files(input_dir, false);
     const std::vector<FileEntry> outputs = regular_files(reference_dir, true);
@@ -108,8 +128,8 @@ int main(int argc, char** argv)
         }
     }
     for (const FileEntry& file : outputs) {
-        const bool written = replace ? replace_whole(dest_dir, file.name, buffer, file.size)
-                                     : write_whole(dest_dir + "/" + file.name, buffer, file.size);
+        const bool written = whole ? write_whole_or_not(dest_dir, file.name, buffer, file.size)
+                                   : write_whole(dest_dir + "/" + file.name, buffer, file.size);
         if (!written) {
             std::fprintf(stderr, "copy_floor: cannot write %s/%s\n", dest_dir.c_str(), file.name.c_str());
             return 1;

@@ -1,11 +1,12 @@
 #!/bin/sh
 # The batch benchmark (make bench): per mode, vormex2 converting a whole batch into an
 # empty directory, side by side with the copy floor, a program that only reads the
-# same input files and writes as many output files of the same lengths; then
-# vormex2-pack putting those pictures back into the batch's game files, side by side
-# with its copy floor (the BMP files read, files of the game files' names and lengths
-# written over a copy of them) and with the floor of replacing files whole (the same,
-# each file through a temporary file renamed over it). Then the
+# same input files and writes as many output files of the same lengths, and with the
+# whole-file floor, which writes each file as the tools do so that none is ever
+# half-written (copy_floor --whole); then vormex2-pack putting those pictures back
+# into the batch's game files, side by side with its copy floor (the BMP files read,
+# files of the game files' names and lengths written over a copy of them) and its
+# whole-file floor. Then the
 # per-file cost of a batch of about 10,000 outputs into one directory against one of
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
@@ -78,7 +79,7 @@ convert() { run_side "vormex2" "$tool" "-M$1" "$2/$3" "out/"; }
 # + system), and the peak in $v_peak.
 measure() {
     mode=$1 in=$2 pattern=$3
-    rm -f vormex2.times floor.times
+    rm -f vormex2.times floor.times whole.times whole.times
     convert "$mode" "$in" "$pattern"
     rm -rf ref
     mv out ref
@@ -91,10 +92,12 @@ measure() {
             exit 1
         fi
         run_side "floor" "$floor" "$in" ref out
+        run_side "whole" "$floor" --whole "$in" ref out
         i=$((i + 1))
     done
     v_time=$(cut -d' ' -f1 vormex2.times | median)
     f_time=$(cut -d' ' -f1 floor.times | median)
+    w_time=$(cut -d' ' -f1 whole.times | median)
     v_cpu=$(awk '{ print $2 + $3 }' vormex2.times | median)
     f_cpu=$(awk '{ print $2 + $3 }' floor.times | median)
     v_peak=$(cut -d' ' -f4 vormex2.times | max)
@@ -119,10 +122,11 @@ pack_side() {
 # measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)
 # packed into a copy of the batch's game files once, as the reference (packed/); then
 # the timed runs of the three sides, each into a fresh copy of it. Leaves the medians
-# in $p_time, $pf_time, $pr_time, $p_cpu, $pf_cpu and the peak in $p_peak.
+# in $p_time, $pf_time, $pr_time (the whole-file floor), $p_cpu, $pf_cpu and the peak in
+# $p_peak.
 measure_pack() {
     mode=$1 in=$2 pattern=$3
-    rm -rf packed pack.times pack-floor.times pack-replace.times
+    rm -rf packed pack.times pack-floor.times pack-whole.times
     cp -R "$in" packed
     set -- $("$timed" "$pack" "-M$mode" "packed/$pattern" "ref/")
     if [ "$5" != 0 ]; then
@@ -137,12 +141,12 @@ measure_pack() {
             exit 1
         fi
         pack_side "pack-floor" "$floor" ref packed out
-        pack_side "pack-replace" "$floor" --replace ref packed out
+        pack_side "pack-whole" "$floor" --whole ref packed out
         i=$((i + 1))
     done
     p_time=$(cut -d' ' -f1 pack.times | median)
     pf_time=$(cut -d' ' -f1 pack-floor.times | median)
-    pr_time=$(cut -d' ' -f1 pack-replace.times | median)
+    pr_time=$(cut -d' ' -f1 pack-whole.times | median)
     p_cpu=$(awk '{ print $2 + $3 }' pack.times | median)
     pf_cpu=$(awk '{ print $2 + $3 }' pack-floor.times | median)
     p_peak=$(cut -d' ' -f4 pack.times | max)
@@ -150,8 +154,8 @@ measure_pack() {
 
 echo "Batch benchmark: $runs timed runs each side, medians; warm page cache; $work"
 echo
-printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %10s %12s\n' \
-    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "peak KiB" "largest KiB"
+printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %9s %6s %10s %12s\n' \
+    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "whole s" ratio "peak KiB" "largest KiB"
 rm -f pack.rows
 echo "$batches" | while read -r mode inputs per_file pattern; do
     in=in/mode$mode
@@ -167,9 +171,9 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
     largest_peak=$4
     inputs_shown=$inputs
     [ "$mode" = 0 ] && inputs_shown="${inputs}x3"
-    awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v im="$in_mib" -v om="$out_mib" \
+    awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v im="$in_mib" -v om="$out_mib" -v wt="$w_time" \
         -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" -v lp="$largest_peak" 'BEGIN {
-        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vc / fc, vp, lp
+        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %9.3f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vc / fc, wt, vt / wt, vp, lp
     }'
     measure_pack "$mode" "$in" "$pattern"
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
@@ -181,9 +185,9 @@ done
 echo
 echo "Pack batch: vormex2-pack putting each batch's pictures back into its game files"
 printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %10s\n' \
-    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "replace s" "ratio" "peak KiB"
+    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "whole s" "ratio" "peak KiB"
 cat pack.rows
-rm -f pack.rows pack.times pack-floor.times pack-replace.times
+rm -f pack.rows pack.times pack-floor.times pack-whole.times
 
 echo
 echo "Scale of names: mode 4 outputs into one directory, time per output file"
@@ -198,7 +202,7 @@ for inputs in 80 800; do
     }'
     rm -rf "$in" ref out
 done
-rm -f vormex2.times floor.times
+rm -f vormex2.times floor.times whole.times
 
 if [ "${BENCH_MICRO:-1}" != 0 ]; then
     found=0
