@@ -1,13 +1,11 @@
 #include "cli/batch.h"
 
-#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/shell_hints.h"
+#include "cli/command_words.h"
 #include "dos/path.h"
 #include "modes/drivers.h"
 #include "platform/command_line.h"
@@ -46,29 +44,8 @@ void dispatch(ConversionState& st, std::string& input_path)
 int convert_matches(ConversionState& st, int argc, char** argv)
 {
     const std::vector<std::string> words = command_line_words(argc, argv);
-    st.src_drive.clear();
-    st.src_dir.clear();
-    st.dst_drive.clear();
-    st.dst_dir.clear();
-    st.mode = MODE_NONE;
-    print_shell_hints(st, words);
-
-    // Options and file words may come in any order: the first file word is the input
-    // pattern, and the last of the others names the destination.
     std::string input_path;  // the pattern first, then each match's full path
-    bool have_pattern = false;
-    for (size_t i = 1; i < words.size(); ++i) {
-        const std::string& argument = words[i];
-        if (is_option_word(argument)) {
-            parse_option(st, argument.c_str());
-        } else if (!have_pattern) {
-            split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);
-            input_path = argument;
-            have_pattern = true;
-        } else {
-            split_path(argument, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
-        }
-    }
+    const bool have_pattern = read_command_line(st, words, input_path);
     if (!have_pattern) {
         print_usage(st.console);
         return 255;

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
-#include "cli/shell_hints.h"
+#include "cli/command_words.h"
 #include "dos/path.h"
 #include "pack/pack_file.h"
 #include "platform/command_line.h"
@@ -57,30 +56,11 @@ int pack_names(PackState& ps, int argc, char** argv)
 {
     const std::vector<std::string> words = command_line_words(argc, argv);
     ConversionState& st = ps.st;
-    st.src_drive.clear();
-    st.src_dir.clear();
-    st.dst_drive.clear();
-    st.dst_dir.clear();
-    st.mode = MODE_NONE;
-    print_shell_hints(st, words);
-
     // As vormex2 reads its command line: the first file word names the game file (its
     // drive and directory are where the game files are), the last of the others the
     // directory of the pictures.
     std::string name;
-    bool have_name = false;
-    for (size_t i = 1; i < words.size(); ++i) {
-        const std::string& argument = words[i];
-        if (is_option_word(argument)) {
-            parse_option(st, argument.c_str());
-        } else if (!have_name) {
-            split_path(argument, &st.src_drive, &st.src_dir, nullptr, nullptr);
-            name = argument;
-            have_name = true;
-        } else {
-            split_path(argument, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
-        }
-    }
+    const bool have_name = read_command_line(st, words, name);
     if (!have_name) {
         print_pack_usage(st.console);
         return 255;

@@ -1,0 +1,63 @@
+#include "cli/command_words.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "dos/path.h"
+#include "platform/dir_listing.h"
+#include "platform/host_path.h"
+#include "run/messages.h"
+
+namespace {
+
+// Two traps of a POSIX shell, told before anything else of the run, once a word: an
+// unquoted wildcard that the shell expanded leaves existing files where the
+// destination stands, and an absolute path is taken for an option.
+void print_shell_hints(ConversionState& st, const std::vector<std::string>& words)
+{
+    std::vector<std::string> told;
+    bool have_pattern = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (std::find(told.begin(), told.end(), word) != told.end()) continue;
+        if (is_option_word(word)) {
+            if (word[0] == '/' && host_entry_exists(word)) {
+                print_line(st.console, MSG_HINT_OPTION, {word});
+                told.push_back(word);
+            }
+        } else if (!have_pattern) {
+            have_pattern = true;
+        } else if (is_regular_file(host_path_for(st.files.directories, word))) {
+            print_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
+            told.push_back(word);
+        }
+    }
+}
+
+}  // namespace
+
+bool read_command_line(ConversionState& st, const std::vector<std::string>& words, std::string& first_file_word)
+{
+    st.src_drive.clear();
+    st.src_dir.clear();
+    st.dst_drive.clear();
+    st.dst_dir.clear();
+    st.mode = MODE_NONE;
+    print_shell_hints(st, words);
+    bool have_file_word = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (is_option_word(word)) {
+            parse_option(st, word.c_str());
+        } else if (!have_file_word) {
+            split_path(word, &st.src_drive, &st.src_dir, nullptr, nullptr);
+            first_file_word = word;
+            have_file_word = true;
+        } else {
+            split_path(word, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
+        }
+    }
+    return have_file_word;
+}
