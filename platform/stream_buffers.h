@@ -20,5 +20,14 @@ struct StreamBuffers {
     Buffer by_descriptor[DESCRIPTORS];
 };
 
-// Gives a stream that writes an output its buffer from the table.
-void attach_write_buffer(StreamBuffers& buffers, std::FILE* stream);
+// Writing streams get a buffer that holds a BMP of 320 x 224 pixels in one write.
+// Reading streams get less (DEFAULT_READ_AHEAD, or what their reader asks for): a seek
+// outside the buffer refills all of it, and the indexed files jump between their
+// tables and their data.
+constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;
+
+// Gives `stream`, which wraps the descriptor `fd`, a buffer of `bytes` from the table;
+// one too small is replaced by a larger one. A stream whose number the table does not
+// reach, or for whom no memory is left, keeps the default buffer, which does the same
+// work in more calls.
+void attach_stream_buffer(StreamBuffers& buffers, std::FILE* stream, int fd, size_t bytes);

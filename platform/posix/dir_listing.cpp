@@ -1,8 +1,5 @@
 #include "platform/dir_listing.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -31,16 +28,6 @@ std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
         names.push_back({name, kind_of(entry->d_type)});
     }
     closedir(dir);
-    return names;
-}
-
-std::vector<std::string> list_directory(const std::string& host_dir)
-{
-    std::vector<ListedName> listed = list_directory_kinds(host_dir);
-    std::vector<std::string> names;
-    names.reserve(listed.size());
-    for (ListedName& entry : listed) names.push_back(std::move(entry.name));
-    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
     return names;
 }
 

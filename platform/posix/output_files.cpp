@@ -166,49 +166,6 @@ bool put_in_place(const std::string& temp_path, const std::string& final_path)
 
 }  // namespace
 
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : stream(std::move(other.stream)),
-      temp_path(std::move(other.temp_path)),
-      final_path(std::move(other.final_path)),
-      unnamed(other.unnamed),
-      created(other.created)
-{
-    other.temp_path.clear();
-}
-
-OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
-{
-    if (this != &other) {
-        discard_output(*this);
-        stream = std::move(other.stream);
-        temp_path = std::move(other.temp_path);
-        final_path = std::move(other.final_path);
-        unnamed = other.unnamed;
-        created = other.created;
-        other.temp_path.clear();
-    }
-    return *this;
-}
-
-OutputFile::~OutputFile()
-{
-    discard_output(*this);
-}
-
-bool output_target(HostFiles& files, const std::string& dos_path, OutputTarget& target)
-{
-    std::string mapped;
-    if (!host_text_of(dos_path, mapped)) return false;
-    if (files.memory != nullptr) {
-        target = OutputTarget{mapped, true};
-        return true;
-    }
-    bool found = false;
-    target.final_path = resolve_components(files.directories, mapped, found);
-    target.listed = found;
-    return true;
-}
-
 OutputFile create_output(HostFiles& files, const OutputTarget& target, std::initializer_list<const Stream*> readers)
 {
     OutputFile output;
@@ -236,7 +193,7 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
         discard_output(output);
         return output;
     }
-    attach_write_buffer(files.buffers, stream);
+    attach_stream_buffer(files.buffers, stream, fd, WRITE_BUFFER_BYTES);
     output.stream = Stream{stream, FileIdentity{}};
     output.created = !target.listed;
     return output;

@@ -1,7 +1,5 @@
 #include "platform/streams.h"
 
-#include <new>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,26 +7,6 @@
 #include "platform/memory_files.h"
 
 namespace {
-
-// Writing streams get a buffer that holds a BMP of 320 x 224 pixels in one write.
-// Reading streams get less (DEFAULT_READ_AHEAD, or what their reader asks for): a seek
-// outside the buffer refills all of it, and the indexed files jump between their
-// tables and their data.
-constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;
-
-void attach_stream_buffer(StreamBuffers& buffers, std::FILE* stream, size_t bytes)
-{
-    const int fd = fileno(stream);
-    if (fd < 0 || fd >= StreamBuffers::DESCRIPTORS) return;
-    StreamBuffers::Buffer& buffer = buffers.by_descriptor[fd];
-    if (buffer.size < bytes) {
-        char* larger = new (std::nothrow) char[bytes];
-        if (larger == nullptr) return;  // the default buffer does the same work, in more calls
-        buffer.bytes.reset(larger);
-        buffer.size = bytes;
-    }
-    std::setvbuf(stream, buffer.bytes.get(), _IOFBF, bytes);
-}
 
 FileIdentity identity_of(const struct stat& info)
 {
@@ -49,16 +27,11 @@ Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info
         close(fd);
         return Stream{};
     }
-    attach_stream_buffer(files.buffers, stream, buffer_bytes);
+    attach_stream_buffer(files.buffers, stream, fd, buffer_bytes);
     return Stream{stream, identity_of(info)};
 }
 
 }  // namespace
-
-void attach_write_buffer(StreamBuffers& buffers, std::FILE* stream)
-{
-    attach_stream_buffer(buffers, stream, WRITE_BUFFER_BYTES);
-}
 
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
 {

@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <utility>
-
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -65,16 +62,6 @@ std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
         names.push_back({cp932_from_wide(name), kind_of(found.dwFileAttributes)});
     } while (FindNextFileW(search, &found));
     FindClose(search);
-    return names;
-}
-
-std::vector<std::string> list_directory(const std::string& host_dir)
-{
-    std::vector<ListedName> listed = list_directory_kinds(host_dir);
-    std::vector<std::string> names;
-    names.reserve(listed.size());
-    for (ListedName& entry : listed) names.push_back(std::move(entry.name));
-    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
     return names;
 }
 

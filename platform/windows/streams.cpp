@@ -5,38 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <new>
-
 #include "platform/windows/wide_text.h"
-
-namespace {
-
-// Writing streams get a buffer that holds a BMP of 320 x 224 pixels in one write.
-// Reading streams get less (DEFAULT_READ_AHEAD, or what their reader asks for): a seek
-// outside the buffer refills all of it, and the indexed files jump between their
-// tables and their data.
-constexpr size_t WRITE_BUFFER_BYTES = 128 * 1024;
-
-void attach_stream_buffer(StreamBuffers& buffers, std::FILE* stream, size_t bytes)
-{
-    const int fd = _fileno(stream);
-    if (fd < 0 || fd >= StreamBuffers::DESCRIPTORS) return;
-    StreamBuffers::Buffer& buffer = buffers.by_descriptor[fd];
-    if (buffer.size < bytes) {
-        char* larger = new (std::nothrow) char[bytes];
-        if (larger == nullptr) return;  // the default buffer does the same work, in more calls
-        buffer.bytes.reset(larger);
-        buffer.size = bytes;
-    }
-    std::setvbuf(stream, buffer.bytes.get(), _IOFBF, bytes);
-}
-
-}  // namespace
-
-void attach_write_buffer(StreamBuffers& buffers, std::FILE* stream)
-{
-    attach_stream_buffer(buffers, stream, WRITE_BUFFER_BYTES);
-}
 
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
 {
@@ -67,7 +36,7 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
         _close(fd);
         return Stream{};
     }
-    attach_stream_buffer(files.buffers, stream, read_ahead);
+    attach_stream_buffer(files.buffers, stream, fd, read_ahead);
     const FileIdentity identity{true, info.dwVolumeSerialNumber,
                                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
     return Stream{stream, identity};
