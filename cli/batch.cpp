@@ -16,11 +16,6 @@
 
 namespace {
 
-bool converts(Mode mode)
-{
-    return mode >= MODE_SET && mode <= MODE_INDEXED;
-}
-
 // The driver of the mode, on one match. Memory that cannot be had ends that file (its
 // streams and its output in progress are let go on the way out); the batch goes on.
 void dispatch(ConversionState& st, std::string& input_path)
@@ -51,7 +46,7 @@ int convert_matches(ConversionState& st, int argc, char** argv)
         return 255;
     }
     // A mode outside the table converts nothing: it is no mode.
-    if (!converts(st.mode)) {
+    if (!is_conversion_mode(st.mode)) {
         print_line(st.console, MSG_NO_MODE);
         return 255;
     }
@@ -63,16 +58,11 @@ int convert_matches(ConversionState& st, int argc, char** argv)
         return 1;
     }
     for (const std::string& name : matches) {
-        split_path(name, nullptr, nullptr, &st.fname, &st.ext);
-        input_path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+        input_path = path_of_match(st, name);
         dispatch(st, input_path);
-        // A second abort, read by a driver, ends the run as this poll would.
-        if (st.aborts_read >= 2 || abort_requested(st) != 0) {
-            print_abort(st.console);
-            return 1;
-        }
+        if (run_ends_after_input(st)) return 1;
     }
-    return st.errors_reported > 0 || st.aborts_read > 0 ? 1 : 0;
+    return exit_status(st);
 }
 
 }  // namespace

@@ -61,3 +61,9 @@ bool read_command_line(ConversionState& st, const std::vector<std::string>& word
     }
     return have_file_word;
 }
+
+std::string path_of_match(ConversionState& st, const std::string& match)
+{
+    split_path(match, nullptr, nullptr, &st.fname, &st.ext);
+    return join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+}

@@ -19,3 +19,7 @@ inline bool is_option_word(const std::string& word)
 // directory and is returned in `first_file_word`; the last of the others names the
 // destination. False when there is no file word.
 bool read_command_line(ConversionState& st, const std::vector<std::string>& words, std::string& first_file_word);
+
+// The path of a match of the pattern: its name in the pattern's drive and directory.
+// Its base name and extension are left in st.fname and st.ext.
+std::string path_of_match(ConversionState& st, const std::string& match);

@@ -4,6 +4,7 @@
 #include "platform/stream_io.h"
 #include "run/errors.h"
 #include "run/messages.h"
+#include "run/written_outputs.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ void put_u32(uint8_t* at, uint32_t value)
 }
 
 constexpr uint32_t PIXEL_OFFSET = 14 + 40 + 1024;
-
-void report_write_error(ConversionState& st)
-{
-    print_message(st.console, MSG_WRITE_ERROR);
-    ++st.errors_reported;
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream
         for (int i = 0; i < height; ++i) {
             const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
             if (write_locked(row, row_bytes, 1, stream) != 1) {
-                report_write_error(st);
+                report_message(st, MSG_WRITE_ERROR);
                 return -1;
             }
         }
@@ -69,7 +64,7 @@ int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream
     // The stream buffers rows; a row that fails only when the buffer is flushed would
     // otherwise go unreported and the short file pass for a good one.
     if (height > 0 && std::fflush(stream) != 0) {
-        report_write_error(st);
+        report_message(st, MSG_WRITE_ERROR);
         return -1;
     }
     return 0;
@@ -80,14 +75,7 @@ OutputFile open_bmp_output(ConversionState& st)
     upper_case_in_place(st.bmp_path);
     OutputTarget target;
     if (output_target(st.files, st.bmp_path, target)) {
-        // Two inputs whose names share their first six bytes (STAGE01.SCR, STAGE02.SCR)
-        // name their outputs alike; the second must not take the first one's pictures.
-        const auto written = st.written_outputs.find(target.final_path);
-        if (written != st.written_outputs.end() && written->second != st.input_key) {
-            print_message(st.console, MSG_NOT_OVERWRITTEN, {st.bmp_path});
-            ++st.errors_reported;
-            return OutputFile{};
-        }
+        if (refuse_output_of_another_input(st, target.final_path, st.bmp_path)) return OutputFile{};
         // An output that is the very file being read (the screen file SCREEN1.BMP names
         // its first image SCREEN1.BMP) would take the input's name from under its
         // reader. It is not started: the open error ends that input, which stays.
@@ -107,9 +95,5 @@ void finish_bmp_output(ConversionState& st, OutputFile& bmp, const uint8_t* pixe
         discard_output(bmp);
         return;
     }
-    std::string final_path = bmp.final_path;
-    if (commit_output(st.files, bmp))
-        st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
-    else
-        report_write_error(st);
+    if (!commit_for_input(st, bmp)) report_message(st, MSG_WRITE_ERROR);
 }

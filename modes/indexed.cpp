@@ -165,8 +165,7 @@ int read_linear_bitmap(ConversionState& st, std::FILE* stream, int16_t width, in
 
 int convert_indexed(ConversionState& st, std::string& path)
 {
-    begin_input(st, path);
-    print_message(st.console, MSG_OPEN_FILE, {path});
+    begin_file_input(st, path);
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;                      // image table and pixels
     if (!open_input(st, st.fp2, path, PALETTE_READ_AHEAD)) return -1;  // palette table and palettes

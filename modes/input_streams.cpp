@@ -18,14 +18,24 @@ bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t rea
 int refuse_unsupported_name(ConversionState& st, std::string& path)
 {
     upper_case_in_place(path);
-    print_message(st.console, MSG_UNSUPPORTED_FILE, {path});
-    ++st.errors_reported;
+    report_message(st, MSG_UNSUPPORTED_FILE, {path});
     return -1;
 }
 
-void begin_input(ConversionState& st, const std::string& names_input)
+void begin_file_input(ConversionState& st, const std::string& path)
 {
-    st.input_key = host_path_in(st.files, names_input);
+    st.input_key = host_path_in(st.files, path);
+    print_message(st.console, MSG_OPEN_FILE, {path});
+}
+
+void begin_set_input(ConversionState& st, const SetPaths& members)
+{
+    st.cl_path = members.cl_path;
+    st.a_path = members.a_path;
+    st.cg_path = members.cg_path;
+    st.base_path = members.base_path;
+    st.input_key = host_path_in(st.files, st.cl_path);
+    print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
 }
 
 bool open_memory_streams(const Stream& file, Block& bytes, Stream& first, Stream& second)

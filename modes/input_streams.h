@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dos/set_paths.h"
 #include "platform/memory.h"
 #include "platform/streams.h"
 #include "run/conversion_state.h"
@@ -19,9 +20,11 @@ bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t rea
 // driver's result.
 int refuse_unsupported_name(ConversionState& st, std::string& path);
 
-// Notes the input whose outputs follow (see ConversionState::input_key): the file at
-// the DOS path `names_input` as the host names it.
-void begin_input(ConversionState& st, const std::string& names_input);
+// The start of an input: it is noted as the one whose outputs follow (see
+// ConversionState::input_key, the file as the host names it) and its "open" line is
+// printed. A set's member paths go into the state, and the palette member names it.
+void begin_file_input(ConversionState& st, const std::string& path);
+void begin_set_input(ConversionState& st, const SetPaths& members);
 
 // Two more streams over the bytes of an input already open as `file`, read into
 // `bytes` with one call: streams that read one file in several places need not each

@@ -56,8 +56,7 @@ bool ends_palettes(const uint8_t* raw_palette)
 
 int convert_packed(ConversionState& st, std::string& path)
 {
-    begin_input(st, path);
-    print_message(st.console, MSG_OPEN_FILE, {path});
+    begin_file_input(st, path);
     Block file_bytes;  // declared first: the streams over it are closed before it goes
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path, PALETTE_READ_AHEAD)) return -1;

@@ -61,8 +61,7 @@ int read_tile_sheet(ConversionState& st, std::FILE* stream, int16_t columns, int
 
 int convert_screens(ConversionState& st, std::string& path)
 {
-    begin_input(st, path);
-    print_message(st.console, MSG_OPEN_FILE, {path});
+    begin_file_input(st, path);
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;
     for (int converted = 0;;) {

@@ -42,11 +42,7 @@ int convert_set(ConversionState& st, std::string& path)
     // source directory of the command line.
     SetPaths members;
     if (!single_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
-    st.cl_path = members.cl_path;
-    st.a_path = members.a_path;
-    st.cg_path = members.cg_path;
-    begin_input(st, st.cl_path);
-    print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
+    begin_set_input(st, members);
 
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, st.cl_path)) return -1;

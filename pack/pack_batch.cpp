@@ -16,11 +16,6 @@
 
 namespace {
 
-bool packs(Mode mode)
-{
-    return mode >= MODE_SET && mode <= MODE_INDEXED;
-}
-
 // DOS wildcards stand in the name part only; neither '*' nor '?' can be the trail
 // byte of a double-byte character.
 bool has_wildcards(const std::string& name)
@@ -43,15 +38,6 @@ void pack_one(PackState& ps, std::string& name)
     }
 }
 
-// After each game file: a second abort, read while packing, ends the run as this
-// poll would.
-bool run_ends(ConversionState& st)
-{
-    if (st.aborts_read < 2 && abort_requested(st) == 0) return false;
-    print_abort(st.console);
-    return true;
-}
-
 int pack_names(PackState& ps, int argc, char** argv)
 {
     const std::vector<std::string> words = command_line_words(argc, argv);
@@ -65,7 +51,7 @@ int pack_names(PackState& ps, int argc, char** argv)
         print_pack_usage(st.console);
         return 255;
     }
-    if (!packs(st.mode)) {
+    if (!is_conversion_mode(st.mode)) {
         print_line(st.console, MSG_NO_MODE);
         return 255;
     }
@@ -73,7 +59,7 @@ int pack_names(PackState& ps, int argc, char** argv)
     if (!has_wildcards(name)) {
         // One game file, which need not exist yet.
         pack_one(ps, name);
-        if (run_ends(st)) return 1;
+        if (run_ends_after_input(st)) return 1;
     } else {
         const std::vector<std::string> matches = find_matching_files(st.files, name);
         if (matches.empty()) {
@@ -82,13 +68,12 @@ int pack_names(PackState& ps, int argc, char** argv)
             return 1;
         }
         for (const std::string& match : matches) {
-            split_path(match, nullptr, nullptr, &st.fname, &st.ext);
-            std::string path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+            std::string path = path_of_match(st, match);
             pack_one(ps, path);
-            if (run_ends(st)) return 1;
+            if (run_ends_after_input(st)) return 1;
         }
     }
-    return st.errors_reported > 0 || st.aborts_read > 0 ? 1 : 0;
+    return exit_status(st);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "run/errors.h"
 #include "run/messages.h"
 #include "run/output_name.h"
+#include "run/written_outputs.h"
 
 namespace {
 
@@ -59,25 +60,20 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
     }
 }
 
-// Prints a refusal and counts it for the exit status.
-void refuse(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args)
-{
-    print_message(st.console, message, args);
-    ++st.errors_reported;
-}
-
 void refuse_bmp(ConversionState& st, BmpProblem problem, const IndexedBmp& bmp)
 {
     const std::string& path = st.bmp_path;
     switch (problem) {
-        case BmpProblem::NOT_BMP: refuse(st, MSG_BMP_NOT_BMP, {path}); break;
-        case BmpProblem::TRUNCATED: refuse(st, MSG_BMP_TRUNCATED, {path}); break;
-        case BmpProblem::BAD_HEADER: refuse(st, MSG_BMP_BAD_HEADER, {path}); break;
-        case BmpProblem::NOT_8_BIT: refuse(st, MSG_BMP_NOT_8_BIT, {path, std::to_string(bmp.bits_per_pixel)}); break;
-        case BmpProblem::COMPRESSED: refuse(st, MSG_BMP_COMPRESSED, {path}); break;
-        case BmpProblem::TOO_MANY_COLOURS: refuse(st, MSG_BMP_TOO_MANY_COLOURS, {path}); break;
+        case BmpProblem::NOT_BMP: report_message(st, MSG_BMP_NOT_BMP, {path}); break;
+        case BmpProblem::TRUNCATED: report_message(st, MSG_BMP_TRUNCATED, {path}); break;
+        case BmpProblem::BAD_HEADER: report_message(st, MSG_BMP_BAD_HEADER, {path}); break;
+        case BmpProblem::NOT_8_BIT:
+            report_message(st, MSG_BMP_NOT_8_BIT, {path, std::to_string(bmp.bits_per_pixel)});
+            break;
+        case BmpProblem::COMPRESSED: report_message(st, MSG_BMP_COMPRESSED, {path}); break;
+        case BmpProblem::TOO_MANY_COLOURS: report_message(st, MSG_BMP_TOO_MANY_COLOURS, {path}); break;
         case BmpProblem::TOO_LARGE:
-            refuse(st, MSG_PICTURE_SIZE, {path, std::to_string(bmp.width), std::to_string(bmp.height)});
+            report_message(st, MSG_PICTURE_SIZE, {path, std::to_string(bmp.width), std::to_string(bmp.height)});
             break;
         case BmpProblem::NONE: break;
     }
@@ -88,16 +84,16 @@ void refuse_picture(ConversionState& st, PictureFault fault, const IndexedBmp& b
     const std::string& path = st.bmp_path;
     const std::string width = std::to_string(bmp.width), height = std::to_string(bmp.height);
     switch (fault) {
-        case PictureFault::SIZE: refuse(st, MSG_PICTURE_SIZE, {path, width, height}); break;
-        case PictureFault::SIZE_DIFFERS: refuse(st, MSG_PICTURE_SIZE_DIFFERS, {path, width, height}); break;
+        case PictureFault::SIZE: report_message(st, MSG_PICTURE_SIZE, {path, width, height}); break;
+        case PictureFault::SIZE_DIFFERS: report_message(st, MSG_PICTURE_SIZE_DIFFERS, {path, width, height}); break;
         case PictureFault::TOO_MANY:
-            refuse(st, st.mode == MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
-                   {path, std::to_string(limit)});
+            report_message(st, st.mode == MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
+                           {path, std::to_string(limit)});
             break;
-        case PictureFault::ENDS_PALETTES: refuse(st, MSG_PACKED_ENDS, {path}); break;
-        case PictureFault::READS_AS_ONE: refuse(st, MSG_PACKED_READS_AS_ONE, {path}); break;
-        case PictureFault::NARROW_ALONE: refuse(st, MSG_NARROW_ALONE, {path}); break;
-        case PictureFault::PAIR_PALETTE: refuse(st, MSG_PAIR_PALETTE, {path}); break;
+        case PictureFault::ENDS_PALETTES: report_message(st, MSG_PACKED_ENDS, {path}); break;
+        case PictureFault::READS_AS_ONE: report_message(st, MSG_PACKED_READS_AS_ONE, {path}); break;
+        case PictureFault::NARROW_ALONE: report_message(st, MSG_NARROW_ALONE, {path}); break;
+        case PictureFault::PAIR_PALETTE: report_message(st, MSG_PAIR_PALETTE, {path}); break;
         case PictureFault::NONE: break;
     }
 }
@@ -123,7 +119,7 @@ PictureRead read_picture(PackState& ps, const std::string& game_key, std::string
     print_message(st.console, MSG_OPEN_FILE, {st.bmp_path});
     const auto used = ps.pictures_used.find(picture_key);
     if (used != ps.pictures_used.end() && used->second != game_key) {
-        refuse(st, MSG_PICTURE_USED, {st.bmp_path});
+        report_message(st, MSG_PICTURE_USED, {st.bmp_path});
         return PictureRead::REFUSED;
     }
     Block bytes;
@@ -131,7 +127,7 @@ PictureRead read_picture(PackState& ps, const std::string& game_key, std::string
     if (!read_whole_file(picture.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
         got = 0;  // an empty file, one that cannot be read: no BMP
         if (stream_length(picture.get()) > PICTURE_FILE_LIMIT) {
-            refuse(st, MSG_BMP_FILE_TOO_LARGE, {st.bmp_path});
+            report_message(st, MSG_BMP_FILE_TOO_LARGE, {st.bmp_path});
             return PictureRead::REFUSED;
         }
     }
@@ -154,11 +150,7 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
             report_error(st, ERR_OPEN, shown.c_str(), "");
             return false;
         }
-        const auto written = st.written_outputs.find(target.final_path);
-        if (written != st.written_outputs.end() && written->second != st.input_key) {
-            refuse(st, MSG_NOT_OVERWRITTEN, {shown});
-            return false;
-        }
+        if (refuse_output_of_another_input(st, target.final_path, shown)) return false;
         outputs[i] = create_output(st.files, target);
         if (!outputs[i]) {
             report_error(st, ERR_OPEN, shown.c_str(), "");
@@ -167,18 +159,16 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
         std::FILE* const stream = outputs[i].stream.get();
         const bool whole = bytes[i].empty() || std::fwrite(bytes[i].data(), bytes[i].size(), 1, stream) == 1;
         if (!whole || std::fflush(stream) != 0) {
-            refuse(st, MSG_WRITE_ERROR, {});
+            report_message(st, MSG_WRITE_ERROR);
             return false;
         }
     }
     for (size_t i = 0; i < members.size(); ++i) {
         print_message(st.console, MSG_OUTPUT_PATH, {members[i]});
-        std::string final_path = outputs[i].final_path;
-        if (!commit_output(st.files, outputs[i])) {
-            refuse(st, MSG_WRITE_ERROR, {});
+        if (!commit_for_input(st, outputs[i])) {
+            report_message(st, MSG_WRITE_ERROR);
             return false;
         }
-        st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
         print_image_done(st.console);
     }
     return true;
@@ -192,7 +182,7 @@ void pack_game_file(PackState& ps, std::string& name)
     GameFileNames names;
     if (!names_of(st, name, names)) {
         upper_case_in_place(name);
-        refuse(st, MSG_UNSUPPORTED_FILE, {name});
+        report_message(st, MSG_UNSUPPORTED_FILE, {name});
         return;
     }
     const std::string game_key = host_path_for(st.files.directories, names.members[0]);
@@ -209,7 +199,7 @@ void pack_game_file(PackState& ps, std::string& name)
         std::string picture_key;
         const PictureRead read = read_picture(ps, game_key, picture_key, bmp);
         if (read == PictureRead::MISSING && number > 1) break;  // the pictures end here
-        if (read == PictureRead::MISSING) refuse(st, MSG_PICTURE_NOT_FOUND, {st.bmp_path});
+        if (read == PictureRead::MISSING) report_message(st, MSG_PICTURE_NOT_FOUND, {st.bmp_path});
         if (read != PictureRead::READ) {
             print_message(st.console, MSG_NOT_PACKED, {shown_name});
             return;

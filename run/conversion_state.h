@@ -18,6 +18,12 @@ enum Mode : int16_t {
     MODE_NONE = 255,    // no -M option, or one without a readable number
 };
 
+// Whether a mode is one of the table's; any other value is no mode.
+inline bool is_conversion_mode(Mode mode)
+{
+    return mode >= MODE_SET && mode <= MODE_INDEXED;
+}
+
 // The working state of one run. The batch driver owns it and hands it by reference to
 // the drivers, the renderer and the image writers. It starts empty (empty texts,
 // closed slots) and is never cleared as a whole: the batch driver resets only the

@@ -7,7 +7,12 @@ const Message* const error_messages[5] = {
 int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra)
 {
     if (kind < ERR_OPEN || kind > ERR_NONE_TEXT) return 0;
-    print_message(st.console, *error_messages[kind], {name, extra});
-    ++st.errors_reported;
+    report_message(st, *error_messages[kind], {name, extra});
     return 0;
+}
+
+void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args)
+{
+    print_message(st.console, message, args);
+    ++st.errors_reported;
 }

@@ -15,6 +15,9 @@ enum ErrorKind : int16_t {
 
 extern const Message* const error_messages[5];
 
+// Prints a message that tells of a failure, and counts it for the exit status.
+void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args = {});
+
 // Prints error_messages[kind] with name and extra as its two arguments (only the open
 // error's text takes one), and counts it for the exit status. Always returns 0.
 int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra);

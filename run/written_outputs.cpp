@@ -1,0 +1,22 @@
+#include "run/written_outputs.h"
+
+#include <utility>
+
+#include "run/errors.h"
+#include "run/messages.h"
+
+bool refuse_output_of_another_input(ConversionState& st, const std::string& final_path, const std::string& shown)
+{
+    const auto written = st.written_outputs.find(final_path);
+    if (written == st.written_outputs.end() || written->second == st.input_key) return false;
+    report_message(st, MSG_NOT_OVERWRITTEN, {shown});
+    return true;
+}
+
+bool commit_for_input(ConversionState& st, OutputFile& output)
+{
+    std::string final_path = output.final_path;
+    if (!commit_output(st.files, output)) return false;
+    st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "platform/output_files.h"
+#include "run/conversion_state.h"
+
+// Two inputs whose names share their first six bytes (STAGE01.SCR, STAGE02.SCR) name
+// their outputs alike; the second must not take the first one's files. Each file this
+// run writes is noted with the input it was written for (st.input_key).
+
+// True, after the refusal's message naming the output as `shown`, when this run wrote
+// the file at `final_path` for another input than the current one.
+bool refuse_output_of_another_input(ConversionState& st, const std::string& final_path, const std::string& shown);
+
+// Gives the complete output its final name (commit_output) and notes the file as
+// written for the current input. False when the commit failed.
+bool commit_for_input(ConversionState& st, OutputFile& output);
