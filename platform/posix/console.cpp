@@ -1,6 +1,5 @@
 #include "platform/console.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,19 +17,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/interrupts.h"
 #include "platform/output_files.h"
 
 namespace {
 
-// Ctrl+C presses not yet read by a poll. A lock-free atomic is safe to touch from the
-// handler, and the poll takes one press with a compare-and-swap, so no press is lost
-// between the test and the decrement without masking the signal around them.
-std::atomic<int> pending_interrupts{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-void count_interrupt(int)
+void on_interrupt(int)
 {
-    pending_interrupts.fetch_add(1, std::memory_order_relaxed);
+    count_interrupt();
 }
 
 // SIGTERM and SIGHUP: the output in progress goes, then the process ends by the
@@ -40,14 +34,6 @@ void end_by_signal(int signal_number)
     remove_output_in_progress();
     signal(signal_number, SIG_DFL);
     raise(signal_number);
-}
-
-bool take_pending_interrupt()
-{
-    int pending = pending_interrupts.load(std::memory_order_relaxed);
-    while (pending > 0)
-        if (pending_interrupts.compare_exchange_weak(pending, pending - 1, std::memory_order_relaxed)) return true;
-    return false;
 }
 
 KeySource source_of_keys()
@@ -79,7 +65,7 @@ void platform_init()
     sigaction(SIGINT, nullptr, &previous);
     if (previous.sa_handler != SIG_IGN) {
         struct sigaction action = {};
-        action.sa_handler = count_interrupt;
+        action.sa_handler = on_interrupt;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         sigaction(SIGINT, &action, nullptr);

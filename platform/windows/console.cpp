@@ -6,11 +6,11 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "dos/cp932.h"
+#include "platform/interrupts.h"
 #include "platform/output_files.h"
 
 // The keys of standard input, whatever it is: a console is read through the C
@@ -35,16 +35,10 @@ struct KeysReadAhead {
 
 namespace {
 
-// Ctrl+C presses not yet read by a poll, counted by the console control handler (which
-// the system runs in a thread of its own). The poll takes one press with a
-// compare-and-swap, so no press is lost between the test and the decrement.
-std::atomic<int> pending_interrupts{0};
-static_assert(std::atomic<int>::is_always_lock_free);
-
 BOOL WINAPI on_console_event(DWORD event)
 {
     if (event == CTRL_C_EVENT) {
-        pending_interrupts.fetch_add(1, std::memory_order_relaxed);
+        count_interrupt();
         return TRUE;
     }
     // Ctrl+Break, the console closed, the user logging off, the system shutting down:
@@ -52,14 +46,6 @@ BOOL WINAPI on_console_event(DWORD event)
     // process as it would have.
     remove_output_in_progress();
     return FALSE;
-}
-
-bool take_pending_interrupt()
-{
-    int pending = pending_interrupts.load(std::memory_order_relaxed);
-    while (pending > 0)
-        if (pending_interrupts.compare_exchange_weak(pending, pending - 1, std::memory_order_relaxed)) return true;
-    return false;
 }
 
 HANDLE handle_of(int fd)
