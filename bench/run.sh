@@ -55,13 +55,11 @@ max() { sort -g | tail -n 1; }
 file_count() { find "$1" -type f | wc -l | tr -d ' '; }
 mebibytes() { du -sk "$1" | awk '{ printf "%.1f", $1 / 1024 }'; }
 
-# run_side NAME COMMAND...: one timed run into a fresh out/, its figures appended to
-# NAME.times; stops the benchmark when the command fails.
-run_side() {
+# timed_run NAME COMMAND...: one timed run, its figures appended to NAME.times; stops
+# the benchmark when the command fails.
+timed_run() {
     name=$1
     shift
-    rm -rf out
-    mkdir out
     line=$("$timed" "$@")
     set -- $line
     if [ "$5" != 0 ]; then
@@ -69,6 +67,13 @@ run_side() {
         exit 1
     fi
     echo "$line" >>"$name.times"
+}
+
+# run_side NAME COMMAND...: a timed run into a fresh, empty out/.
+run_side() {
+    rm -rf out
+    mkdir out
+    timed_run "$@"
 }
 
 # convert MODE INPUT_DIR PATTERN: vormex2 -MMODE 'INPUT_DIR/PATTERN' out/
@@ -79,7 +84,7 @@ convert() { run_side "vormex2" "$tool" "-M$1" "$2/$3" "out/"; }
 # + system), and the peak in $v_peak.
 measure() {
     mode=$1 in=$2 pattern=$3
-    rm -f vormex2.times floor.times whole.times whole.times
+    rm -f vormex2.times floor.times whole.times
     convert "$mode" "$in" "$pattern"
     rm -rf ref
     mv out ref
@@ -103,20 +108,12 @@ measure() {
     v_peak=$(cut -d' ' -f4 vormex2.times | max)
 }
 
-# pack_side NAME COMMAND...: one timed run into out/, a fresh copy of the packed
+# pack_side NAME COMMAND...: a timed run into out/, a fresh copy of the packed
 # reference (the game files that a wildcard of the pack tool finds and rewrites).
 pack_side() {
-    name=$1
-    shift
     rm -rf out
     cp -R packed out
-    line=$("$timed" "$@")
-    set -- $line
-    if [ "$5" != 0 ]; then
-        echo "bench: $name exited with status $5" >&2
-        exit 1
-    fi
-    echo "$line" >>"$name.times"
+    timed_run "$@"
 }
 
 # measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)

@@ -1,7 +1,6 @@
 #include "encode/game_file.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "tilemap/size_tables.h"
 
@@ -74,10 +73,11 @@ PictureFault picture_fault(const GameFilePictures& so_far, int width, int height
             return so_far.pictures >= 1 ? PictureFault::TOO_MANY : PictureFault::NONE;
         case MODE_MULTISET: {
             const int32_t block_size = width * height / 64 * 4;
-            if (!tile_map_size_held(width, height) || multi_set_capacity(block_size) == 0) return PictureFault::SIZE;
+            const size_t capacity = tile_map_size_held(width, height) ? multi_set_capacity(block_size) : 0;
+            if (capacity == 0) return PictureFault::SIZE;
             if (so_far.pictures > 0 && (width != so_far.first_width || height != so_far.first_height))
                 return PictureFault::SIZE_DIFFERS;
-            limit = multi_set_capacity(block_size);
+            limit = capacity;
             return static_cast<size_t>(so_far.pictures) >= limit ? PictureFault::TOO_MANY : PictureFault::NONE;
         }
         case MODE_PACKED:
@@ -109,13 +109,8 @@ void add_picture(GameFilePictures& so_far, const uint8_t* pixels, int width, int
         case MODE_MULTISET:
         case MODE_PACKED: so_far.tile_maps.push_back(tile_map_image(pixels, width, height, raw_palette)); break;
         case MODE_SCREENS: {
-            // The record's patterns are the picture's cells in row order.
-            uint8_t patterns[40 * 28 * 64];
-            for (int cell = 0; cell < 40 * 28; ++cell)
-                for (int r = 0; r < 8; ++r)
-                    std::memcpy(patterns + 64 * cell + 8 * r,
-                                pixels + static_cast<size_t>((cell / 40) * 8 + r) * SCREEN_WIDTH + (cell % 40) * 8, 8);
-            append_screen_record(so_far.screens, palette_bytes(raw_palette), patterns, 0);
+            const FileBytes patterns = cells_in_row_order(pixels, SCREEN_WIDTH / 8, SCREEN_HEIGHT / 8);
+            append_screen_record(so_far.screens, palette_bytes(raw_palette), patterns.data(), 0);
             break;
         }
         case MODE_INDEXED: {

@@ -14,9 +14,9 @@ void append(FileBytes& to, const FileBytes& from)
     to.insert(to.end(), from.begin(), from.end());
 }
 
-// A part padded as the mode 1 driver skips: to the next 2048-byte boundary, a whole
-// sector further when it ends on one.
-size_t padded_to_sector(size_t bytes)
+}  // namespace
+
+size_t sector_padded(size_t bytes)
 {
     return bytes + SECTOR - bytes % SECTOR;
 }
@@ -29,8 +29,6 @@ void put_be32(uint8_t* at, uint32_t value)
     at[3] = static_cast<uint8_t>(value);
 }
 
-}  // namespace
-
 SetMembers single_set_layout(const TileMapImage& image)
 {
     return SetMembers{image.raw_palette, image.map, image.patterns};
@@ -40,7 +38,7 @@ size_t multi_set_capacity(int32_t block_size)
 {
     size_t most = 0;
     if (block_size <= 0) return 0;
-    const size_t stride = padded_to_sector(static_cast<size_t>(block_size));
+    const size_t stride = sector_padded(static_cast<size_t>(block_size));
     for (const MapBlockRow& row : map_block_table)
         if (row.file_length != 0 && row.block_size == block_size)
             most = std::max(most, static_cast<size_t>(row.file_length) / stride);
@@ -52,7 +50,7 @@ SetMembers multi_set_layout(const std::vector<TileMapImage>& images, uint8_t fil
     SetMembers set;
     if (images.empty()) return set;
     const size_t block_size = images[0].map.size();
-    const size_t stride = padded_to_sector(block_size);
+    const size_t stride = sector_padded(block_size);
     // The smallest member length of the table for this block size that holds them all.
     size_t blocks = 0;
     for (const MapBlockRow& row : map_block_table) {
@@ -67,8 +65,7 @@ SetMembers multi_set_layout(const std::vector<TileMapImage>& images, uint8_t fil
         append(set.palettes, image.raw_palette);
         std::copy(image.map.begin(), image.map.end(), set.maps.begin() + static_cast<std::ptrdiff_t>(k * stride));
         append(set.patterns, image.patterns);
-        set.patterns.resize(set.patterns.size() - image.patterns.size() + padded_to_sector(image.patterns.size()),
-                            filler);
+        set.patterns.resize(set.patterns.size() - image.patterns.size() + sector_padded(image.patterns.size()), filler);
     }
     return set;
 }
@@ -92,18 +89,16 @@ void append_screen_record(FileBytes& file, const FileBytes& raw_palette, const u
 
 FileBytes indexed_layout(const std::vector<IndexedLayoutEntry>& entries, uint8_t header_filler)
 {
-    constexpr size_t IMAGE_TABLE_AT = 96;
-    constexpr size_t PALETTE_TABLE_AT = 496;
-    const size_t tables_end = PALETTE_TABLE_AT + 8 * (entries.size() + 1);
+    const size_t tables_end = INDEXED_PALETTE_TABLE_AT + 8 * (entries.size() + 1);
     FileBytes file(tables_end, 0);
-    std::fill(file.begin(), file.begin() + IMAGE_TABLE_AT, header_filler);
+    std::fill(file.begin(), file.begin() + INDEXED_IMAGE_TABLE_AT, header_filler);
     for (size_t i = 0; i < entries.size() && i < INDEXED_ENTRY_LIMIT; ++i) {
         const IndexedLayoutEntry& entry = entries[i];
-        put_be32(file.data() + PALETTE_TABLE_AT + 8 * i, static_cast<uint32_t>(file.size()));
-        put_be32(file.data() + PALETTE_TABLE_AT + 8 * i + 4, static_cast<uint32_t>(PALETTE_BYTES));
+        put_be32(file.data() + INDEXED_PALETTE_TABLE_AT + 8 * i, static_cast<uint32_t>(file.size()));
+        put_be32(file.data() + INDEXED_PALETTE_TABLE_AT + 8 * i + 4, static_cast<uint32_t>(PALETTE_BYTES));
         append(file, entry.raw_palette);
-        put_be32(file.data() + IMAGE_TABLE_AT + 8 * i, static_cast<uint32_t>(file.size()));
-        put_be32(file.data() + IMAGE_TABLE_AT + 8 * i + 4, entry.size_field);
+        put_be32(file.data() + INDEXED_IMAGE_TABLE_AT + 8 * i, static_cast<uint32_t>(file.size()));
+        put_be32(file.data() + INDEXED_IMAGE_TABLE_AT + 8 * i + 4, entry.size_field);
         append(file, entry.pixels);
     }
     return file;

@@ -27,6 +27,10 @@ struct SetMembers {
 // (their count gives the size through the cell size table); the pattern stream.
 SetMembers single_set_layout(const TileMapImage& image);
 
+// A part of a mode 1 member padded as its driver skips: to the next 2048-byte
+// boundary, a whole 2048 further when it ends on one.
+size_t sector_padded(size_t bytes);
+
 // Mode 1: every part of a picture on a 2048-byte boundary of its member.
 //   palettes  a 2048-byte record a picture (512 palette bytes, then filler); the last
 //             record stops after its palette
@@ -66,6 +70,8 @@ void append_screen_record(FileBytes& file, const FileBytes& raw_palette, const u
 //                   ends the table
 //   then per entry its raw palette (512 bytes) and its pixel bytes
 // At most 50 entries: the image table ends where the palette table begins.
+constexpr size_t INDEXED_IMAGE_TABLE_AT = 96;
+constexpr size_t INDEXED_PALETTE_TABLE_AT = 496;
 struct IndexedLayoutEntry {
     FileBytes raw_palette;  // 512 bytes
     FileBytes pixels;       // the entry's data
@@ -73,3 +79,6 @@ struct IndexedLayoutEntry {
 };
 constexpr size_t INDEXED_ENTRY_LIMIT = 50;
 FileBytes indexed_layout(const std::vector<IndexedLayoutEntry>& entries, uint8_t header_filler);
+
+// Writes a big-endian 32-bit field, as the indexed tables hold them, at `at`.
+void put_be32(uint8_t* at, uint32_t value);

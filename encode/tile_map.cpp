@@ -28,6 +28,16 @@ uint64_t hash_of(const uint8_t* cell)
 
 }  // namespace
 
+FileBytes cells_in_row_order(const uint8_t* pixels, int columns, int rows)
+{
+    FileBytes cells(static_cast<size_t>(columns) * static_cast<size_t>(rows) * PATTERN_BYTES);
+    const size_t width = static_cast<size_t>(columns) * 8;
+    uint8_t* cell = cells.data();
+    for (int cy = 0; cy < rows; ++cy)
+        for (int cx = 0; cx < columns; ++cx, cell += PATTERN_BYTES) gather_cell(pixels, width, cx, cy, cell);
+    return cells;
+}
+
 TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows)
 {
     TileMap map;

@@ -24,6 +24,10 @@ struct TileMap {
 // byte a pixel, columns * 8 bytes a row.
 TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows);
 
+// The picture's cells in row order, 64 bytes each (a cell's rows top first): the
+// patterns of a screen record.
+FileBytes cells_in_row_order(const uint8_t* pixels, int columns, int rows);
+
 // The index in a map file of the entry of cell (x, y): row order up to 64 cells
 // across; above that two strips, the left one (columns 0 to 63 of every row) first,
 // then the right one (the remaining columns of every row): the order that the

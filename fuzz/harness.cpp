@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "dos/path.h"
+#include "cli/command_words.h"
 #include "platform/memory_files.h"
 
 namespace {
@@ -113,8 +113,7 @@ void begin_run(DriverRun& run, const std::string& name)
     if (rewind_keys && lseek(STDIN_FILENO, 0, SEEK_SET) != 0) fail("cannot rewind the key file");
     st.src_dir = "IN\\";
     st.dst_dir = "OUT\\";
-    split_path(name, nullptr, nullptr, &st.fname, &st.ext);
-    run.path = join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+    run.path = path_of_match(st, name);
 }
 
 void end_run(DriverRun& run)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "encode/layouts.h"
 #include "fuzz/set_members.h"
 #include "samples/bmp_files.h"
 #include "samples/indexed_files.h"
@@ -50,7 +51,9 @@ std::vector<Bytes> single_set_seeds()
 Bytes multi_set_seed(const std::vector<SetImage>& images)
 {
     MultiSet set = multi_set(images);
-    const size_t stride = images[0].picture.width == 320 ? 6144 : 4096;
+    const size_t cells =
+        static_cast<size_t>(images[0].picture.width / 8) * static_cast<size_t>(images[0].picture.height / 8);
+    const size_t stride = sector_padded(4 * cells);  // a map block and its padding
     std::fill(set.maps.begin() + static_cast<long>(images.size() * stride), set.maps.end(), 0);
     return join_set_members(FuzzedSetMembers{set.palettes, set.maps, set.patterns});
 }

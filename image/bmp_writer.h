@@ -24,8 +24,7 @@ int write_bmp_rows(ConversionState& st, const uint8_t* pixels, std::FILE* stream
 
 // The image writers' common opening and closing of a BMP file.
 //
-// open_bmp_output: starts the output st.bmp_path (already upper-cased by the naming
-// rule). A file that this run has written for another input (st.input_key) is not
+// open_bmp_output: starts the output st.bmp_path, upper-cased in place first. A file that this run has written for another input (st.input_key) is not
 // overwritten: the refusal is printed and a closed output returned. Any other failure
 // reports ERR_OPEN with the path; a path that names a file open in one of the state's
 // stream slots is such a failure: an input is never replaced under its reader.

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "encode/layouts.h"
-
 void put_be32(Bytes& bytes, size_t at, uint32_t value)
 {
-    bytes.at(at) = static_cast<uint8_t>(value >> 24);
-    bytes.at(at + 1) = static_cast<uint8_t>(value >> 16);
-    bytes.at(at + 2) = static_cast<uint8_t>(value >> 8);
-    bytes.at(at + 3) = static_cast<uint8_t>(value);
+    bytes.at(at + 3);  // throws for a field that does not lie inside
+    put_be32(bytes.data() + at, value);
 }
 
 namespace {

@@ -6,10 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "encode/layouts.h"
 #include "samples/pictures.h"
-
-constexpr size_t INDEXED_IMAGE_TABLE_AT = 96;
-constexpr size_t INDEXED_PALETTE_TABLE_AT = 496;
 
 // One image entry with its palette.
 struct IndexedEntry {

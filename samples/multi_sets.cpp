@@ -34,8 +34,7 @@ MultiSet multi_set(const std::vector<SetImage>& images, size_t map_blocks)
     // map member short or adds filler blocks behind.
     SetMembers members = multi_set_layout(parts, FILLER);
     MultiSet set{std::move(members.palettes), std::move(members.maps), std::move(members.patterns)};
-    const size_t stride = 2048 * (static_cast<size_t>(block_size) / 2048 + 1);  // a block and its padding
-    if (map_blocks != 0) set.maps.resize(map_blocks * stride, FILLER);
+    if (map_blocks != 0) set.maps.resize(map_blocks * sector_padded(static_cast<size_t>(block_size)), FILLER);
     return set;
 }
 

@@ -81,20 +81,6 @@ Picture draw_picture(Drawing drawing, int width, int height, int variant)
     return picture;
 }
 
-std::vector<Bytes> cut_patterns(const Picture& picture)
-{
-    std::vector<Bytes> patterns;
-    for (int cy = 0; cy < picture.height / 8; ++cy) {
-        for (int cx = 0; cx < picture.width / 8; ++cx) {
-            Bytes pattern(64);
-            for (int k = 0; k < 8; ++k)
-                for (int x = 0; x < 8; ++x) pattern[8 * k + x] = picture.at(cx * 8 + x, cy * 8 + k);
-            patterns.push_back(std::move(pattern));
-        }
-    }
-    return patterns;
-}
-
 void append(Bytes& to, const Bytes& from)
 {
     to.insert(to.end(), from.begin(), from.end());

@@ -35,10 +35,6 @@ enum class Drawing {
 // A picture of the given size; `variant` changes its colours or offsets.
 Picture draw_picture(Drawing drawing, int width, int height, int variant);
 
-// The picture's 8 x 8 cells as 64-byte patterns in row order (width and height
-// multiples of 8).
-std::vector<Bytes> cut_patterns(const Picture& picture);
-
 // Appends bytes to a buffer.
 void append(Bytes& to, const Bytes& from);
 

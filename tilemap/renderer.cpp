@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "dos/path.h"
 #include "image/bmp_writer.h"
 #include "platform/memory.h"
 #include "run/errors.h"
@@ -246,7 +245,6 @@ int16_t render_tile_map(ConversionState& st, MapEntry* entries, std::FILE* patte
         report_error(st, ERR_ALLOC, "", "");
         return -1;
     }
-    upper_case_in_place(st.bmp_path);
     OutputFile bmp = open_bmp_output(st);
     if (!bmp) return -1;
 
