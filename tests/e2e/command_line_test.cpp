@@ -2,8 +2,9 @@
 // nothing, the hints for the traps of a POSIX shell, and the exit status.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "samples/screen_records.h"
-#include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
@@ -15,6 +16,16 @@ struct CommandCase {
     std::string expected_out;
     int expected_status;
 };
+
+// Runs every case's command line in `dir`: the console bytes and the exit status.
+void expect_outcomes(const ScratchDir& dir, std::span<const CommandCase> cases)
+{
+    for (const CommandCase& c : cases) {
+        const RunResult run = run_vormex2_in(dir.path, c.args);
+        EXPECT_EQ(run.out, c.expected_out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.expected_status) << ::testing::PrintToString(c.args);
+    }
+}
 
 TEST(CommandLine, ChecksInputBeforeModeAndEndsWithTheirStatus)
 {
@@ -30,11 +41,7 @@ TEST(CommandLine, ChecksInputBeforeModeAndEndsWithTheirStatus)
         {{"-M3", "-Mx", "X.CL"}, no_mode_text(), 255},  // a later option overrides
         {{"-M", "-M3"}, usage_text(), 255},
     };
-    for (const CommandCase& c : cases) {
-        const RunResult run = run_vormex2_in(dir.path, c.args);
-        EXPECT_EQ(run.out, c.expected_out) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(run.status, c.expected_status) << ::testing::PrintToString(c.args);
-    }
+    expect_outcomes(dir, cases);
 }
 
 TEST(CommandLine, PatternThatFindsNothingIsShownUpperCased)
@@ -49,11 +56,7 @@ TEST(CommandLine, PatternThatFindsNothingIsShownUpperCased)
         {{"-M3", "nowhere/*.*"}, not_found_text("NOWHERE/*.*"), 1},  // no such directory
         {{"-m3", "-Q", "x.cl", "out\\"}, not_found_text("X.CL"), 1},
     };
-    for (const CommandCase& c : cases) {
-        const RunResult run = run_vormex2_in(dir.path, c.args);
-        EXPECT_EQ(run.out, c.expected_out) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(run.status, c.expected_status);
-    }
+    expect_outcomes(dir, cases);
 }
 
 TEST(CommandLine, ModesOutsideTheTableAreNoMode)
@@ -68,10 +71,6 @@ TEST(CommandLine, ModesOutsideTheTableAreNoMode)
     }
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.SCR", "B.SCR"}));
 }
-
-}  // namespace
-
-namespace {
 
 Bytes one_screen()
 {
@@ -110,11 +109,7 @@ TEST(CommandLine, HintsForTheTrapsOfAShellComeFirstOnceAWord)
         {{"-M3", absolute, absolute}, option_hint(absolute) + usage_text(), 255},
         {{"-M3", "/nowhere-at-all/A.SCR", "A.SCR"}, "open A.SCR\n-->A1.BMP\n", 0},
     };
-    for (const CommandCase& c : cases) {
-        const RunResult run = run_vormex2_in(dir.path, c.args);
-        EXPECT_EQ(run.out, c.expected_out) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(run.status, c.expected_status) << ::testing::PrintToString(c.args);
-    }
+    expect_outcomes(dir, cases);
 }
 
 TEST(CommandLine, ExitStatusTellsHowTheRunEnded)

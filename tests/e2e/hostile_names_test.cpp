@@ -97,19 +97,15 @@ TEST(HostileNames, DoubleByteNamesWithSeparatorAndLetterTrailBytes)
     dir.put("\x83\x61\x83\x41.SCR", one_screen());
     dir.make_dir("OUT\x95\x5C");
     const RunResult screens = run_vormex2_in(dir.path, {"-M3", "*.SCR", "OUT\x95\x5C\\"});
-    EXPECT_EQ(screens.out, "open \x83\x61\x83\x41.SCR\n" +
-                               converted("OUT\x95\x5C\\\x83\x41\x83\x41"
-                                         "1.BMP") +
-                               "open \x95\x5C.SCR\n" +
-                               converted("OUT\x95\x5C\\\x95\x5C"
-                                         "1.BMP"));
-    EXPECT_EQ(dir_names(dir / "OUT\x95\x5C"), (std::vector<std::string>{"\x83\x41\x83\x41"
-                                                                        "1.BMP",
-                                                                        "\x95\x5C"
-                                                                        "1.BMP"}));
-    EXPECT_EQ(check_decoded(dir / "OUT\x95\x5C/\x95\x5C"
-                                  "1.BMP",
-                            draw_picture(Drawing::RINGS, 320, 224, 0), rainbow_palette(0)),
+    // The output names, held apart from the number after them (a digit that a "\x"
+    // escape would take in).
+    const std::string hyou = "\x95\x5C";        // 表
+    const std::string aa = "\x83\x41\x83\x41";  // アア, upper-cased from 0x83 0x61 0x83 0x41
+    EXPECT_EQ(screens.out, "open \x83\x61\x83\x41.SCR\n" + converted("OUT" + hyou + "\\" + aa + "1.BMP") +
+                               "open \x95\x5C.SCR\n" + converted("OUT" + hyou + "\\" + hyou + "1.BMP"));
+    EXPECT_EQ(dir_names(dir / ("OUT" + hyou)), (std::vector<std::string>{aa + "1.BMP", hyou + "1.BMP"}));
+    EXPECT_EQ(check_decoded(dir / ("OUT" + hyou + "/" + hyou + "1.BMP"), draw_picture(Drawing::RINGS, 320, 224, 0),
+                            rainbow_palette(0)),
               "");
 
     ScratchDir sets;

@@ -51,12 +51,6 @@ void expect_image(const std::string& path, const SetImage& image)
     EXPECT_EQ(check_decoded(path, image.picture, image.raw_palette), "") << path;
 }
 
-void remove_bmp_files(const ScratchDir& dir)
-{
-    for (const std::string& name : dir_names(dir.path))
-        if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
-}
-
 TEST(Mode1, PaletteOrPatternMemberNamesTheSetAndTheMapMemberIsRefused)
 {
     ScratchDir dir;
@@ -296,55 +290,28 @@ TEST(Mode1, OtherNamesAreRefusedWithoutUsingAnEarlierSet)
     // The suffix is the last two bytes of the base name, even where the byte before
     // them is a lead byte (code page 932 0x83 0x43 would be one character): 0x83 C L
     // is the palette member of the set 0x83.
+    const std::string lead = "\x83";
     const MultiSet lead_set = multi_set(set_images(1));
-    dir.put(
-        "\x83"
-        "CL.X",
-        lead_set.palettes);
-    dir.put(
-        "\x83"
-        "A.X",
-        lead_set.maps);
-    dir.put(
-        "\x83"
-        "CG.X",
-        lead_set.patterns);
+    dir.put(lead + "CL.X", lead_set.palettes);
+    dir.put(lead + "A.X", lead_set.maps);
+    dir.put(lead + "CG.X", lead_set.patterns);
     const RunResult run = run_vormex2_in(dir.path, {"-M1", "*.X"});
     // Found in byte order: A.X, C.X, CG.X, CL.X, ZZ.X, then the three 0x83 members.
     const std::string set_lines = opened("CL.X", "A.X", "CG.X") + converted("1.BMP");
     // The set's output 0x83 '1' is no code page 932 text (a lead byte before a byte that
     // cannot be its trail byte), so no Windows name can hold it: there it cannot be
     // created, an open error.
-    const std::string lead_output = TOOL_ON_WINDOWS ? "-->\x83"
-                                                      "1.BMP" +
-                                                          open_error_text(
-                                                              "\x83"
-                                                              "1.BMP")
-                                                    : converted(
-                                                          "\x83"
-                                                          "1.BMP");
-    const std::string lead_lines = opened(
-                                       "\x83"
-                                       "CL.X",
-                                       "\x83"
-                                       "A.X",
-                                       "\x83"
-                                       "CG.X") +
-                                   lead_output;
+    const std::string lead_output =
+        TOOL_ON_WINDOWS ? "-->" + lead + "1.BMP" + open_error_text(lead + "1.BMP") : converted(lead + "1.BMP");
+    const std::string lead_lines = opened(lead + "CL.X", lead + "A.X", lead + "CG.X") + lead_output;
     EXPECT_EQ(run.out, unsupported_file_text("A.X") + unsupported_file_text("C.X") + set_lines + set_lines +
-                           unsupported_file_text("ZZ.X") +
-                           unsupported_file_text("\x83"
-                                                 "A.X") +
-                           lead_lines + lead_lines);
+                           unsupported_file_text("ZZ.X") + unsupported_file_text(lead + "A.X") + lead_lines +
+                           lead_lines);
     EXPECT_EQ(run.status, 1);
     if (TOOL_ON_WINDOWS)
-        EXPECT_FALSE(file_exists(dir / "\x83"
-                                       "1.BMP"));
+        EXPECT_FALSE(file_exists(dir / (lead + "1.BMP")));
     else
-        expect_image(dir /
-                         "\x83"
-                         "1.BMP",
-                     set_image(0));
+        expect_image(dir / (lead + "1.BMP"), set_image(0));
 }
 
 TEST(Mode1, CtrlCEndsTheSetButNotTheBatch)

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "dos/path.h"
 #include "samples/screen_records.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
@@ -24,12 +25,6 @@ Bytes screen_file(int records)
     Bytes file;
     for (int r = 0; r < records; ++r) append(file, screen_record(rainbow_palette(r), screen_picture(r)));
     return file;
-}
-
-void upper_case_in_place_for_test(std::string& text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 std::string converted(const std::string& bmp_path)
@@ -137,9 +132,7 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     }
     // An absolute path needs a drive in front, since a word beginning with '/' is an
     // option; its upper-cased output path still finds the scratch directory.
-    std::string upper_root = dir.path;
-    upper_case_in_place_for_test(upper_root);
-    const std::string absolute_out = drive + upper_root + "/OUT/TITLE1.BMP";
+    const std::string absolute_out = drive + upper_cased(dir.path) + "/OUT/TITLE1.BMP";
     all.push_back({{"-M3", drive + dir.path + "/data/*.scr", drive + dir.path + "/out/"},
                    "open " + drive + dir.path + "/data/title.scr\n" + converted(absolute_out),
                    "out/TITLE1.BMP"});
@@ -208,8 +201,7 @@ TEST(Mode3, CtrlCEndsTheFileAndASecondOneTheBatch)
             const RunResult run = run_vormex2({"-M3", "*.SCR"}, options);
             EXPECT_EQ(run.out, c.out) << what;
             EXPECT_EQ(run.status, 1) << what;  // an abort was read
-            for (const std::string& name : dir_names(dir.path))
-                if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
+            remove_bmp_files(dir);
         }
 }
 

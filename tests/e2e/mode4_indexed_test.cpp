@@ -178,7 +178,7 @@ std::vector<ExpectedBmp> pictures_read_from(const Bytes& file, const std::string
     std::vector<ExpectedBmp> bmps;
     const auto field = [&](size_t at, uint32_t& value) {
         if (at + 4 > file.size()) return false;
-        value = uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
+        value = be32(file, at);
         return true;
     };
     for (size_t n = 0;; ++n) {
@@ -367,8 +367,7 @@ TEST(Mode4, CtrlCEndsTheFileAfterTheWholeEntry)
         EXPECT_EQ(run.status, 1) << keys.size();  // an abort was read
         expect_picture(dir / "A_2.BMP", narrow, rainbow_palette(0));
         EXPECT_FALSE(file_exists(dir / "A_3.BMP"));
-        for (const std::string& name : dir_names(dir.path))
-            if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
+        remove_bmp_files(dir);
     }
 }
 

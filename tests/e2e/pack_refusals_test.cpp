@@ -3,9 +3,6 @@
 // temporary file left behind. Also its command line, and a whole console text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
@@ -35,17 +32,6 @@ Bytes picture_bytes(int width, int height, uint32_t seed, const Bytes& raw_palet
 Bytes screen_bytes(uint32_t seed)
 {
     return picture_bytes(320, 224, seed, random_raw_palette(seed));
-}
-
-Bytes with_field(Bytes file, size_t at, uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i) file.at(at + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
-    return file;
-}
-
-int run_command(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
 // A refusal: the game files (existing, all "old") stay, nothing else is left beside

@@ -4,9 +4,6 @@
 // on random pictures of every size the tables hold, and on BMP files of other writers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "encode/game_file.h"
 #include "image/bmp_reader.h"
 #include "tests/support/bmp_files.h"
@@ -54,7 +51,7 @@ void expect_converted_round_trip(const ScratchDir& dir, int mode, const std::str
 TEST(PackRoundTrip, EverySampleOfEveryMode)
 {
     ScratchDir samples;
-    ASSERT_EQ(std::system((std::string(VORMEX2_MAKE_SAMPLES) + " " + samples.path + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(make_samples_in(samples.path), 0);
     int game_files_tried = 0;
     for (int mode = 0; mode <= 4; ++mode) {
         const std::string folder = samples / ("mode" + std::to_string(mode));
@@ -210,12 +207,6 @@ void expect_screen_kept(const ScratchDir& dir, const std::string& what)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->picture.pixels, saved.pixels);
     EXPECT_EQ(back->colour_table, Bytes(saved.colour_table, saved.colour_table + 1024));
-}
-
-// Runs a command line; its exit status.
-int run_command(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
 TEST(PackRoundTrip, BmpFilesOfOtherWriters)

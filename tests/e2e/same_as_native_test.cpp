@@ -3,7 +3,6 @@
 // the same console bytes, the same exit status, the same files byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -34,8 +33,7 @@ void expect_same_outcome(const std::vector<std::string>& args)
     SCOPED_TRACE(::testing::PrintToString(args));
     Side windows, native;
     for (Side* side : {&windows, &native}) {
-        const std::string make = std::string("'") + VORMEX2_MAKE_SAMPLES + "' '" + side->dir.path + "' >/dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
+        ASSERT_EQ(make_samples_in(side->dir.path), 0);
         side->dir.make_dir("out");
         RunOptions options;
         options.cwd = side->dir.path;

@@ -4,9 +4,25 @@
 
 #include "tests/support/scratch_dir.h"
 
+uint16_t le16(const Bytes& b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
 uint32_t le32(const Bytes& b, size_t at)
 {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+uint32_t be32(const Bytes& b, size_t at)
+{
+    return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+Bytes with_field(Bytes file, size_t at, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i) file.at(at + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
+    return file;
 }
 
 std::optional<BmpFile> read_bmp(const std::string& path)
@@ -19,7 +35,7 @@ std::optional<BmpFile> read_bmp(const std::string& path)
     bmp.pixel_offset = le32(b, 10);
     bmp.width = static_cast<int32_t>(le32(b, 18));
     bmp.height = static_cast<int32_t>(le32(b, 22));
-    bmp.bits = static_cast<uint16_t>(b[28] | (b[29] << 8));
+    bmp.bits = le16(b, 28);
     bmp.colour_table.assign(b.begin() + 54, b.begin() + 1078);
     if (bmp.width < 0 || bmp.height < 0) return std::nullopt;
     const size_t size = static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height);

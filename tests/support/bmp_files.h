@@ -8,8 +8,14 @@
 #include "samples/bmp_files.h"
 #include "samples/pictures.h"
 
-// A little-endian 32-bit field of a byte buffer.
+// Fields of a byte buffer: little-endian as BMP files hold them, big-endian as the
+// game's files do. The field must lie inside the buffer.
+uint16_t le16(const Bytes& bytes, size_t at);
 uint32_t le32(const Bytes& bytes, size_t at);
+uint32_t be32(const Bytes& bytes, size_t at);
+// The file with the little-endian field of `width` bytes at `at` set to `value`: a
+// header field changed, for the refusals of a reader. The field must lie inside it.
+Bytes with_field(Bytes file, size_t at, uint32_t value, int width);
 
 // Our BMP files, read by our own reading of the format: header fields, the colour
 // table and the pixel indices turned back to top row first.

@@ -55,7 +55,7 @@ bool write_output(HostFiles& files, const std::string& dos_path, std::string_vie
     return commit_output(files, output);
 }
 
-MapEntry map_entry(uint8_t attribute, uint32_t number)
+MapEntry map_entry(uint32_t number, uint8_t attribute)
 {
     return MapEntry{
         attribute,

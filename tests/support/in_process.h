@@ -46,5 +46,5 @@ OutputFile start_output(HostFiles& files, const std::string& dos_path);
 // started or finished.
 bool write_output(HostFiles& files, const std::string& dos_path, std::string_view text);
 
-// A map entry of the given attribute and 24-bit pattern number.
-MapEntry map_entry(uint8_t attribute, uint32_t number);
+// A map entry of the given 24-bit pattern number and attribute (to place, by default).
+MapEntry map_entry(uint32_t number, uint8_t attribute = 0);

@@ -1,5 +1,6 @@
 #include "tests/support/pack_trips.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -56,4 +57,9 @@ std::string names_of(const std::map<std::string, Bytes>& files)
     std::string names;
     for (const auto& [name, bytes] : files) names += name + " (" + std::to_string(bytes.size()) + ") ";
     return names;
+}
+
+int run_command(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
 }

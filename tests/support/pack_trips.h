@@ -27,3 +27,7 @@ std::map<std::string, Bytes> files_in(const std::string& dir);
 
 // Names of a file map, for messages.
 std::string names_of(const std::map<std::string, Bytes>& files);
+
+// Runs a command line through the shell, its output and errors dropped: another
+// writer (Pillow, ImageMagick) saving BMP files for the pack tool. Its exit status.
+int run_command(const std::string& command);

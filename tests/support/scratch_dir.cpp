@@ -130,3 +130,9 @@ std::vector<std::string> dir_names(const std::string& path)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+void remove_bmp_files(const ScratchDir& dir)
+{
+    for (const std::string& name : dir_names(dir.path))
+        if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
+}

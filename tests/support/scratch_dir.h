@@ -33,3 +33,6 @@ std::optional<Bytes> read_file(const std::string& path);
 bool file_exists(const std::string& path);
 // The names in a directory, sorted.
 std::vector<std::string> dir_names(const std::string& path);
+// Removes the BMP files (every name with ".BMP" in it) that a run left in the
+// directory, so that the next run starts without them.
+void remove_bmp_files(const ScratchDir& dir);

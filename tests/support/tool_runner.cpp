@@ -229,3 +229,9 @@ RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& op
     StartedRun run = start_vormex2(args, options);
     return finish_vormex2(run);
 }
+
+int make_samples_in(const std::string& dir)
+{
+    const std::string command = std::string("'") + VORMEX2_MAKE_SAMPLES + "' '" + dir + "' >/dev/null";
+    return std::system(command.c_str());
+}

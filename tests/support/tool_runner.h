@@ -101,3 +101,7 @@ inline RunResult run_pack_in(const std::string& cwd, const std::vector<std::stri
     options.cwd = cwd;
     return run_vormex2(args, options);
 }
+
+// Writes the project's sample data (every mode's game files) into `dir` with the
+// samples tool, its own standard output dropped; its exit status.
+int make_samples_in(const std::string& dir);

@@ -80,13 +80,6 @@ TEST(BmpReader, DefaultTableCutShortByThePixelOffsetHoldsWhatFits)
     EXPECT_EQ(bmp.table_entries, 16u);
 }
 
-// A field of a file changed, little-endian.
-Bytes with_field(Bytes file, size_t at, uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i) file.at(at + static_cast<size_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
-    return file;
-}
-
 TEST(BmpReader, RefusesEveryOtherFileForItsReason)
 {
     const Bytes good = bmp_file_bytes(odd_picture(), colour_table_of(rainbow_palette(2)));

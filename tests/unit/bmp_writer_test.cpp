@@ -34,8 +34,8 @@ TEST(BmpWriter, HeaderFieldsOfA320x224Image)
         {30, 0},    {34, 0}, {38, 0},    {42, 0},  {46, 0},   {50, 0},
     };
     for (const auto& [offset, value] : fields) EXPECT_EQ(le32(b, offset), value) << "offset " << offset;
-    EXPECT_EQ(b[26] | (b[27] << 8), 1);  // planes
-    EXPECT_EQ(b[28] | (b[29] << 8), 8);  // bits per pixel
+    EXPECT_EQ(le16(b, 26), 1);  // planes
+    EXPECT_EQ(le16(b, 28), 8);  // bits per pixel
     // Bottom row first: the first stored row is image row 223, the last is row 0.
     EXPECT_EQ(b[54], 223);
     EXPECT_EQ(b[54 + 320 * 223], 0);

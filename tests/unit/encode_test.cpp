@@ -8,6 +8,7 @@
 #include "encode/tile_map.h"
 #include "image/palette.h"
 #include "samples/pictures.h"
+#include "tests/support/bmp_files.h"
 
 namespace {
 
@@ -143,23 +144,20 @@ TEST(Layouts, IndexedTablesPointAtEachEntrysPaletteAndPixels)
     const std::vector<IndexedLayoutEntry> entries = {{FileBytes(512, 1), FileBytes(19968, 2), 19968},
                                                      {FileBytes(512, 3), FileBytes(24576, 4), 24576}};
     const FileBytes file = indexed_layout(entries, 0x55);
-    const auto be32 = [&](size_t at) {
-        return uint32_t{file[at]} << 24 | uint32_t{file[at + 1]} << 16 | uint32_t{file[at + 2]} << 8 | file[at + 3];
-    };
     EXPECT_EQ(file[0], 0x55);
     EXPECT_EQ(file[95], 0x55);
     const uint32_t data = 496 + 3 * 8;  // two entries and the entry that ends the palette table
-    EXPECT_EQ(be32(496), data);
-    EXPECT_EQ(be32(500), 512u);
-    EXPECT_EQ(be32(96), data + 512);
-    EXPECT_EQ(be32(100), 19968u);
-    EXPECT_EQ(be32(504), data + 512 + 19968);
-    EXPECT_EQ(be32(104), data + 512 + 19968 + 512);
-    EXPECT_EQ(be32(108), 24576u);
-    EXPECT_EQ(be32(512), 0u);
-    EXPECT_EQ(be32(516), 0u);  // size 0, not 512: the table ends
+    EXPECT_EQ(be32(file, 496), data);
+    EXPECT_EQ(be32(file, 500), 512u);
+    EXPECT_EQ(be32(file, 96), data + 512);
+    EXPECT_EQ(be32(file, 100), 19968u);
+    EXPECT_EQ(be32(file, 504), data + 512 + 19968);
+    EXPECT_EQ(be32(file, 104), data + 512 + 19968 + 512);
+    EXPECT_EQ(be32(file, 108), 24576u);
+    EXPECT_EQ(be32(file, 512), 0u);
+    EXPECT_EQ(be32(file, 516), 0u);  // size 0, not 512: the table ends
     EXPECT_EQ(file.size(), data + 2 * 512 + 19968 + 24576);
-    EXPECT_EQ(file[be32(104)], 4);
+    EXPECT_EQ(file[be32(file, 104)], 4);
 }
 
 TEST(GameFile, TileMapSizesAreTheRowsThatTheLookupGivesBack)

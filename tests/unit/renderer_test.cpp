@@ -17,11 +17,6 @@
 
 namespace {
 
-MapEntry entry(uint32_t number, uint8_t attribute = 0x00)
-{
-    return map_entry(attribute, number);
-}
-
 // Pattern k of a stream: every byte different within the pattern and from the other
 // patterns of a small stream, none of them 0.
 Bytes stream_pattern(int k)
@@ -115,20 +110,20 @@ struct WalkCase {
 TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
 {
     const WalkCase cases[] = {
-        {"worked example 1", 3, 1, {entry(1), entry(2), entry(1, 0x40)}, 2, {0, 1, 0}, 2},
-        {"worked example 2", 2, 2, {entry(5), entry(6), entry(5), entry(9)}, 3, {0, 1, 0, 2}, 3},
+        {"worked example 1", 3, 1, {map_entry(1), map_entry(2), map_entry(1, 0x40)}, 2, {0, 1, 0}, 2},
+        {"worked example 2", 2, 2, {map_entry(5), map_entry(6), map_entry(5), map_entry(9)}, 3, {0, 1, 0, 2}, 3},
         {"worked example 3: a smaller number never placed copies the spare row",
          3,
          1,
-         {entry(1), entry(5), entry(3)},
+         {map_entry(1), map_entry(5), map_entry(3)},
          3,
          {0, 1, -1},
          2},
-        {"number 0 is new first, a repeat after", 2, 1, {entry(0), entry(0, 0xC0)}, 2, {0, 0}, 1},
+        {"number 0 is new first, a repeat after", 2, 1, {map_entry(0), map_entry(0, 0xC0)}, 2, {0, 0}, 1},
         {"an equal number after a gap is a repeat of the later cell",
          4,
          1,
-         {entry(1), entry(7), entry(7, 0x80), entry(1)},
+         {map_entry(1), map_entry(7), map_entry(7, 0x80), map_entry(1)},
          4,
          {0, 1, 1, 0},
          2},
@@ -138,21 +133,21 @@ TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
         {"a repeat of a cell not filled yet copies index 0",
          4,
          1,
-         {entry(3), entry(2), entry(2, 0xFF), entry(1)},
+         {map_entry(3), map_entry(2), map_entry(2, 0xFF), map_entry(1)},
          1,
          {0, -1, -1, -1},
          1},
         {"a repeat of the cell being filled copies index 0",
          4,
          1,
-         {entry(3), entry(2, 0xFF), entry(2), entry(3)},
+         {map_entry(3), map_entry(2, 0xFF), map_entry(2), map_entry(3)},
          1,
          {0, -1, 0, -1},
          1},
         {"other attribute values are placed like the four",
          3,
          1,
-         {entry(1, 0x13), entry(2, 0x7F), entry(1, 0x01)},
+         {map_entry(1, 0x13), map_entry(2, 0x7F), map_entry(1, 0x01)},
          2,
          {0, 1, 0},
          2},
@@ -162,18 +157,24 @@ TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
         {"a marked entry takes no cell; repeats use array positions",
          3,
          2,
-         {entry(1), entry(0, 0xFF), entry(2), entry(3), entry(2), entry(0)},
+         {map_entry(1), map_entry(0, 0xFF), map_entry(2), map_entry(3), map_entry(2), map_entry(0)},
          3,
          {0, 1, 2, 2, 1, -1},
          3},
         {"an entry marked before the walk is matched by a repeat",
          2,
          2,
-         {entry(4, 0xFF), entry(2), entry(5), entry(4)},
+         {map_entry(4, 0xFF), map_entry(2), map_entry(5), map_entry(4)},
          2,
          {0, 1, 0, -1},
          2},
-        {"every entry marked: nothing placed, nothing read", 2, 1, {entry(1, 0xFF), entry(2, 0xFF)}, 2, {-1, -1}, 0},
+        {"every entry marked: nothing placed, nothing read",
+         2,
+         1,
+         {map_entry(1, 0xFF), map_entry(2, 0xFF)},
+         2,
+         {-1, -1},
+         0},
     };
     for (const WalkCase& c : cases)
         for (RepeatSearch search : {RepeatSearch::LINEAR, RepeatSearch::INDEXED}) {
@@ -201,7 +202,7 @@ TEST(RenderTileMap, CounterAddsThePatternsReadAndTheLargestMapKeepsItsSize)
     std::vector<int> cell_source;
     for (int i = 0; i < 4480; ++i) {
         const int pattern = i < 700 ? i : 699 - (i - 700) % 700;
-        entries.push_back(entry(static_cast<uint32_t>(pattern) * 3 + 1, static_cast<uint8_t>((i % 4) * 0x40)));
+        entries.push_back(map_entry(static_cast<uint32_t>(pattern) * 3 + 1, static_cast<uint8_t>((i % 4) * 0x40)));
         cell_source.push_back(pattern);
     }
     ScratchDir dir;
@@ -225,7 +226,7 @@ TEST(RenderTileMap, ShortStreamLeavesIndexZeroAndStillCountsEveryPattern)
     stream.resize(64 + 29);  // the second pattern stops inside its fourth row
     RenderSetup setup;
     setup.counter = 3;
-    const Rendered r = render(dir, {entry(0), entry(1), entry(2), entry(0)}, stream, 4, 1, setup);
+    const Rendered r = render(dir, {map_entry(0), map_entry(1), map_entry(2), map_entry(0)}, stream, 4, 1, setup);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.counter, 6);
     ASSERT_TRUE(r.bmp);
@@ -249,7 +250,7 @@ TEST(RenderTileMap, PatternsReadInBulkStopWhereTheWalkStops)
         {"stream cut inside pattern 150", 150 * 64 + 30, 150},
     };
     std::vector<MapEntry> entries;
-    for (uint32_t k = 0; k < 200; ++k) entries.push_back(entry(k));
+    for (uint32_t k = 0; k < 200; ++k) entries.push_back(map_entry(k));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
@@ -274,7 +275,7 @@ TEST(RenderTileMap, PatternsReadInBulkStopWhereTheWalkStops)
 TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
 {
     std::vector<MapEntry> entries;
-    for (uint32_t i = 0; i < 64; ++i) entries.push_back(entry(i % 5 == 4 ? 0 : i));
+    for (uint32_t i = 0; i < 64; ++i) entries.push_back(map_entry(i % 5 == 4 ? 0 : i));
     ScratchDir dir;
     const Rendered r = render(dir, entries, pattern_stream(64), 8, 8);
     ASSERT_TRUE(r.bmp);
@@ -285,7 +286,7 @@ TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
 
 TEST(RenderTileMap, FailuresReportTheirCauseAndTakeNothingFromTheStream)
 {
-    const std::vector<MapEntry> entries = {entry(1), entry(2)};
+    const std::vector<MapEntry> entries = {map_entry(1), map_entry(2)};
     RenderSetup setup;
     setup.counter = 5;
     {
@@ -319,7 +320,7 @@ TEST(RenderTileMap, WritesUnderTheUpperCasedPath)
     ScratchDir dir;
     RenderSetup setup;
     setup.bmp_name = "title.bmp";
-    const Rendered r = render(dir, {entry(1)}, pattern_stream(1), 1, 1, setup);
+    const Rendered r = render(dir, {map_entry(1)}, pattern_stream(1), 1, 1, setup);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"TITLE.BMP", "patterns"}));
 }
@@ -349,7 +350,7 @@ std::vector<MapEntry> random_map(std::mt19937& random, int n, bool premarked, bo
         }
         if (far_numbers && random() % 40 == 0) number ^= 0xFF0000u;
         const bool marked = premarked && random() % 5 == 0;
-        entries.push_back(entry(number & 0xFFFFFFu, marked ? ENTRY_PLACED : attributes[random() % 5]));
+        entries.push_back(map_entry(number & 0xFFFFFFu, marked ? ENTRY_PLACED : attributes[random() % 5]));
     }
     return entries;
 }

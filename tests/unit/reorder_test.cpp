@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/support/in_process.h"
 #include "tilemap/reorder.h"
 
 namespace {
@@ -13,8 +14,7 @@ std::vector<MapEntry> numbered_map(int entries)
 {
     std::vector<MapEntry> map(static_cast<size_t>(entries));
     for (int k = 0; k < entries; ++k)
-        map[k] = MapEntry{static_cast<uint8_t>((k % 4) * 0x40),
-                          {static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}};
+        map[k] = map_entry(static_cast<uint32_t>(k), static_cast<uint8_t>((k % 4) * 0x40));
     return map;
 }
 

@@ -12,14 +12,10 @@
 
 namespace {
 
-MapEntry entry(uint32_t number, uint8_t attribute)
-{
-    return map_entry(attribute, number);
-}
-
 TEST(FindPlacedEntry, LowestMarkedEntryWithAllTwentyFourBitsEqual)
 {
-    const std::vector<MapEntry> entries = {entry(7, 0x00), entry(0x010007, 0xFF), entry(7, 0xFF), entry(7, 0xFF)};
+    const std::vector<MapEntry> entries = {map_entry(7, 0x00), map_entry(0x010007, 0xFF), map_entry(7, 0xFF),
+                                           map_entry(7, 0xFF)};
     EXPECT_EQ(find_placed_entry(entries.data(), 4, 7), 2);
     EXPECT_EQ(find_placed_entry(entries.data(), 4, 0x010007), 1);
     EXPECT_EQ(find_placed_entry(entries.data(), 4, 8), 4);  // none: the count
@@ -44,7 +40,7 @@ TEST(RepeatIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
         for (int32_t k = 0; k < n; ++k) {
             uint32_t number = base + random() % spread;
             if (far_numbers && random() % 40 == 0) number |= 0xFF0000u;  // far numbers share the low bytes
-            entries.push_back(entry(number, random() % 100 < premarked_percent ? 0xFF : 0x40));
+            entries.push_back(map_entry(number, random() % 100 < premarked_percent ? 0xFF : 0x40));
         }
         // Cells as an image of a random width lays them out; the search's "none" (the
         // count) is the index's NO_PLACED_CELL.
@@ -84,7 +80,7 @@ TEST(RepeatIndex, GivesThePlainSearchsEntryThroughoutRandomWalks)
 TEST(RepeatIndex, ReportsWhenItsMemoryCannotBeHad)
 {
     for (uint32_t far : {2u, 0xFF0000u}) {  // close numbers, then far ones
-        const std::vector<MapEntry> entries = {entry(1, 0), entry(far, 0)};
+        const std::vector<MapEntry> entries = {map_entry(1, 0), map_entry(far, 0)};
         RepeatIndex index;
         AllocationFault fault{BlockUse::REPEAT_INDEX, 1, 0};
         EXPECT_FALSE(build_repeat_index(fault, index, entries.data(), 2, CellLayout{2, 16})) << far;
