@@ -19,6 +19,8 @@
 #include "dos/path.h"
 #include "image/palette.h"
 #include "modes/screens.h"
+#include "run/conversion_state.h"
+#include "run/picture_output.h"
 
 namespace {
 
@@ -56,12 +58,13 @@ SheetFiles& files()
 void read_tile_sheet_bench(benchmark::State& state)
 {
     // Upper-case already, as the naming rule makes it.
-    const std::string bmp_path = upper_cased(files().dir + "/OUT.BMP");
     ConversionState st;
+    const PictureTarget target{upper_cased(files().dir + "/OUT.BMP"), st.palette, PictureFormat::BMP};
     for (auto _ : state) {
         std::rewind(files().patterns);
-        st.bmp_path = bmp_path;
-        if (read_tile_sheet(st, files().patterns, COLUMNS, ROWS) != 0) state.SkipWithError("read_tile_sheet failed");
+        const Block pixels = read_tile_sheet(st.allocation_fault, files().patterns, COLUMNS, ROWS);
+        if (!pixels || !write_picture(st, target, pixels.get(), COLUMNS * 8, ROWS * 8))
+            state.SkipWithError("read_tile_sheet failed");
     }
     state.SetBytesProcessed(state.iterations() * SHEET_BYTES);
 }

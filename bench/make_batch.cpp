@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "format/size_tables.h"
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
 #include "samples/packed_files.h"
@@ -24,7 +25,6 @@
 #include "samples/screen_records.h"
 #include "samples/single_sets.h"
 #include "samples/tile_sets.h"
-#include "tilemap/size_tables.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 #include "dos/path.h"
 #include "run/conversion_state.h"
+#include "run/picture_output.h"
 #include "tilemap/renderer.h"
 
 namespace {
@@ -89,18 +90,20 @@ void render(benchmark::State& state, MapKind kind, bool indexed)
 {
     const std::vector<MapEntry> map = make_map(kind);
     std::vector<MapEntry> entries(map.size());
-    // Upper-case already, as the renderer makes it, so that every call writes the same
-    // file name.
-    const std::string bmp_path = upper_cased(files().dir + "/OUT.BMP");
+    // Upper-case already, as the naming rule makes it, so that every call writes the
+    // same file name.
     ConversionState st;
+    const PictureTarget target{upper_cased(files().dir + "/OUT.BMP"), st.palette, PictureFormat::BMP};
     for (auto _ : state) {
         std::memcpy(entries.data(), map.data(), map.size() * sizeof(MapEntry));
         std::rewind(files().patterns);
-        st.bmp_path = bmp_path;
         int16_t pattern_counter = 0;
-        const int16_t result = render_tile_map(st, entries.data(), files().patterns, WIDTH, HEIGHT, COUNT,
-                                               pattern_counter, indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
-        if (result != 0) state.SkipWithError("render_tile_map failed");
+        Block image;
+        const RenderOutcome result =
+            render_tile_map(st.allocation_fault, entries.data(), files().patterns, WIDTH, HEIGHT, COUNT,
+                            pattern_counter, image, indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
+        if (result != RenderOutcome::RENDERED || !write_picture(st, target, image.get(), WIDTH * 8, HEIGHT * 8))
+            state.SkipWithError("render_tile_map failed");
         benchmark::DoNotOptimize(pattern_counter);
     }
     state.SetItemsProcessed(state.iterations() * COUNT);

@@ -2,34 +2,27 @@
 
 #include <algorithm>
 
-#include "tilemap/size_tables.h"
+#include "format/colours.h"
+#include "format/indexed.h"
+#include "format/packed.h"
+#include "format/screens.h"
+#include "format/sets.h"
+#include "format/size_tables.h"
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_HEIGHT = 224;
-constexpr int ENTRY_WIDTH = 96;
-constexpr int ENTRY_HEIGHT = 208;
-constexpr int TALL_ENTRY_HEIGHT = 224;
-constexpr int NARROW_WIDTH = 48;
-// The converter's second picture of an entry: 48 x 2 (K - 208) pixels for K whole
-// rows of 96, K above 208 and not 224 (a 96 x 224 picture), its height a 16-bit one.
-constexpr int NARROW_TALLEST = 32766;
-constexpr int NARROW_TAKEN_BY_TALL = 2 * (TALL_ENTRY_HEIGHT - ENTRY_HEIGHT);
-
-bool black(const uint8_t* raw_palette, int colour)
-{
-    return raw_palette[2 * colour] == 0 && raw_palette[2 * colour + 1] == 0;
-}
+constexpr int SCREEN_WIDTH = SCREEN_COLUMNS * CELL_PIXELS;
+constexpr int SCREEN_HEIGHT = SCREEN_ROWS * CELL_PIXELS;
+static_assert(PACKED_COLUMNS == SCREEN_COLUMNS && PACKED_ROWS == SCREEN_ROWS);
 
 FileBytes palette_bytes(const uint8_t* raw_palette)
 {
-    return FileBytes(raw_palette, raw_palette + 512);
+    return FileBytes(raw_palette, raw_palette + RAW_PALETTE_BYTES);
 }
 
 TileMapImage tile_map_image(const uint8_t* pixels, int width, int height, const uint8_t* raw_palette)
 {
-    const TileMap map = encode_tile_map(pixels, width / 8, height / 8);
+    const TileMap map = encode_tile_map(pixels, width / CELL_PIXELS, height / CELL_PIXELS);
     return TileMapImage{palette_bytes(raw_palette), map_in_file_order(map.columns, map.rows, map.numbers.data()),
                         map.patterns};
 }
@@ -41,7 +34,7 @@ PictureFault entry_fault(const GameFilePictures& so_far, int width, int height, 
         if (height < 2 || height > NARROW_TALLEST || height % 2 != 0 || height == NARROW_TAKEN_BY_TALL)
             return PictureFault::SIZE;
         if (!so_far.entry_open) return PictureFault::NARROW_ALONE;
-        if (!std::equal(raw_palette, raw_palette + 512, so_far.entries.back().raw_palette.begin()))
+        if (!std::equal(raw_palette, raw_palette + RAW_PALETTE_BYTES, so_far.entries.back().raw_palette.begin()))
             return PictureFault::PAIR_PALETTE;
         return PictureFault::NONE;
     }
@@ -54,9 +47,10 @@ PictureFault entry_fault(const GameFilePictures& so_far, int width, int height, 
 
 bool tile_map_size_held(int width, int height)
 {
-    if (width < 8 || height < 8 || width % 8 != 0 || height % 8 != 0) return false;
-    const int columns = width / 8, rows = height / 8;
-    if (columns * rows > 4480) return false;
+    if (width < CELL_PIXELS || height < CELL_PIXELS || width % CELL_PIXELS != 0 || height % CELL_PIXELS != 0)
+        return false;
+    const int columns = width / CELL_PIXELS, rows = height / CELL_PIXELS;
+    if (columns * rows > INT16_MAX) return false;
     int16_t found_width = 0, found_height = 0;
     lookup_cell_size(static_cast<int16_t>(columns * rows), found_width, found_height);
     return found_width == columns && found_height == rows;
@@ -67,12 +61,13 @@ PictureFault picture_fault(const GameFilePictures& so_far, int width, int height
 {
     limit = 0;
     switch (so_far.mode) {
-        case MODE_SET:
+        case Mode::MODE_SET:
             if (!tile_map_size_held(width, height)) return PictureFault::SIZE;
             limit = 1;
             return so_far.pictures >= 1 ? PictureFault::TOO_MANY : PictureFault::NONE;
-        case MODE_MULTISET: {
-            const int32_t block_size = width * height / 64 * 4;
+        case Mode::MODE_MULTISET: {
+            const int32_t block_size =
+                width / CELL_PIXELS * (height / CELL_PIXELS) * static_cast<int32_t>(sizeof(MapEntry));
             const size_t capacity = tile_map_size_held(width, height) ? multi_set_capacity(block_size) : 0;
             if (capacity == 0) return PictureFault::SIZE;
             if (so_far.pictures > 0 && (width != so_far.first_width || height != so_far.first_height))
@@ -80,19 +75,18 @@ PictureFault picture_fault(const GameFilePictures& so_far, int width, int height
             limit = capacity;
             return static_cast<size_t>(so_far.pictures) >= limit ? PictureFault::TOO_MANY : PictureFault::NONE;
         }
-        case MODE_PACKED:
+        case Mode::MODE_PACKED:
             if (width != SCREEN_WIDTH || height != SCREEN_HEIGHT) return PictureFault::SIZE;
-            limit = 2;
-            if (so_far.pictures >= 2) return PictureFault::TOO_MANY;
+            limit = PACKED_IMAGE_LIMIT;
+            if (static_cast<size_t>(so_far.pictures) >= PACKED_IMAGE_LIMIT) return PictureFault::TOO_MANY;
             // The first palette must not end the file; the second tells the layout by its
             // colour 0 (the one-picture layout has a zero map entry there).
-            if (so_far.pictures == 0 && black(raw_palette, 0) && black(raw_palette, 2))
-                return PictureFault::ENDS_PALETTES;
-            if (so_far.pictures == 1 && black(raw_palette, 0)) return PictureFault::READS_AS_ONE;
+            if (so_far.pictures == 0 && ends_palettes(raw_palette)) return PictureFault::ENDS_PALETTES;
+            if (so_far.pictures == 1 && one_palette_layout(raw_palette)) return PictureFault::READS_AS_ONE;
             return PictureFault::NONE;
-        case MODE_SCREENS:
+        case Mode::MODE_SCREENS:
             return width == SCREEN_WIDTH && height == SCREEN_HEIGHT ? PictureFault::NONE : PictureFault::SIZE;
-        case MODE_INDEXED: return entry_fault(so_far, width, height, raw_palette, limit);
+        case Mode::MODE_INDEXED: return entry_fault(so_far, width, height, raw_palette, limit);
         default: return PictureFault::SIZE;
     }
 }
@@ -105,15 +99,15 @@ void add_picture(GameFilePictures& so_far, const uint8_t* pixels, int width, int
     }
     ++so_far.pictures;
     switch (so_far.mode) {
-        case MODE_SET:
-        case MODE_MULTISET:
-        case MODE_PACKED: so_far.tile_maps.push_back(tile_map_image(pixels, width, height, raw_palette)); break;
-        case MODE_SCREENS: {
-            const FileBytes patterns = cells_in_row_order(pixels, SCREEN_WIDTH / 8, SCREEN_HEIGHT / 8);
+        case Mode::MODE_SET:
+        case Mode::MODE_MULTISET:
+        case Mode::MODE_PACKED: so_far.tile_maps.push_back(tile_map_image(pixels, width, height, raw_palette)); break;
+        case Mode::MODE_SCREENS: {
+            const FileBytes patterns = cells_in_row_order(pixels, SCREEN_COLUMNS, SCREEN_ROWS);
             append_screen_record(so_far.screens, palette_bytes(raw_palette), patterns.data(), 0);
             break;
         }
-        case MODE_INDEXED: {
+        case Mode::MODE_INDEXED: {
             const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
             if (width == NARROW_WIDTH) {
                 // The second picture of an entry: the entry's rows after its first 208,
@@ -136,17 +130,17 @@ void add_picture(GameFilePictures& so_far, const uint8_t* pixels, int width, int
 std::vector<FileBytes> lay_out_game_file(GameFilePictures& pictures)
 {
     switch (pictures.mode) {
-        case MODE_SET: {
+        case Mode::MODE_SET: {
             SetMembers set = single_set_layout(pictures.tile_maps.at(0));
             return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
         }
-        case MODE_MULTISET: {
+        case Mode::MODE_MULTISET: {
             SetMembers set = multi_set_layout(pictures.tile_maps, 0);
             return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
         }
-        case MODE_PACKED: return {packed_layout(pictures.tile_maps)};
-        case MODE_SCREENS: return {std::move(pictures.screens)};
-        case MODE_INDEXED: return {indexed_layout(pictures.entries, 0)};
+        case Mode::MODE_PACKED: return {packed_layout(pictures.tile_maps)};
+        case Mode::MODE_SCREENS: return {std::move(pictures.screens)};
+        case Mode::MODE_INDEXED: return {indexed_layout(pictures.entries, 0)};
         default: return {};
     }
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "encode/layouts.h"
-#include "run/conversion_state.h"
+#include "format/mode.h"
 
 // The pictures of one game file, checked and encoded one at a time in the order the
 // converter numbers them, then laid out as the mode's files.
@@ -23,7 +23,7 @@ enum class PictureFault {
 
 // The pictures so far, encoded.
 struct GameFilePictures {
-    Mode mode = MODE_SET;
+    Mode mode = Mode::MODE_SET;
     int pictures = 0;     // pictures added
     int first_width = 0;  // of the first picture, in pixels
     int first_height = 0;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "encode/tile_map.h"
+#include "format/indexed.h"
+#include "format/screens.h"
+#include "format/sets.h"
 
 // Each mode's file layout, put together from the parts of its pictures: the inverse of
 // what the mode's driver reads. `filler` is the byte of everything the driver skips
@@ -27,10 +30,6 @@ struct SetMembers {
 // (their count gives the size through the cell size table); the pattern stream.
 SetMembers single_set_layout(const TileMapImage& image);
 
-// A part of a mode 1 member padded as its driver skips: to the next 2048-byte
-// boundary, a whole 2048 further when it ends on one.
-size_t sector_padded(size_t bytes);
-
 // Mode 1: every part of a picture on a 2048-byte boundary of its member.
 //   palettes  a 2048-byte record a picture (512 palette bytes, then filler); the last
 //             record stops after its palette
@@ -44,10 +43,6 @@ size_t sector_padded(size_t bytes);
 // multi_set_capacity of them.
 SetMembers multi_set_layout(const std::vector<TileMapImage>& images, uint8_t filler);
 
-// The most pictures that a mode 1 set of map blocks of `block_size` bytes holds (the
-// largest member length of the table for it), 0 when the table has no such block.
-size_t multi_set_capacity(int32_t block_size);
-
 // Mode 2, one or two 40 x 28-cell pictures:
 //   one    palette 1 | map 1 at 512 | patterns from 4992
 //   two    palette 1 | palette 2 at 512 | map 1 at 1024 | map 2 at 5504 | patterns of
@@ -59,7 +54,6 @@ FileBytes packed_layout(const std::vector<TileMapImage>& images);
 
 // Mode 3, one screen record of 73728 bytes: the raw palette, the 1120 patterns of a
 // 40 x 28-cell picture in row order (patterns: 71680 bytes), filler to the end.
-constexpr size_t SCREEN_RECORD_BYTES = 73728;
 void append_screen_record(FileBytes& file, const FileBytes& raw_palette, const uint8_t* patterns, uint8_t filler);
 
 // Mode 4, an indexed file:
@@ -70,15 +64,9 @@ void append_screen_record(FileBytes& file, const FileBytes& raw_palette, const u
 //                   ends the table
 //   then per entry its raw palette (512 bytes) and its pixel bytes
 // At most 50 entries: the image table ends where the palette table begins.
-constexpr size_t INDEXED_IMAGE_TABLE_AT = 96;
-constexpr size_t INDEXED_PALETTE_TABLE_AT = 496;
 struct IndexedLayoutEntry {
     FileBytes raw_palette;  // 512 bytes
     FileBytes pixels;       // the entry's data
     uint32_t size_field = 0;
 };
-constexpr size_t INDEXED_ENTRY_LIMIT = 50;
 FileBytes indexed_layout(const std::vector<IndexedLayoutEntry>& entries, uint8_t header_filler);
-
-// Writes a big-endian 32-bit field, as the indexed tables hold them, at `at`.
-void put_be32(uint8_t* at, uint32_t value);

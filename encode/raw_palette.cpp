@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "format/colours.h"
+
 namespace {
 
 constexpr unsigned scaled(unsigned component)
 {
-    return component * 255u / 31u;
+    return scaled_component(component);
 }
 
 // For every byte value: the nearest component, and whether the value is exact.
@@ -17,7 +19,7 @@ struct ComponentTable {
     {
         for (unsigned value = 0; value < 256; ++value) {
             unsigned best = 0;
-            for (unsigned c = 1; c < 32; ++c) {
+            for (unsigned c = 1; c < COMPONENT_LEVELS; ++c) {
                 const unsigned distance = value > scaled(c) ? value - scaled(c) : scaled(c) - value;
                 const unsigned best_distance = value > scaled(best) ? value - scaled(best) : scaled(best) - value;
                 if (distance <= best_distance) best = c;  // "<=": a tie goes to the larger

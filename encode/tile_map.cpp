@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstring>
 
-namespace {
+#include "format/tile_layout.h"
 
-constexpr size_t PATTERN_BYTES = 64;
+namespace {
 
 // A cell's 64 bytes, gathered from its eight rows of the picture.
 void gather_cell(const uint8_t* pixels, size_t width, int cx, int cy, uint8_t* cell)
@@ -74,14 +74,6 @@ TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows)
         }
     }
     return map;
-}
-
-size_t file_index_of_cell(int x, int y, int columns, int rows)
-{
-    if (columns <= 64) return static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-    if (x < 64) return static_cast<size_t>(y) * 64 + static_cast<size_t>(x);
-    return static_cast<size_t>(64) * static_cast<size_t>(rows) +
-           static_cast<size_t>(y) * static_cast<size_t>(columns - 64) + static_cast<size_t>(x - 64);
 }
 
 FileBytes map_in_file_order(int columns, int rows, const uint32_t* numbers, const uint8_t* attributes)

@@ -28,13 +28,8 @@ TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows);
 // patterns of a screen record.
 FileBytes cells_in_row_order(const uint8_t* pixels, int columns, int rows);
 
-// The index in a map file of the entry of cell (x, y): row order up to 64 cells
-// across; above that two strips, the left one (columns 0 to 63 of every row) first,
-// then the right one (the remaining columns of every row): the order that the
-// converter's reordering undoes.
-size_t file_index_of_cell(int x, int y, int columns, int rows);
-
-// The map as a map file stores it: one 4-byte entry a cell in file order, its
+// The map as a map file stores it: one 4-byte entry a cell in file order
+// (file_index_of_cell, format/tile_layout.h), its
 // attribute byte (attributes[cell] in row order, or 0x00 for every cell when null)
 // and its pattern number, 24 bits big-endian.
 FileBytes map_in_file_order(int columns, int rows, const uint32_t* numbers, const uint8_t* attributes = nullptr);

@@ -30,7 +30,7 @@
 
 #include "cli/batch.h"
 #include "dos/cp932.h"
-#include "dos/output_name.h"
+#include "dos/numbered_name.h"
 #include "dos/path.h"
 #include "dos/wildcard.h"
 #include "fuzz/harness.h"
@@ -38,7 +38,7 @@
 #include "platform/host_path.h"
 #include "platform/streams.h"
 #include "run/conversion_state.h"
-#include "run/output_name.h"
+#include "run/output_naming.h"
 
 namespace {
 
@@ -211,9 +211,7 @@ void check_output_name(ConversionState& st, const std::string& source, const std
     split_path(destination, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
     const OutputNumbering numbering[] = {OutputNumbering::NONE, OutputNumbering::PLAIN, OutputNumbering::UNDERSCORE,
                                          OutputNumbering::PLAIN};
-    name_output(st, source, number, numbering[(flags >> 1) & 3]);
-    std::string path = st.bmp_path;
-    upper_case_in_place(path);
+    const std::string path = name_output(st, source, number, numbering[(flags >> 1) & 3]).path;
     std::string place = join_path(st.dst_drive, st.dst_dir, "", "");
     upper_case_in_place(place);
     if (!host_can_address(path)) {

@@ -6,7 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "cli/command_words.h"
+#include "command/command_words.h"
 #include "platform/memory_files.h"
 
 namespace {

@@ -2,21 +2,12 @@
 
 #include <cstring>
 
+#include "format/bmp.h"
+
 namespace {
 
-constexpr size_t FILE_HEADER_BYTES = 14;
+constexpr size_t FILE_HEADER_BYTES = BMP_FILE_HEADER_BYTES;
 constexpr uint32_t CORE_HEADER_BYTES = 12;
-
-uint16_t le16_at(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-uint32_t le32_at(const uint8_t* at)
-{
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
-}
 
 bool known_header_size(uint32_t size)
 {
@@ -38,7 +29,7 @@ BmpProblem read_indexed_bmp(const uint8_t* bytes, size_t size, const BmpLimits& 
 {
     bmp.pixels.clear();
     if (size < FILE_HEADER_BYTES + 4 || bytes[0] != 'B' || bytes[1] != 'M') return BmpProblem::NOT_BMP;
-    const uint32_t pixel_offset = le32_at(bytes + 10);
+    const uint32_t pixel_offset = le32_at(bytes + BMP_PIXEL_OFFSET_AT);
     const uint32_t header_bytes = le32_at(bytes + 14);
     if (!known_header_size(header_bytes)) return BmpProblem::BAD_HEADER;
     if (size < FILE_HEADER_BYTES + header_bytes) return BmpProblem::NOT_BMP;

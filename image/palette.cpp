@@ -4,14 +4,9 @@
 #include <bit>
 #include <cstring>
 
-namespace {
+#include "format/colours.h"
 
-// Multiply first, then divide, truncating: 16 gives 131, not 132. Rounding or bit
-// replication would change colours that users compare against the game.
-constexpr uint8_t scaled(unsigned component)
-{
-    return static_cast<uint8_t>(component * 255u / 31u);
-}
+namespace {
 
 // A colour table entry's four bytes (blue, green, red, 0) as one word in memory
 // order, whatever the byte order of the machine.
@@ -29,8 +24,8 @@ struct ScaleTables {
     constexpr ScaleTables() : blue_green(), red()
     {
         for (unsigned bits = 0; bits < 1024; ++bits)
-            blue_green[bits] = entry_word(scaled(bits >> 5), scaled(bits & 31u), 0);
-        for (unsigned c = 0; c < 32; ++c) red[c] = entry_word(0, 0, scaled(c));
+            blue_green[bits] = entry_word(scaled_component(bits >> 5), scaled_component(bits & 31u), 0);
+        for (unsigned c = 0; c < 32; ++c) red[c] = entry_word(0, 0, scaled_component(c));
     }
 };
 constexpr ScaleTables SCALE;
@@ -39,10 +34,10 @@ constexpr ScaleTables SCALE;
 
 int convert_palette(uint8_t* palette)
 {
-    uint8_t raw[512];
+    uint8_t raw[RAW_PALETTE_BYTES];
     std::memcpy(raw, palette, sizeof raw);  // the table overwrites its own source
-    for (int i = 0; i < 256; ++i) {
-        const unsigned value = raw[2 * i] * 256u + raw[2 * i + 1];
+    for (size_t i = 0; i < PALETTE_COLOURS; ++i) {
+        const unsigned value = raw_colour(raw, i);
         const uint32_t entry = SCALE.blue_green[(value >> 5) & 1023u] | SCALE.red[value & 31u];
         std::memcpy(palette + 4 * i, &entry, sizeof entry);
     }

@@ -1,27 +1,15 @@
-// Mode 4: indexed files.
-//
-// Two tables of big-endian offset and size pairs point to the file's palettes and
-// pictures:
-//   0      96           not read
-//   96     8 an entry   image table, one entry per image entry
-//   496    8 an entry   palette table, one entry per image entry in the same order;
-//                       it ends at the first entry whose size is not 512
-// A table entry is 8 bytes: offset (unsigned 32-bit, big-endian, from the start of
-// the file), then size (unsigned 32-bit, big-endian). A palette entry points to a
-// raw 512-byte palette; an image entry to its pixels, one byte a pixel, rows of 96
-// one after another, top row first.
+// Mode 4: indexed files (the layout and the entry size rule: format/indexed.h).
 //
 // Neither table has a count. Each is walked by a stream of its own, in step; a stream
 // reads its table straight through, a block of entries at a time, and between blocks
-// jumps to the data its entries name. The n-th image entry is coloured by the
-// n-th palette and gives one BMP, or two when a narrower second picture follows the
-// first (see pictures_for_entry_size); the outputs are numbered "_1", "_2" ... in
-// table order.
+// jumps to the data its entries name. Each image entry gives one picture, or two when a
+// narrower second picture follows the first; the outputs are numbered "_1", "_2" ...
+// in table order.
 #include "modes/indexed.h"
 
 #include <cstring>
 
-#include "image/bmp_writer.h"
+#include "format/indexed.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
@@ -30,19 +18,13 @@
 #include "run/abort_poll.h"
 #include "run/errors.h"
 #include "run/messages.h"
-#include "run/output_name.h"
+#include "run/output_naming.h"
+#include "run/picture_output.h"
 
 namespace {
 
 // Offsets are unsigned 32-bit. Positions are 64-bit, never long, so that an offset at
 // or above 2^31 is a position and not a negative number where a long has 32 bits.
-constexpr uint64_t IMAGE_TABLE_AT = 96;
-constexpr uint64_t PALETTE_TABLE_AT = 496;
-constexpr uint32_t PALETTE_ENTRY_SIZE = 512;
-constexpr uint32_t ENTRY_ROW_BYTES = 96;
-constexpr uint32_t FIRST_PICTURE_ROWS = 208;
-constexpr uint32_t TALL_PICTURE_ROWS = 224;
-constexpr int16_t SECOND_PICTURE_WIDTH = 48;
 
 struct TableEntry {
     uint32_t offset = 0;
@@ -54,16 +36,10 @@ struct TableEntry {
 // seek also clears the end-of-file mark that a short pixel read left on the image
 // stream.
 
-uint32_t be32_at(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
-           static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
 // A table is read a block of entries at a time (ARCHITECTURE.md, Performance). An entry
 // that a block read does not deliver whole lies past the end of the file, so it could
-// not be read whole in its turn either. 50 entries: the image table's room.
-constexpr size_t TABLE_BLOCK_BYTES = 50 * 8;
+// not be read whole in its turn either. As many entries as the image table has room for.
+constexpr size_t TABLE_BLOCK_BYTES = INDEXED_ENTRY_LIMIT * INDEXED_TABLE_ENTRY_BYTES;
 
 // The palette stream reads 512 bytes at each jump and a table block now and then.
 constexpr size_t PALETTE_READ_AHEAD = 4096;
@@ -97,49 +73,26 @@ bool next_table_entry(TableWalk& walk, TableEntry& entry)
         walk.taken = 0;
         walk.read_once = true;
     }
-    if (walk.delivered - walk.taken < 8) return false;
+    if (walk.delivered - walk.taken < INDEXED_TABLE_ENTRY_BYTES) return false;
     entry.offset = be32_at(walk.block + walk.taken);
     entry.size = be32_at(walk.block + walk.taken + 4);
-    walk.taken += 8;
+    walk.taken += INDEXED_TABLE_ENTRY_BYTES;
     return true;
 }
 
 }  // namespace
 
-EntryPictures pictures_for_entry_size(uint32_t size_field)
-{
-    EntryPictures pictures;
-    const uint32_t rows = size_field / ENTRY_ROW_BYTES;
-    if (rows <= FIRST_PICTURE_ROWS) return pictures;
-    if (rows == TALL_PICTURE_ROWS) {
-        pictures.first_height = static_cast<int16_t>(TALL_PICTURE_ROWS);
-        return pictures;
-    }
-    // At most 44739242 rows in a 32-bit field, so the doubling cannot overflow.
-    const uint32_t second_height = 2 * (rows - FIRST_PICTURE_ROWS);
-    if (second_height > static_cast<uint32_t>(INT16_MAX)) {
-        pictures.supported = false;
-        return pictures;
-    }
-    pictures.second_width = SECOND_PICTURE_WIDTH;
-    pictures.second_height = static_cast<int16_t>(second_height);
-    return pictures;
-}
-
-int read_linear_bitmap(ConversionState& st, std::FILE* stream, int16_t width, int16_t height)
+Block read_linear_bitmap(AllocationFault& fault, std::FILE* stream, int16_t width, int16_t height)
 {
     const size_t row_bytes = static_cast<size_t>(width);
-    const size_t pad = (4 - row_bytes % 4) % 4;
-    const size_t padded_width = row_bytes + pad;
+    const size_t padded_width = padded_row_bytes(width);
+    const size_t pad = padded_width - row_bytes;
     // One row's worth of spare bytes behind the image, never filled or written. The
     // block is not cleared first: every byte of the image is written below, those
     // that a short read does not deliver with 0.
-    Block pixels = allocate_unfilled(st.allocation_fault, BlockUse::BITMAP_PIXELS,
-                                     padded_width * static_cast<size_t>(height) + row_bytes);
-    if (!pixels) {
-        report_error(st, ERR_ALLOC, "", "");
-        return -1;
-    }
+    Block pixels =
+        allocate_unfilled(fault, BlockUse::BITMAP_PIXELS, padded_width * static_cast<size_t>(height) + row_bytes);
+    if (!pixels) return pixels;
     if (pad == 0) {
         // Unpadded rows lie in the buffer as they lie in the stream, one after the
         // other: one read places them all.
@@ -156,12 +109,25 @@ int read_linear_bitmap(ConversionState& st, std::FILE* stream, int16_t width, in
             std::memset(row + row_bytes, 0xFF, pad);
         }
     }
-
-    OutputFile bmp = open_bmp_output(st);
-    if (!bmp) return -1;
-    finish_bmp_output(st, bmp, pixels.get(), static_cast<int16_t>(padded_width), height);
-    return 0;
+    return pixels;
 }
+
+namespace {
+
+// One picture of an entry, read from where the stream stands: announced, read and
+// written. False when it could not be made (reported).
+bool convert_picture(ConversionState& st, const PictureTarget& target, int16_t width, int16_t height)
+{
+    announce_output(st, target);
+    const Block pixels = read_linear_bitmap(st.allocation_fault, st.fp1.get(), width, height);
+    if (!pixels) {
+        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        return false;
+    }
+    return write_picture(st, target, pixels.get(), static_cast<int16_t>(padded_row_bytes(width)), height);
+}
+
+}  // namespace
 
 int convert_indexed(ConversionState& st, std::string& path)
 {
@@ -169,35 +135,33 @@ int convert_indexed(ConversionState& st, std::string& path)
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;                      // image table and pixels
     if (!open_input(st, st.fp2, path, PALETTE_READ_AHEAD)) return -1;  // palette table and palettes
-    TableWalk image_table = walk_from(st.fp1.get(), IMAGE_TABLE_AT);
-    TableWalk palette_table = walk_from(st.fp2.get(), PALETTE_TABLE_AT);
+    TableWalk image_table = walk_from(st.fp1.get(), INDEXED_IMAGE_TABLE_AT);
+    TableWalk palette_table = walk_from(st.fp2.get(), INDEXED_PALETTE_TABLE_AT);
 
     for (int written = 0;;) {
         TableEntry palette_entry;
-        if (!next_table_entry(palette_table, palette_entry) || palette_entry.size != PALETTE_ENTRY_SIZE) return 0;
+        if (!next_table_entry(palette_table, palette_entry) || palette_entry.size != INDEXED_PALETTE_SIZE) return 0;
         seek_to(st.fp2.get(), palette_entry.offset);
-        if (std::fread(st.palette, 1, PALETTE_ENTRY_SIZE, st.fp2.get()) != PALETTE_ENTRY_SIZE) return -1;
+        if (std::fread(st.palette, 1, INDEXED_PALETTE_SIZE, st.fp2.get()) != INDEXED_PALETTE_SIZE) return -1;
         convert_palette(st.palette);
 
         TableEntry image_entry;
         if (!next_table_entry(image_table, image_entry)) return 0;
         seek_to(st.fp1.get(), image_entry.offset);
 
-        name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
+        const PictureTarget first = name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
         const EntryPictures pictures = pictures_for_entry_size(image_entry.size);
         if (!pictures.supported) {
-            report_error(st, ERR_UNSUPPORTED, "", "");
+            report_error(st, ErrorKind::ERR_UNSUPPORTED, "", "");
             return -1;
         }
-        announce_output(st);
-        if (read_linear_bitmap(st, st.fp1.get(), pictures.first_width, pictures.first_height) != 0) return -1;
+        if (!convert_picture(st, first, pictures.first_width, pictures.first_height)) return -1;
         if (pictures.second_height > 0) {
             // The second picture goes on from where the first one's rows ended.
             print_image_done(st.console);
             ++written;
-            name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
-            announce_output(st);
-            if (read_linear_bitmap(st, st.fp1.get(), pictures.second_width, pictures.second_height) != 0) return -1;
+            const PictureTarget second = name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
+            if (!convert_picture(st, second, pictures.second_width, pictures.second_height)) return -1;
         }
         ++written;
         print_image_done(st.console);

@@ -11,7 +11,7 @@ bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t rea
     slot = open_for_reading(st.files, path, read_ahead);
     if (slot) return true;
     upper_case_in_place(path);
-    report_error(st, ERR_OPEN, path.c_str(), "");
+    report_error(st, ErrorKind::ERR_OPEN, path.c_str(), "");
     return false;
 }
 

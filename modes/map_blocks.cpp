@@ -4,22 +4,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "format/size_tables.h"
+#include "format/tile_layout.h"
 #include "modes/input_streams.h"
 #include "platform/memory.h"
 #include "run/errors.h"
 #include "run/messages.h"
-#include "run/output_name.h"
-#include "tilemap/map_entry.h"
+#include "run/picture_output.h"
 #include "tilemap/renderer.h"
 #include "tilemap/reorder.h"
-#include "tilemap/size_tables.h"
 
 bool allocate_map_blocks(ConversionState& st, size_t map_bytes, Block& row_order, Block& file_order)
 {
-    row_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_ROW_ORDER, map_bytes + 64);
-    if (row_order) file_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + 64);
+    row_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
+    if (row_order)
+        file_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
     if (row_order && file_order) return true;
-    report_error(st, ERR_ALLOC, "", "");
+    report_error(st, ErrorKind::ERR_ALLOC, "", "");
     return false;
 }
 
@@ -27,20 +28,20 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
 {
     lookup_cell_size(count, width, height);
     if (width >= 1 && height >= 1) return true;
-    report_error(st, ERR_XYSIZE, "", "");
+    report_error(st, ErrorKind::ERR_XYSIZE, "", "");
     return false;
 }
 
-MapEntry* announce_and_reorder(ConversionState& st, Block& row_order, Block& file_order, size_t map_bytes,
-                               int16_t width, int16_t height, int16_t count)
+MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target, Block& row_order, Block& file_order,
+                               size_t map_bytes, int16_t width, int16_t height, int16_t count)
 {
-    announce_output(st);
+    announce_output(st, target);
     // The renderer gets the W x H entries of the map (width * height = count by the
     // size table), then what a zero-filled block would hold: none of the map's
     // trailing bytes, and 16 spare entries of zero.
     const size_t placed_bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(MapEntry);
-    const size_t block_bytes = map_bytes + 64;
-    if (width <= 64) {
+    const size_t block_bytes = map_bytes + MAP_SPARE_BYTES;
+    if (width <= STRIP_COLUMNS) {
         // Row order is file order: hand over the block as read, with no copy.
         std::memset(file_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
         row_order.swap(file_order);
@@ -53,7 +54,22 @@ MapEntry* announce_and_reorder(ConversionState& st, Block& row_order, Block& fil
     return reinterpret_cast<MapEntry*>(row_order.get());
 }
 
-int16_t render_map_block(ConversionState& st, int32_t block_size, int16_t& pattern_counter)
+int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEntry* entries, std::FILE* pattern_stream,
+                         int16_t width, int16_t height, int16_t count, int16_t& pattern_counter)
+{
+    Block image;
+    switch (
+        render_tile_map(st.allocation_fault, entries, pattern_stream, width, height, count, pattern_counter, image)) {
+        case RenderOutcome::RENDERED: break;
+        case RenderOutcome::NO_MEMORY: report_error(st, ErrorKind::ERR_ALLOC, "", ""); return -1;
+        case RenderOutcome::UNKNOWN_SIZE: report_error(st, ErrorKind::ERR_XYSIZE, "", ""); return -1;
+    }
+    const int16_t pixels_across = static_cast<int16_t>(width * CELL_PIXELS);
+    const int16_t pixels_down = static_cast<int16_t>(height * CELL_PIXELS);
+    return write_picture(st, target, image.get(), pixels_across, pixels_down) ? 0 : -1;
+}
+
+int16_t render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size, int16_t& pattern_counter)
 {
     if (block_size < 0) block_size = 0;  // no table gives one; read as an empty block
     const size_t block_bytes = static_cast<size_t>(block_size);
@@ -69,13 +85,13 @@ int16_t render_map_block(ConversionState& st, int32_t block_size, int16_t& patte
     int16_t height = 0;
     if (!image_size_of(st, count, width, height)) return -1;
 
-    MapEntry* entries = announce_and_reorder(st, row_order, file_order, block_bytes, width, height, count);
+    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, block_bytes, width, height, count);
     int16_t counter = 0;
     if (skips_first_pattern(entries)) {
-        seek_or_end(st.fp3.get(), 64, SEEK_CUR);
+        seek_or_end(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
         counter = 1;
     }
-    if (render_tile_map(st, entries, st.fp3.get(), width, height, count, counter) != 0) return -1;
+    if (render_and_write(st, target, entries, st.fp3.get(), width, height, count, counter) != 0) return -1;
     print_image_done(st.console);
     pattern_counter = counter;
     return 0;

@@ -2,9 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/tile_layout.h"
 #include "platform/memory.h"
 #include "run/conversion_state.h"
-#include "tilemap/map_entry.h"
+#include "run/output_naming.h"
 
 // The map drivers' two working blocks of one image, map_bytes + 64 bytes each: the
 // row-order block handed to the renderer, then the file-order block that receives the
@@ -26,22 +27,19 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
 // from one run to the next all the same). A map up to 64 cells wide is stored in row
 // order already: its file-order block becomes the row-order block as it is, and the
 // other is released instead.
-MapEntry* announce_and_reorder(ConversionState& st, Block& row_order, Block& file_order, size_t map_bytes,
-                               int16_t width, int16_t height, int16_t count);
+MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target, Block& row_order, Block& file_order,
+                               size_t map_bytes, int16_t width, int16_t height, int16_t count);
 
-// True when the image's pattern data begins with one pattern that nothing refers to:
-// the least significant byte of its first entry's pattern number is 2. The first entry
-// of the row order is always the first of the file order: both begin with the top
-// left cell.
-inline bool skips_first_pattern(const MapEntry* entries)
-{
-    return entries[0].number[2] == 2;
-}
+// Renders the row-order map from the pattern stream and writes the picture to its
+// target. An allocation failure or a size no table gives is reported here. Returns 0
+// when the picture was written (a failed row included), -1 when it could not be made;
+// pattern_counter as render_tile_map leaves it.
+int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEntry* entries, std::FILE* pattern_stream,
+                         int16_t width, int16_t height, int16_t count, int16_t& pattern_counter);
 
 // The per-image core that the multi-image set and the packed file share: one map
 // block from the map stream (st.fp2) becomes one BMP, its patterns taken from the
-// pattern stream (st.fp3), its colours from the colour table already in st.palette,
-// its name from st.bmp_path.
+// pattern stream (st.fp3), its name and colours from the target.
 //
 // A map block is block_size bytes of 4-byte map entries in file order. In order:
 // both working blocks (block_size + 64 bytes: the 16 spare entries behind the map
@@ -56,4 +54,5 @@ inline bool skips_first_pattern(const MapEntry* entries)
 // Returns 0 when the BMP was written (a failed row included), -1 when the image could
 // not be made: a short map block (no message; it is how the data ends), an allocation
 // failure or an unknown size (reported here), a renderer failure (reported there).
-int16_t render_map_block(ConversionState& st, int32_t block_size, int16_t& pattern_counter);
+int16_t render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size,
+                         int16_t& pattern_counter);

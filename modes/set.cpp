@@ -1,19 +1,16 @@
-// Mode 0: single file sets.
+// Mode 0: single file sets (the layout: format/sets.h).
 //
-// One tile-map image in three files of one base name; any member names the set:
-//   .CL  palette member  bytes 0-511: raw palette; anything behind is ignored
-//   .A   map member      the whole file: 4-byte map entries in file order (two strips
-//                        above 64 cells); its length / 4 is the cell count that gives
-//                        the size, 1 to 3 trailing bytes are read and never used
-//   .CG  pattern member  64-byte patterns from offset 0, or from 64 when the low byte
-//                        of the first entry's pattern number is 2 (one pattern that
-//                        nothing refers to stands in front)
-// The image is written as one BMP named after the base name, without a number.
+// One tile-map image in three files of one base name; any member names the set. The
+// palette comes from the .CL member, the map is the whole .A member (its length / 4 is
+// the cell count that gives the size), the patterns come from the .CG member. The
+// image is written as one picture named after the base name, without a number.
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 
 #include "dos/set_paths.h"
+#include "format/sets.h"
+#include "format/tile_layout.h"
 #include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
@@ -22,21 +19,11 @@
 #include "platform/stream_io.h"
 #include "run/errors.h"
 #include "run/messages.h"
-#include "run/output_name.h"
-#include "tilemap/map_entry.h"
-#include "tilemap/renderer.h"
-
-namespace {
-
-// A map block with its 64 spare bytes must stay a 16-bit size; no longer member has
-// a cell count that the size table knows.
-constexpr int64_t LARGEST_MAP_MEMBER = 65535 - 64;
-
-}  // namespace
+#include "run/output_naming.h"
 
 int convert_set(ConversionState& st, std::string& path)
 {
-    name_output(st, path, 0, OutputNumbering::NONE);
+    const PictureTarget target = name_output(st, path, 0, OutputNumbering::NONE);
 
     // The named member keeps the argument as its path; the other two are built in the
     // source directory of the command line.
@@ -46,7 +33,7 @@ int convert_set(ConversionState& st, std::string& path)
 
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, st.cl_path)) return -1;
-    const bool palette_read = std::fread(st.palette, 1, 512, st.fp1.get()) == 512;
+    const bool palette_read = std::fread(st.palette, 1, RAW_PALETTE_BYTES, st.fp1.get()) == RAW_PALETTE_BYTES;
     st.fp1.reset();
     if (!palette_read) return -1;
     convert_palette(st.palette);
@@ -55,7 +42,7 @@ int convert_set(ConversionState& st, std::string& path)
     // A length that cannot be told counts as 0: no image, the size error.
     const int64_t map_length = std::max<int64_t>(stream_length(st.fp2.get()), 0);
     if (map_length > LARGEST_MAP_MEMBER) {
-        report_error(st, ERR_XYSIZE, "", "");
+        report_error(st, ErrorKind::ERR_XYSIZE, "", "");
         return -1;
     }
     const size_t map_bytes = static_cast<size_t>(map_length);
@@ -70,11 +57,11 @@ int convert_set(ConversionState& st, std::string& path)
     int16_t height = 0;
     if (!image_size_of(st, count, width, height)) return -1;
 
-    MapEntry* entries = announce_and_reorder(st, row_order, file_order, map_bytes, width, height, count);
+    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, map_bytes, width, height, count);
     if (!open_input(st, st.fp3, st.cg_path)) return -1;
-    if (skips_first_pattern(entries)) std::fseek(st.fp3.get(), 64, SEEK_CUR);
+    if (skips_first_pattern(entries)) std::fseek(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
     int16_t pattern_counter = 0;  // mode 0 has no use for the count
-    if (render_tile_map(st, entries, st.fp3.get(), width, height, count, pattern_counter) != 0) return -1;
+    if (render_and_write(st, target, entries, st.fp3.get(), width, height, count, pattern_counter) != 0) return -1;
     print_image_done(st.console);
     return 0;
 }

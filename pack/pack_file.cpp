@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/output_name.h"
+#include "dos/numbered_name.h"
 #include "dos/path.h"
 #include "dos/set_paths.h"
 #include "encode/game_file.h"
@@ -26,7 +26,7 @@
 #include "run/abort_poll.h"
 #include "run/errors.h"
 #include "run/messages.h"
-#include "run/output_name.h"
+#include "run/output_naming.h"
 #include "run/written_outputs.h"
 
 namespace {
@@ -47,22 +47,21 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 {
     SetPaths set;
     switch (st.mode) {
-        case MODE_SET:
+        case Mode::MODE_SET:
             if (!single_set_paths(name, st.src_drive, st.src_dir, set)) return false;
             names = {{set.cl_path, set.a_path, set.cg_path}, name, OutputNumbering::NONE};
             return true;
-        case MODE_MULTISET:
+        case Mode::MODE_MULTISET:
             if (!multi_set_paths(name, st.src_drive, st.src_dir, set)) return false;
             names = {{set.cl_path, set.a_path, set.cg_path}, set.base_path, OutputNumbering::PLAIN};
             return true;
-        case MODE_INDEXED: names = {{name}, name, OutputNumbering::UNDERSCORE}; return true;
+        case Mode::MODE_INDEXED: names = {{name}, name, OutputNumbering::UNDERSCORE}; return true;
         default: names = {{name}, name, OutputNumbering::PLAIN}; return true;
     }
 }
 
-void refuse_bmp(ConversionState& st, BmpProblem problem, const IndexedBmp& bmp)
+void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem, const IndexedBmp& bmp)
 {
-    const std::string& path = st.bmp_path;
     switch (problem) {
         case BmpProblem::NOT_BMP: report_message(st, MSG_BMP_NOT_BMP, {path}); break;
         case BmpProblem::TRUNCATED: report_message(st, MSG_BMP_TRUNCATED, {path}); break;
@@ -79,15 +78,15 @@ void refuse_bmp(ConversionState& st, BmpProblem problem, const IndexedBmp& bmp)
     }
 }
 
-void refuse_picture(ConversionState& st, PictureFault fault, const IndexedBmp& bmp, size_t limit)
+void refuse_picture(ConversionState& st, const std::string& path, PictureFault fault, const IndexedBmp& bmp,
+                    size_t limit)
 {
-    const std::string& path = st.bmp_path;
     const std::string width = std::to_string(bmp.width), height = std::to_string(bmp.height);
     switch (fault) {
         case PictureFault::SIZE: report_message(st, MSG_PICTURE_SIZE, {path, width, height}); break;
         case PictureFault::SIZE_DIFFERS: report_message(st, MSG_PICTURE_SIZE_DIFFERS, {path, width, height}); break;
         case PictureFault::TOO_MANY:
-            report_message(st, st.mode == MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
+            report_message(st, st.mode == Mode::MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
                            {path, std::to_string(limit)});
             break;
         case PictureFault::ENDS_PALETTES: report_message(st, MSG_PACKED_ENDS, {path}); break;
@@ -100,26 +99,27 @@ void refuse_picture(ConversionState& st, PictureFault fault, const IndexedBmp& b
 
 enum class PictureRead { READ, MISSING, REFUSED };
 
-// Opens and decodes the picture st.bmp_path. MISSING when no file has its name
-// (nothing printed); REFUSED after the message that says why it cannot be used.
-PictureRead read_picture(PackState& ps, const std::string& game_key, std::string& picture_key, IndexedBmp& bmp)
+// Opens and decodes the picture at `path`. MISSING when no file has its name (nothing
+// printed); REFUSED after the message that says why it cannot be used.
+PictureRead read_picture(PackState& ps, const std::string& path, const std::string& game_key, std::string& picture_key,
+                         IndexedBmp& bmp)
 {
     ConversionState& st = ps.st;
     // Found as the host-path layer finds every name: its directory listed once a run, so
     // that the probe for the number after the last picture costs no call.
     std::string mapped;
     bool found = false;
-    if (host_text_of(st.bmp_path, mapped)) picture_key = resolve_components(st.files.directories, mapped, found);
+    if (host_text_of(path, mapped)) picture_key = resolve_components(st.files.directories, mapped, found);
     if (!found) return PictureRead::MISSING;
     Stream picture = open_for_reading(st.files, picture_key);
     if (!picture) {
-        report_error(st, ERR_OPEN, st.bmp_path.c_str(), "");
+        report_error(st, ErrorKind::ERR_OPEN, path.c_str(), "");
         return PictureRead::REFUSED;
     }
-    print_message(st.console, MSG_OPEN_FILE, {st.bmp_path});
+    print_message(st.console, MSG_OPEN_FILE, {path});
     const auto used = ps.pictures_used.find(picture_key);
     if (used != ps.pictures_used.end() && used->second != game_key) {
-        report_message(st, MSG_PICTURE_USED, {st.bmp_path});
+        report_message(st, MSG_PICTURE_USED, {path});
         return PictureRead::REFUSED;
     }
     Block bytes;
@@ -127,13 +127,13 @@ PictureRead read_picture(PackState& ps, const std::string& game_key, std::string
     if (!read_whole_file(picture.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
         got = 0;  // an empty file, one that cannot be read: no BMP
         if (stream_length(picture.get()) > PICTURE_FILE_LIMIT) {
-            report_message(st, MSG_BMP_FILE_TOO_LARGE, {st.bmp_path});
+            report_message(st, MSG_BMP_FILE_TOO_LARGE, {path});
             return PictureRead::REFUSED;
         }
     }
     const BmpProblem problem = read_indexed_bmp(bytes.get(), got, PICTURE_LIMITS, bmp);
     if (problem == BmpProblem::NONE) return PictureRead::READ;
-    refuse_bmp(st, problem, bmp);
+    refuse_bmp(st, path, problem, bmp);
     return PictureRead::REFUSED;
 }
 
@@ -147,13 +147,13 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
         const std::string shown = upper_cased(members[i]);
         OutputTarget target;
         if (!output_target(st.files, members[i], target)) {
-            report_error(st, ERR_OPEN, shown.c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, shown.c_str(), "");
             return false;
         }
         if (refuse_output_of_another_input(st, target.final_path, shown)) return false;
         outputs[i] = create_output(st.files, target);
         if (!outputs[i]) {
-            report_error(st, ERR_OPEN, shown.c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, shown.c_str(), "");
             return false;
         }
         std::FILE* const stream = outputs[i].stream.get();
@@ -193,30 +193,29 @@ void pack_game_file(PackState& ps, std::string& name)
     pictures.mode = st.mode;
     std::vector<std::string> picture_keys;
     for (int number = 1;; ++number) {
-        name_output(st, names.picture_source, number, names.numbering);
-        upper_case_in_place(st.bmp_path);
+        const std::string path = name_output(st, names.picture_source, number, names.numbering).path;
         IndexedBmp bmp;
         std::string picture_key;
-        const PictureRead read = read_picture(ps, game_key, picture_key, bmp);
+        const PictureRead read = read_picture(ps, path, game_key, picture_key, bmp);
         if (read == PictureRead::MISSING && number > 1) break;  // the pictures end here
-        if (read == PictureRead::MISSING) report_message(st, MSG_PICTURE_NOT_FOUND, {st.bmp_path});
+        if (read == PictureRead::MISSING) report_message(st, MSG_PICTURE_NOT_FOUND, {path});
         if (read != PictureRead::READ) {
             print_message(st.console, MSG_NOT_PACKED, {shown_name});
             return;
         }
         uint8_t raw_palette[512];
-        if (raw_palette_of(bmp.colour_table, raw_palette)) print_line(st.console, MSG_COLOURS_ROUNDED, {st.bmp_path});
+        if (raw_palette_of(bmp.colour_table, raw_palette)) print_line(st.console, MSG_COLOURS_ROUNDED, {path});
         const int width = static_cast<int>(bmp.width), height = static_cast<int>(bmp.height);
         size_t limit = 0;
         const PictureFault fault = picture_fault(pictures, width, height, raw_palette, limit);
         if (fault != PictureFault::NONE) {
-            refuse_picture(st, fault, bmp, limit);
+            refuse_picture(st, path, fault, bmp, limit);
             print_message(st.console, MSG_NOT_PACKED, {shown_name});
             return;
         }
         add_picture(pictures, bmp.pixels.data(), width, height, raw_palette);
         picture_keys.push_back(std::move(picture_key));
-        if (st.mode == MODE_SET) break;  // one picture, and no poll of its own
+        if (st.mode == Mode::MODE_SET) break;  // one picture, and no poll of its own
         if (abort_requested(st) != 0) {
             print_abort(st.console);
             print_message(st.console, MSG_NOT_PACKED, {shown_name});

@@ -3,48 +3,34 @@
 #include <string>
 #include <unordered_map>
 
+#include "format/mode.h"
+#include "image/picture_format.h"
 #include "platform/console.h"
 #include "platform/host_files.h"
 #include "platform/memory.h"
 #include "platform/streams.h"
 
-// Conversion modes: the value of the -Mn option.
-enum Mode : int16_t {
-    MODE_SET = 0,       // three-member file set holding one tile-map image
-    MODE_MULTISET = 1,  // three-member file set holding a sequence of images
-    MODE_PACKED = 2,    // one packed file with one or two images
-    MODE_SCREENS = 3,   // one file of full-screen records
-    MODE_INDEXED = 4,   // one file of offset tables and linear bitmaps
-    MODE_NONE = 255,    // no -M option, or one without a readable number
-};
-
-// Whether a mode is one of the table's; any other value is no mode.
-inline bool is_conversion_mode(Mode mode)
-{
-    return mode >= MODE_SET && mode <= MODE_INDEXED;
-}
-
 // The working state of one run. The batch driver owns it and hands it by reference to
-// the drivers, the renderer and the image writers. It starts empty (empty texts,
+// the drivers; the renderer and the picture readers take only what they use. It starts empty (empty texts,
 // closed slots) and is never cleared as a whole: the batch driver resets only the
 // paths and the mode, and every other field carries what the last driver left in it.
 //
 // Texts are held whole, however long: a path cut to a fixed buffer would name another
 // file.
 struct ConversionState {
-    Mode mode = MODE_SET;
-    std::string src_drive;       // drive of the input pattern ("C:") or empty
-    std::string src_dir;         // directory of the input pattern, with its final separator
-    std::string dst_drive;       // drive of the destination argument or empty
-    std::string dst_dir;         // directory of the destination argument or empty
-    std::string fname;           // base name of the current input; the naming rule numbers it
-    std::string ext;             // extension of the current input, dot included, or empty
-    std::string bmp_path;        // the BMP file being written
-    std::string cl_path;         // palette member of a set
-    std::string a_path;          // map member of a set
-    std::string cg_path;         // pattern member of a set
-    std::string base_path;       // a multi-image set without its member suffix
-    uint8_t palette[1024] = {};  // raw palette in the first 512 bytes, then the colour table
+    Mode mode = Mode::MODE_SET;
+    std::string src_drive;                              // drive of the input pattern ("C:") or empty
+    std::string src_dir;                                // directory of the input pattern, with its final separator
+    std::string dst_drive;                              // drive of the destination argument or empty
+    std::string dst_dir;                                // directory of the destination argument or empty
+    std::string fname;                                  // base name of the current input; the naming rule numbers it
+    std::string ext;                                    // extension of the current input, dot included, or empty
+    std::string cl_path;                                // palette member of a set
+    std::string a_path;                                 // map member of a set
+    std::string cg_path;                                // pattern member of a set
+    std::string base_path;                              // a multi-image set without its member suffix
+    uint8_t palette[1024] = {};                         // raw palette in the first 512 bytes, then the colour table
+    PictureFormat picture_format = PictureFormat::BMP;  // the format the pictures are written in
 
     // What the host keeps for the run: the directories it has looked at and the
     // streams' buffers. Declared before the stream slots, which use the buffers and

@@ -1,13 +1,8 @@
 #include "run/errors.h"
 
-const Message* const error_messages[5] = {
-    &ERRTEXT_OPEN, &ERRTEXT_ALLOC, &ERRTEXT_XYSIZE, &ERRTEXT_UNSUPPORTED, &ERRTEXT_NONE,
-};
-
 int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra)
 {
-    if (kind < ERR_OPEN || kind > ERR_NONE_TEXT) return 0;
-    report_message(st, *error_messages[kind], {name, extra});
+    report_message(st, *error_messages[static_cast<size_t>(kind)], {name, extra});
     return 0;
 }
 

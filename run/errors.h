@@ -1,19 +1,28 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "run/conversion_state.h"
 #include "run/messages.h"
 
 // Error kinds, the index into error_messages.
-enum ErrorKind : int16_t {
+enum class ErrorKind : int16_t {
     ERR_OPEN = 0,         // a file cannot be opened; name = its path, upper-cased
     ERR_ALLOC = 1,        // a working block or pixel buffer cannot be allocated
     ERR_XYSIZE = 2,       // an image's cell count is not in the size table
     ERR_UNSUPPORTED = 3,  // an input the chosen mode does not take
     ERR_NONE_TEXT = 4,    // the empty text
 };
+constexpr size_t ERROR_KINDS = static_cast<size_t>(ErrorKind::ERR_NONE_TEXT) + 1;
 
-extern const Message* const error_messages[5];
+// The text of each kind, in the kinds' order.
+inline constexpr std::array<const Message*, ERROR_KINDS> error_messages{
+    &ERRTEXT_OPEN, &ERRTEXT_ALLOC, &ERRTEXT_XYSIZE, &ERRTEXT_UNSUPPORTED, &ERRTEXT_NONE,
+};
+static_assert(std::find(error_messages.begin(), error_messages.end(), nullptr) == error_messages.end(),
+              "every error kind has its text");
 
 // Prints a message that tells of a failure, and counts it for the exit status.
 void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args = {});

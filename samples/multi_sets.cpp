@@ -1,6 +1,7 @@
 #include "samples/multi_sets.h"
 
 #include "encode/layouts.h"
+#include "format/sets.h"
 
 #include <stdexcept>
 
@@ -11,22 +12,21 @@ Bytes map_of(const SetImage& image)
 
 Bytes patterns_of(const SetImage& image)
 {
-    const int skipped = (image.first_number & 0xFF) == 2 ? 1 : 0;
+    const int skipped = (image.first_number & 0xFF) == SKIPPED_PATTERN_MARK ? 1 : 0;
     return pattern_stream_of(tile_picture(image.picture, image.first_number), skipped, FILLER);
 }
 
 MultiSet multi_set(const std::vector<SetImage>& images, size_t map_blocks)
 {
     if (images.empty()) throw std::invalid_argument("multi_set: no images");
-    const int columns = images[0].picture.width / 8;
-    const int rows = images[0].picture.height / 8;
-    if (!(columns == 40 && rows == 28) && !(columns == 36 && rows == 18))
-        throw std::invalid_argument("multi_set: 40 x 28 or 36 x 18 cells");
-    const int32_t block_size = columns * rows * 4;
+    const int columns = images[0].picture.width / CELL_PIXELS;
+    const int rows = images[0].picture.height / CELL_PIXELS;
+    const int32_t block_size = columns * rows * static_cast<int32_t>(sizeof(MapEntry));
+    if (multi_set_capacity(block_size) == 0) throw std::invalid_argument("multi_set: no map block of that size");
     if (images.size() > multi_set_capacity(block_size)) throw std::invalid_argument("multi_set: too many images");
     std::vector<TileMapImage> parts;
     for (const SetImage& image : images) {
-        if (image.picture.width / 8 != columns || image.picture.height / 8 != rows)
+        if (image.picture.width / CELL_PIXELS != columns || image.picture.height / CELL_PIXELS != rows)
             throw std::invalid_argument("multi_set: images of one size");
         parts.push_back(TileMapImage{image.raw_palette, map_of(image), patterns_of(image)});
     }

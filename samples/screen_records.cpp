@@ -4,8 +4,9 @@
 
 Bytes screen_record(const Bytes& raw_palette, const Picture& picture, bool padded)
 {
-    Bytes patterns = cells_in_row_order(picture.pixels.data(), picture.width / 8, picture.height / 8);
-    patterns.resize(40 * 28 * 64);
+    Bytes patterns =
+        cells_in_row_order(picture.pixels.data(), picture.width / CELL_PIXELS, picture.height / CELL_PIXELS);
+    patterns.resize(SCREEN_PATTERN_BYTES);
     // The pack tool's record, with padding that would show if it were read; a record
     // without its padding is cut after the patterns.
     Bytes record;

@@ -1,10 +1,11 @@
 #include "samples/single_sets.h"
 
 #include "encode/layouts.h"
+#include "format/tile_layout.h"
 
 SingleSet single_set(const Bytes& raw_palette, const TiledPicture& tiles)
 {
-    const bool skips_first = !tiles.numbers.empty() && (tiles.numbers[0] & 0xFF) == 2;
+    const bool skips_first = !tiles.numbers.empty() && (tiles.numbers[0] & 0xFF) == SKIPPED_PATTERN_MARK;
     SetMembers set = single_set_layout(
         TileMapImage{raw_palette, map_in_file_order(tiles), pattern_stream_of(tiles, skips_first ? 1 : 0)});
     return SingleSet{std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};

@@ -3,12 +3,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "format/tile_layout.h"
+
 TiledPicture tile_picture(const Picture& picture, uint32_t first_number, bool cycle_attributes)
 {
-    if (picture.width % 8 != 0 || picture.height % 8 != 0)
-        throw std::invalid_argument("tile_picture: width and height must be multiples of 8");
+    if (picture.width % CELL_PIXELS != 0 || picture.height % CELL_PIXELS != 0)
+        throw std::invalid_argument("tile_picture: width and height must be whole cells");
     // The pack tool's tiling, its numbers shifted to start at first_number.
-    const TileMap map = encode_tile_map(picture.pixels.data(), picture.width / 8, picture.height / 8);
+    const TileMap map =
+        encode_tile_map(picture.pixels.data(), picture.width / CELL_PIXELS, picture.height / CELL_PIXELS);
     TiledPicture tiles;
     tiles.columns = map.columns;
     tiles.rows = map.rows;
@@ -16,9 +19,9 @@ TiledPicture tile_picture(const Picture& picture, uint32_t first_number, bool cy
         tiles.numbers.push_back(map.numbers[cell] + first_number);
         tiles.attributes.push_back(cycle_attributes ? static_cast<uint8_t>((cell % 4) * 0x40) : 0x00);
     }
-    for (size_t at = 0; at < map.patterns.size(); at += 64)
+    for (size_t at = 0; at < map.patterns.size(); at += PATTERN_BYTES)
         tiles.patterns.emplace_back(map.patterns.begin() + static_cast<std::ptrdiff_t>(at),
-                                    map.patterns.begin() + static_cast<std::ptrdiff_t>(at + 64));
+                                    map.patterns.begin() + static_cast<std::ptrdiff_t>(at + PATTERN_BYTES));
     return tiles;
 }
 
@@ -35,7 +38,7 @@ Bytes map_in_file_order(const TiledPicture& tiles)
 
 Bytes pattern_stream_of(const TiledPicture& tiles, int skipped_patterns, uint8_t filler)
 {
-    Bytes stream(static_cast<size_t>(skipped_patterns) * 64, filler);
+    Bytes stream(static_cast<size_t>(skipped_patterns) * PATTERN_BYTES, filler);
     for (const Bytes& pattern : tiles.patterns) append(stream, pattern);
     return stream;
 }

@@ -9,7 +9,7 @@
 //
 // Work buffer, (N + W) x 64 bytes, read as zero-filled: the image (H x 8 pixel rows of W x 8
 // bytes, top row first; cell i = (i mod W, i div W)) and one spare row of W cells that
-// the BMP never shows. The image is the only store of the patterns read: a repeat
+// the picture never shows. The image is the only store of the patterns read: a repeat
 // copies the cell of the lowest-indexed placed entry with its number, and a number
 // that no placed entry carries copies the first cell of the spare row, all zeros.
 #include "tilemap/renderer.h"
@@ -18,14 +18,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "image/bmp_writer.h"
 #include "platform/memory.h"
-#include "run/errors.h"
 #include "tilemap/repeat_index.h"
 
 namespace {
 
-// The largest width and height in cells whose pixel size a BMP field of 16 bits holds.
+// The largest width and height in cells whose pixel size a 16-bit field holds.
 constexpr int16_t MAX_CELLS_ACROSS = 4095;
 
 struct WorkImage {
@@ -220,47 +218,38 @@ size_t walk_with_index(MapEntry* entries, int16_t count, const WorkImage& image,
 
 }  // namespace
 
-int16_t render_tile_map(ConversionState& st, MapEntry* entries, std::FILE* pattern_stream, int16_t width,
-                        int16_t height, int16_t count, int16_t& pattern_counter, RepeatSearch search)
+RenderOutcome render_tile_map(AllocationFault& fault, MapEntry* entries, std::FILE* pattern_stream, int16_t width,
+                              int16_t height, int16_t count, int16_t& pattern_counter, Block& image,
+                              RepeatSearch search)
 {
-    // No table gives such a size; the image could not be stored as a BMP.
-    if (width < 1 || height < 1 || count < 0 || width > MAX_CELLS_ACROSS || height > MAX_CELLS_ACROSS) {
-        report_error(st, ERR_XYSIZE, "", "");
-        return -1;
-    }
+    // No table gives such a size; the image could not be stored as a picture file.
+    if (width < 1 || height < 1 || count < 0 || width > MAX_CELLS_ACROSS || height > MAX_CELLS_ACROSS)
+        return RenderOutcome::UNKNOWN_SIZE;
     const size_t columns = static_cast<size_t>(width);
     // N = W x H from the size table; the larger of the two keeps every cell that the
-    // walk or the BMP rows touch inside the block if a caller ever passed otherwise.
+    // walk or the picture's rows touch inside the block if a caller ever passed otherwise.
     const size_t cells = std::max(static_cast<size_t>(count), columns * static_cast<size_t>(height));
     // The index is tried first, since the walk it serves takes its buffer unfilled;
     // without its memory the searching walk gives the same image, only slower.
-    const CellLayout layout{columns, columns * 8};
+    const CellLayout layout{columns, columns * CELL_PIXELS};
     RepeatIndex index;
-    const bool indexed =
-        search == RepeatSearch::INDEXED && build_repeat_index(st.allocation_fault, index, entries, count, layout);
-    const size_t work_bytes = (cells + columns) * 64;
-    Block work = indexed ? allocate_unfilled(st.allocation_fault, BlockUse::RENDER_WORK, work_bytes)
-                         : allocate_zeroed(st.allocation_fault, BlockUse::RENDER_WORK, work_bytes);
-    if (!work) {
-        report_error(st, ERR_ALLOC, "", "");
-        return -1;
-    }
-    OutputFile bmp = open_bmp_output(st);
-    if (!bmp) return -1;
+    const bool indexed = search == RepeatSearch::INDEXED && build_repeat_index(fault, index, entries, count, layout);
+    const size_t work_bytes = (cells + columns) * PATTERN_BYTES;
+    image = indexed ? allocate_unfilled(fault, BlockUse::RENDER_WORK, work_bytes)
+                    : allocate_zeroed(fault, BlockUse::RENDER_WORK, work_bytes);
+    if (!image) return RenderOutcome::NO_MEMORY;
 
-    const WorkImage image{work.get(), layout};
+    const WorkImage work{image.get(), layout};
     size_t patterns_read = 0;
     if (indexed) {
         PatternFeed feed(pattern_stream);
-        const size_t filled = walk_with_index(entries, count, image, feed, index);
+        const size_t filled = walk_with_index(entries, count, work, feed, index);
         feed.give_back_unused();
-        zero_cells_from(image, filled, static_cast<size_t>(height));
+        zero_cells_from(work, filled, static_cast<size_t>(height));
         patterns_read = feed.taken;
     } else {
-        patterns_read = walk_searching(entries, count, image, pattern_stream);
+        patterns_read = walk_searching(entries, count, work, pattern_stream);
     }
-
-    finish_bmp_output(st, bmp, work.get(), static_cast<int16_t>(width * 8), static_cast<int16_t>(height * 8));
     pattern_counter = static_cast<int16_t>(pattern_counter + static_cast<int32_t>(patterns_read));
-    return 0;
+    return RenderOutcome::RENDERED;
 }

@@ -3,12 +3,9 @@
 #include <bit>
 #include <cstring>
 
-// File order of a map of W x H cells:
-//   W <= 64: row order, cell (x, y) is entry y*W + x.
-//   W > 64:  the left strip, columns 0-63 of every row (cell (x, y) is entry
-//            y*64 + x), then the right strip, columns 64 to W-1 of every row (cell
-//            (x, y) is entry 64*H + y*(W-64) + (x-64)).
-// Row order: cell (x, y) at index y*W + x.
+// The file order of a map is format/tile_layout.h's: row order up to STRIP_COLUMNS
+// cells across, else the left strip of every row, then the right strip. Row order: cell
+// (x, y) at index y*W + x.
 
 namespace {
 
@@ -35,19 +32,19 @@ void move_run(MapEntry* dest, MapEntry* source, int n)
 int16_t reorder_map(MapEntry* dest, MapEntry* source, int16_t width, int16_t height, int16_t)
 {
     if (width < 1 || height < 1) return 0;  // no cells to move
-    if (width <= 64) {
+    if (width <= STRIP_COLUMNS) {
         // The file order is the row order: the whole map is one run.
         move_run(dest, source, width * height);
         return 0;
     }
-    const int right_columns = width - 64;
+    const int right_columns = width - STRIP_COLUMNS;
     MapEntry* left = source;
-    MapEntry* right = source + 64 * height;  // the right strip starts behind all H rows of the left
+    MapEntry* right = source + STRIP_COLUMNS * height;  // the right strip starts behind all H rows of the left
     for (int y = 0; y < height; ++y) {
-        move_run(dest, left, 64);
-        move_run(dest + 64, right, right_columns);
+        move_run(dest, left, STRIP_COLUMNS);
+        move_run(dest + STRIP_COLUMNS, right, right_columns);
         dest += width;
-        left += 64;
+        left += STRIP_COLUMNS;
         right += right_columns;
     }
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tilemap/map_entry.h"
+#include "format/tile_layout.h"
 
 // Puts a map of width x height cells from file order into row order. A map more than
 // 64 cells wide is stored as two strips: the left 64 columns of every row, then the

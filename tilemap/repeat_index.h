@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/tile_layout.h"
 #include "platform/memory.h"
-#include "tilemap/map_entry.h"
 
 // A repeated pattern number refers back to the cell of the lowest-indexed entry that
 // is marked ENTRY_PLACED and carries that number, taking the entry's index as a cell

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "encode/game_file.h"
+#include "format/size_tables.h"
 #include "image/bmp_reader.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
-#include "tilemap/size_tables.h"
 
 namespace {
 

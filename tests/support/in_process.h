@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "format/tile_layout.h"
 #include "platform/output_files.h"
 #include "run/conversion_state.h"
 #include "tests/support/scratch_dir.h"
-#include "tilemap/map_entry.h"
 
 // The host that the layers are built for. Windows keeps drives, and its file system
 // finds a name in any case of its ASCII letters: a component there in another case is

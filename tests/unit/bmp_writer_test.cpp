@@ -10,10 +10,9 @@ namespace {
 
 Bytes written_by(int16_t width, int16_t height, const Bytes& pixels)
 {
-    ConversionState st;
     std::FILE* stream = std::tmpfile();
     write_bmp_header(stream, width, height);
-    EXPECT_EQ(write_bmp_rows(st, pixels.data(), stream, width, height), 0);
+    EXPECT_EQ(write_bmp_rows(pixels.data(), stream, width, height), 0);
     Bytes bytes(static_cast<size_t>(std::ftell(stream)));
     std::rewind(stream);
     EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), stream), bytes.size());
@@ -48,7 +47,7 @@ TEST(BmpWriter, HeightZeroWritesOnlyTheHeaders)
     EXPECT_EQ(le32(b, 2), 1078u);
 }
 
-TEST(BmpWriter, FailedRowIsReportedOnceAndStopsTheRows)
+TEST(BmpWriter, FailedRowStopsTheRows)
 {
     // A stream opened for reading refuses every write.
 #if defined(_WIN32)
@@ -58,15 +57,10 @@ TEST(BmpWriter, FailedRowIsReportedOnceAndStopsTheRows)
 #endif
     ASSERT_NE(stream, nullptr);
     const Bytes pixels(16 * 4, 7);
-    ConversionState st;
-    ::testing::internal::CaptureStdout();
-    const int result = write_bmp_rows(st, pixels.data(), stream, 16, 4);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const Bytes colours(1024, 0);
+    EXPECT_EQ(write_bmp_rows(pixels.data(), stream, 16, 4), -1);
+    EXPECT_FALSE(write_bmp(stream, colours.data(), pixels.data(), 16, 4));
     std::fclose(stream);
-    EXPECT_EQ(result, -1);
-    EXPECT_EQ(out,
-              "\x83\x89\x83\x43\x83\x67\x83\x47\x83\x89\x81\x5b\x82\xaa\x94\xad\x90\xb6\x82\xb5\x82\xdc"
-              "\x82\xb5\x82\xbd\x81\x42\n");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/path.h"
-#include "run/output_name.h"
+#include "run/output_naming.h"
 
 namespace {
 
@@ -83,22 +83,23 @@ TEST(NameOutput, NumbersTheBaseNameCutToSixBytes)
     const NamingCase cases[] = {
         {"C:\\DATA\\ABCDEFGH.SCR", 12, OutputNumbering::PLAIN, "", "", "ABCDEF12.BMP"},
         {"ABCDEFGH.SCR", 12, OutputNumbering::UNDERSCORE, "D:", "\\OUT\\", "D:\\OUT\\ABCDEF_12.BMP"},
-        {"AB.SCR", 3, OutputNumbering::PLAIN, "", "out/", "out/AB3.BMP"},
+        {"AB.SCR", 3, OutputNumbering::PLAIN, "", "out/", "OUT/AB3.BMP"},
         {"AB", 3, OutputNumbering::UNDERSCORE, "", "", "AB_3.BMP"},
         {"SCREEN.SCR", 1, OutputNumbering::PLAIN, "", "", "SCREEN1.BMP"},
         {"OPENING.SCR", 10, OutputNumbering::PLAIN, "", "", "OPENIN10.BMP"},
         {"C:\\DATA\\X.CL", 1, OutputNumbering::NONE, "D:", "\\OUT\\", "D:\\OUT\\X.BMP"},
         {"C:\\DATA\\LONGNAME9.CL", 1, OutputNumbering::NONE, "", "", "LONGNAME9.BMP"},
         {"\\DATA\\.DAT", 2, OutputNumbering::PLAIN, "", "", "2.BMP"},
-        {"dir/lower.scr", 1, OutputNumbering::PLAIN, "", "", "lower1.BMP"},  // case is the announcement's job
+        // Upper-cased byte by byte, the destination and trail bytes too (0x61 follows a lead byte).
+        {"dir/lower.scr", 1, OutputNumbering::PLAIN, "d:", "out/\x82\x61/", "D:OUT/\x82\x41/LOWER1.BMP"},
     };
     for (const NamingCase& c : cases) {
         ConversionState st;
         st.dst_drive = c.dst_drive;
         st.dst_dir = c.dst_dir;
-        name_output(st, c.source, c.number, c.numbering);
-        EXPECT_EQ(st.bmp_path, c.bmp_path) << c.source;
-        EXPECT_EQ(output_path_for(c.dst_drive, c.dst_dir, c.source, c.number, c.numbering), c.bmp_path) << c.source;
+        const PictureTarget target = name_output(st, c.source, c.number, c.numbering);
+        EXPECT_EQ(target.path, c.bmp_path) << c.source;
+        EXPECT_EQ(target.colour_table, st.palette) << c.source;
     }
 }
 

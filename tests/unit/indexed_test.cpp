@@ -1,14 +1,12 @@
 // Mode 4 in-process: the pictures an entry's size field gives, and the linear-bitmap
-// reader's padding and failures.
+// reader's padding and failure.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "dos/path.h"
+#include "format/indexed.h"
 #include "modes/indexed.h"
 #include "tests/support/bmp_files.h"
-#include "tests/support/expected_text.h"
-#include "tests/support/in_process.h"
 
 namespace {
 
@@ -61,25 +59,26 @@ std::FILE* stream_of(const Bytes& bytes)
     return stream;
 }
 
+// The picture's bytes of a buffer read for width x height pixels.
+Bytes picture_of(const Block& pixels, int16_t width, int16_t height)
+{
+    return Bytes(pixels.get(), pixels.get() + padded_row_bytes(width) * static_cast<size_t>(height));
+}
+
 TEST(ReadLinearBitmap, PadsRowsToFourBytesWithFF)
 {
-    ScratchDir dir;
-    ConversionState st;
-    st.bmp_path = dir / "PAD.BMP";
     Bytes rows;
     for (int i = 0; i < 3 * 5 + 4; ++i) rows.push_back(static_cast<uint8_t>(i + 1));
     std::FILE* stream = stream_of(rows);
-    EXPECT_EQ(read_linear_bitmap(st, stream, 5, 3), 0);
+    AllocationFault fault;
+    const Block pixels = read_linear_bitmap(fault, stream, 5, 3);
+    ASSERT_TRUE(pixels);
     EXPECT_EQ(std::ftell(stream), 15);  // left behind the last row read
     std::fclose(stream);
-
-    const std::optional<BmpFile> bmp = read_bmp(dir / "PAD.BMP");
-    ASSERT_TRUE(bmp);
-    EXPECT_EQ(bmp->width, 8);
-    EXPECT_EQ(bmp->height, 3);
-    EXPECT_EQ(bmp->picture.pixels, (Bytes{1,  2,  3,  4,  5,  0xFF, 0xFF, 0xFF,  //
-                                          6,  7,  8,  9,  10, 0xFF, 0xFF, 0xFF,  //
-                                          11, 12, 13, 14, 15, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(padded_row_bytes(5), 8u);
+    EXPECT_EQ(picture_of(pixels, 5, 3), (Bytes{1,  2,  3,  4,  5,  0xFF, 0xFF, 0xFF,  //
+                                               6,  7,  8,  9,  10, 0xFF, 0xFF, 0xFF,  //
+                                               11, 12, 13, 14, 15, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(ReadLinearBitmap, WhatAShortStreamDoesNotDeliverIsIndexZeroEvenInReusedMemory)
@@ -96,13 +95,12 @@ TEST(ReadLinearBitmap, WhatAShortStreamDoesNotDeliverIsIndexZeroEvenInReusedMemo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height << ", " << c.stream_bytes << " bytes");
-        ScratchDir dir;
-        ConversionState st;
-        st.bmp_path = dir / "OUT.BMP";
         Bytes stream_bytes(c.stream_bytes);
         for (size_t b = 0; b < stream_bytes.size(); ++b) stream_bytes[b] = static_cast<uint8_t>(1 + b % 251);
         std::FILE* stream = stream_of(stream_bytes);
-        ASSERT_EQ(read_linear_bitmap(st, stream, c.width, c.height), 0);
+        AllocationFault fault;
+        const Block pixels = read_linear_bitmap(fault, stream, c.width, c.height);
+        ASSERT_TRUE(pixels);
         std::fclose(stream);
 
         const int padded = (c.width + 3) / 4 * 4;
@@ -114,35 +112,18 @@ TEST(ReadLinearBitmap, WhatAShortStreamDoesNotDeliverIsIndexZeroEvenInReusedMemo
             }
             expected.resize(expected.size() + static_cast<size_t>(padded - c.width), 0xFF);
         }
-        const std::optional<BmpFile> bmp = read_bmp(dir / "OUT.BMP");
-        ASSERT_TRUE(bmp);
-        EXPECT_EQ(bmp->width, padded);
-        EXPECT_EQ(bmp->picture.pixels, expected);
+        EXPECT_EQ(picture_of(pixels, c.width, c.height), expected);
     }
 }
 
-TEST(ReadLinearBitmap, FailuresReadNothingOrWriteNothing)
+TEST(ReadLinearBitmap, WithoutABufferNothingIsRead)
 {
-    ScratchDir dir;
     std::FILE* stream = stream_of(Bytes(96 * 208, 9));
-
-    // No buffer: reported, and the stream has not moved.
-    ConversionState st;
-    st.bmp_path = dir / "NOMEM.BMP";
-    fail_allocation(st, BlockUse::BITMAP_PIXELS);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(read_linear_bitmap(st, stream, 96, 208), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), alloc_error_text());
+    AllocationFault fault;
+    fault.failing = BlockUse::BITMAP_PIXELS;
+    EXPECT_FALSE(read_linear_bitmap(fault, stream, 96, 208));
     EXPECT_EQ(std::ftell(stream), 0);
-
-    // No BMP file: reported with the path, and the rows have been consumed.
-    st.bmp_path = dir / "missing/X.BMP";
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(read_linear_bitmap(st, stream, 48, 2), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), open_error_text(upper_cased(dir / "MISSING/X.BMP")));
-    EXPECT_EQ(std::ftell(stream), 96);
     std::fclose(stream);
-    EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{});
 }
 
 }  // namespace

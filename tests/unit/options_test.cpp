@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "cli/options.h"
+#include "command/options.h"
 
 namespace {
 
+// The number is read as "%d" reads it, kept to 16 bits; only 0 to 4 select a layout.
 TEST(ParseOption, ReadsTheModeAsPercentDKeptToSixteenBits)
 {
     const std::pair<const char*, int16_t> cases[] = {
@@ -28,9 +29,9 @@ TEST(ParseOption, ReadsTheModeAsPercentDKeptToSixteenBits)
     };
     for (const auto& [argument, mode] : cases) {
         ConversionState st;
-        st.mode = static_cast<Mode>(42);
+        st.mode = Mode::MODE_PACKED;
         EXPECT_EQ(parse_option(st, argument), 0);
-        EXPECT_EQ(st.mode, mode) << argument;
+        EXPECT_EQ(st.mode, mode_of_number(mode)) << argument;
     }
 }
 
@@ -38,9 +39,9 @@ TEST(ParseOption, OtherOptionsChangeNothing)
 {
     for (const char* argument : {"-", "/", "-D", "-Q3", "/X", "--M3"}) {
         ConversionState st;
-        st.mode = MODE_SCREENS;
+        st.mode = Mode::MODE_SCREENS;
         EXPECT_EQ(parse_option(st, argument), 0);
-        EXPECT_EQ(st.mode, MODE_SCREENS) << argument;
+        EXPECT_EQ(st.mode, Mode::MODE_SCREENS) << argument;
     }
 }
 

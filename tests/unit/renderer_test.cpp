@@ -1,5 +1,5 @@
 // The tile-map renderer: new patterns against repeats, entries marked before the walk,
-// the pattern counter, short streams, and the failures it reports itself.
+// the pattern counter, short streams, and the failures it gives back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,45 +49,42 @@ Picture expected_picture(int width, int height, const std::vector<int>& cell_sou
 }
 
 struct Rendered {
-    int16_t result = 0;
+    RenderOutcome result = RenderOutcome::RENDERED;
     int16_t counter = 0;
     long stream_position = 0;  // where the pattern stream stood afterwards
-    std::string out;           // what the call printed
     std::vector<MapEntry> entries;
-    std::optional<BmpFile> bmp;
-    std::string bmp_path;  // the state's bmp_path afterwards
+    std::optional<Picture> picture;  // the image built, without its spare row
 };
 
 // How a render is set up beyond its map and stream.
 struct RenderSetup {
     int16_t counter = 0;
-    std::string bmp_name = "out.bmp";
     RepeatSearch search = RepeatSearch::INDEXED;
     BlockUse failing = BlockUse::NONE;
 };
 
 // Renders `entries` (exactly N of them, so that a read past the end shows in the
-// sanitizer build) with `stream` as the pattern stream, into setup.bmp_name below dir.
+// sanitizer build) with `stream` as the pattern stream.
 Rendered render(const ScratchDir& dir, std::vector<MapEntry> entries, const Bytes& stream, int16_t width,
                 int16_t height, const RenderSetup& setup = {})
 {
     dir.put("patterns", stream);
     std::FILE* patterns = std::fopen((dir / "patterns").c_str(), "rb");
     EXPECT_NE(patterns, nullptr);
-    ConversionState st;
-    st.bmp_path = dir / setup.bmp_name;
-    fail_allocation(st, setup.failing);
+    AllocationFault fault;
+    fault.failing = setup.failing;
     Rendered r;
     r.counter = setup.counter;
-    ::testing::internal::CaptureStdout();
-    r.result = render_tile_map(st, entries.data(), patterns, width, height, static_cast<int16_t>(entries.size()),
-                               r.counter, setup.search);
-    r.out = ::testing::internal::GetCapturedStdout();
+    Block image;
+    r.result = render_tile_map(fault, entries.data(), patterns, width, height, static_cast<int16_t>(entries.size()),
+                               r.counter, image, setup.search);
     r.stream_position = std::ftell(patterns);
     std::fclose(patterns);
     r.entries = std::move(entries);
-    r.bmp_path = st.bmp_path;
-    if (r.result == 0) r.bmp = read_bmp(host_path_for(st.files.directories, r.bmp_path));
+    if (r.result == RenderOutcome::RENDERED) {
+        const size_t bytes = static_cast<size_t>(width) * 8 * static_cast<size_t>(height) * 8;
+        r.picture = Picture{width * 8, height * 8, Bytes(image.get(), image.get() + bytes)};
+    }
     return r;
 }
 
@@ -183,15 +180,14 @@ TEST(RenderTileMap, NewNumbersReadAndRepeatsCopyTheirFirstCell)
             RenderSetup setup;
             setup.search = search;
             const Rendered r = render(dir, c.entries, pattern_stream(c.stream_patterns), c.width, c.height, setup);
-            EXPECT_EQ(r.result, 0) << c.what;
-            EXPECT_EQ(r.out, "") << c.what;
+            EXPECT_EQ(r.result, RenderOutcome::RENDERED) << c.what;
             EXPECT_EQ(r.counter, c.patterns_read) << c.what;
             EXPECT_EQ(r.stream_position, 64L * c.patterns_read) << c.what;
             EXPECT_TRUE(all_placed(r.entries)) << c.what;
-            ASSERT_TRUE(r.bmp) << c.what;
-            EXPECT_EQ(r.bmp->width, c.width * 8) << c.what;
-            EXPECT_EQ(r.bmp->height, c.height * 8) << c.what;
-            EXPECT_EQ(r.bmp->picture.pixels, expected_picture(c.width, c.height, c.cell_source).pixels) << c.what;
+            ASSERT_TRUE(r.picture) << c.what;
+            EXPECT_EQ(r.picture->width, c.width * 8) << c.what;
+            EXPECT_EQ(r.picture->height, c.height * 8) << c.what;
+            EXPECT_EQ(r.picture->pixels, expected_picture(c.width, c.height, c.cell_source).pixels) << c.what;
         }
 }
 
@@ -209,14 +205,13 @@ TEST(RenderTileMap, CounterAddsThePatternsReadAndTheLargestMapKeepsItsSize)
     RenderSetup setup;
     setup.counter = 1;
     const Rendered r = render(dir, entries, pattern_stream(800), 80, 56, setup);
-    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.result, RenderOutcome::RENDERED);
     EXPECT_EQ(r.counter, 701);
     EXPECT_EQ(r.stream_position, 64L * 700);
-    ASSERT_TRUE(r.bmp);
-    EXPECT_EQ(r.bmp->width, 640);
-    EXPECT_EQ(r.bmp->height, 448);
-    EXPECT_EQ(r.bmp->file_size, 640u * 448 + 1078);
-    EXPECT_EQ(r.bmp->picture.pixels, expected_picture(80, 56, cell_source).pixels);
+    ASSERT_TRUE(r.picture);
+    EXPECT_EQ(r.picture->width, 640);
+    EXPECT_EQ(r.picture->height, 448);
+    EXPECT_EQ(r.picture->pixels, expected_picture(80, 56, cell_source).pixels);
 }
 
 TEST(RenderTileMap, ShortStreamLeavesIndexZeroAndStillCountsEveryPattern)
@@ -227,12 +222,12 @@ TEST(RenderTileMap, ShortStreamLeavesIndexZeroAndStillCountsEveryPattern)
     RenderSetup setup;
     setup.counter = 3;
     const Rendered r = render(dir, {map_entry(0), map_entry(1), map_entry(2), map_entry(0)}, stream, 4, 1, setup);
-    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.result, RenderOutcome::RENDERED);
     EXPECT_EQ(r.counter, 6);
-    ASSERT_TRUE(r.bmp);
+    ASSERT_TRUE(r.picture);
     Picture expected = expected_picture(4, 1, {0, 1, -1, 0});
     for (int b = 29; b < 64; ++b) expected.pixels[static_cast<size_t>(b / 8) * 32 + 8 + b % 8] = 0;
-    EXPECT_EQ(r.bmp->picture.pixels, expected.pixels);
+    EXPECT_EQ(r.picture->pixels, expected.pixels);
 }
 
 TEST(RenderTileMap, PatternsReadInBulkStopWhereTheWalkStops)
@@ -267,8 +262,8 @@ TEST(RenderTileMap, PatternsReadInBulkStopWhereTheWalkStops)
             for (int b = 0; b < 30; ++b)
                 expected.pixels[static_cast<size_t>(7 * 8 + b / 8) * 160 + 10 * 8 + b % 8] = cut[b];
         }
-        ASSERT_TRUE(r.bmp);
-        EXPECT_EQ(r.bmp->picture.pixels, expected.pixels);
+        ASSERT_TRUE(r.picture);
+        EXPECT_EQ(r.picture->pixels, expected.pixels);
     }
 }
 
@@ -278,51 +273,29 @@ TEST(RenderTileMap, TheSmallestTableSizeGives64By64Pixels)
     for (uint32_t i = 0; i < 64; ++i) entries.push_back(map_entry(i % 5 == 4 ? 0 : i));
     ScratchDir dir;
     const Rendered r = render(dir, entries, pattern_stream(64), 8, 8);
-    ASSERT_TRUE(r.bmp);
-    EXPECT_EQ(r.bmp->width, 64);
-    EXPECT_EQ(r.bmp->height, 64);
+    ASSERT_TRUE(r.picture);
+    EXPECT_EQ(r.picture->width, 64);
+    EXPECT_EQ(r.picture->height, 64);
     EXPECT_EQ(r.counter, 52);  // 64 cells, 12 of them repeat number 0
 }
 
-TEST(RenderTileMap, FailuresReportTheirCauseAndTakeNothingFromTheStream)
+TEST(RenderTileMap, FailuresTakeNothingFromTheStream)
 {
     const std::vector<MapEntry> entries = {map_entry(1), map_entry(2)};
     RenderSetup setup;
     setup.counter = 5;
-    {
-        ScratchDir dir;
-        setup.failing = BlockUse::RENDER_WORK;
-        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, setup);
-        EXPECT_EQ(r.result, -1);
-        EXPECT_EQ(r.out, alloc_error_text());
+    ScratchDir dir;
+    setup.failing = BlockUse::RENDER_WORK;
+    const Rendered no_memory = render(dir, entries, pattern_stream(2), 2, 1, setup);
+    EXPECT_EQ(no_memory.result, RenderOutcome::NO_MEMORY);
+    setup.failing = BlockUse::NONE;
+    const Rendered too_wide = render(dir, entries, pattern_stream(2), 4096, 1, setup);
+    EXPECT_EQ(too_wide.result, RenderOutcome::UNKNOWN_SIZE);
+    for (const Rendered& r : {no_memory, too_wide}) {
         EXPECT_EQ(r.counter, 5);
         EXPECT_EQ(r.stream_position, 0);
         EXPECT_EQ(r.entries[0].attribute, 0x00);
-        EXPECT_FALSE(file_exists(dir / "out.bmp"));
-        EXPECT_FALSE(file_exists(dir / "OUT.BMP"));
     }
-    {
-        ScratchDir dir;
-        setup.failing = BlockUse::NONE;
-        setup.bmp_name = "no/such/dir/out.bmp";
-        const Rendered r = render(dir, entries, pattern_stream(2), 2, 1, setup);
-        EXPECT_EQ(r.result, -1);
-        const std::string upper = upper_cased(dir / "no/such/dir/out.bmp");
-        EXPECT_EQ(r.bmp_path, upper);
-        EXPECT_EQ(r.out, open_error_text(upper));
-        EXPECT_EQ(r.counter, 5);
-        EXPECT_EQ(r.stream_position, 0);
-    }
-}
-
-TEST(RenderTileMap, WritesUnderTheUpperCasedPath)
-{
-    ScratchDir dir;
-    RenderSetup setup;
-    setup.bmp_name = "title.bmp";
-    const Rendered r = render(dir, {map_entry(1)}, pattern_stream(1), 1, 1, setup);
-    EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"TITLE.BMP", "patterns"}));
 }
 
 // A random map numbered in walk order as real ones are: gaps, repeats of numbers
@@ -374,18 +347,14 @@ TEST(RenderTileMap, TheIndexedWalkGivesTheSearchingWalksImageOnRandomMaps)
         if (round % 7 == 3) stream.resize(stream.size() / 3 + 17);  // short: the rest stays 0
         SCOPED_TRACE("round " + std::to_string(round));
         RenderSetup setup;
-        setup.bmp_name = "a.bmp";
         const Rendered indexed = render(dir, entries, stream, width, height, setup);
-        setup.bmp_name = "b.bmp";
         setup.search = RepeatSearch::LINEAR;
         const Rendered searched = render(dir, entries, stream, width, height, setup);
-        ASSERT_TRUE(indexed.bmp && searched.bmp);
-        EXPECT_EQ(indexed.bmp->picture.pixels, searched.bmp->picture.pixels);
+        ASSERT_TRUE(indexed.picture && searched.picture);
+        EXPECT_EQ(indexed.picture->pixels, searched.picture->pixels);
         EXPECT_EQ(indexed.counter, searched.counter);
         EXPECT_EQ(indexed.stream_position, searched.stream_position);
         EXPECT_TRUE(all_placed(indexed.entries));
-        EXPECT_EQ(indexed.out, "");
-        EXPECT_EQ(searched.out, "");
     }
 }
 
@@ -396,17 +365,14 @@ TEST(RenderTileMap, WithoutMemoryForTheIndexTheWalkSearches)
     ScratchDir dir;
     const Bytes stream = pattern_stream(40 * 28);
     RenderSetup setup;
-    setup.bmp_name = "a.bmp";
     setup.search = RepeatSearch::LINEAR;
     const Rendered searched = render(dir, entries, stream, 40, 28, setup);
-    setup.bmp_name = "b.bmp";
     setup.search = RepeatSearch::INDEXED;
     setup.failing = BlockUse::REPEAT_INDEX;
     const Rendered fallen_back = render(dir, entries, stream, 40, 28, setup);
-    ASSERT_TRUE(searched.bmp && fallen_back.bmp);
-    EXPECT_EQ(fallen_back.bmp->picture.pixels, searched.bmp->picture.pixels);
+    ASSERT_TRUE(searched.picture && fallen_back.picture);
+    EXPECT_EQ(fallen_back.picture->pixels, searched.picture->pixels);
     EXPECT_EQ(fallen_back.counter, searched.counter);
-    EXPECT_EQ(fallen_back.out, "");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // compared like any other, and outputs written whatever the result.
 #include <gtest/gtest.h>
 
-#include "tilemap/size_tables.h"
+#include "format/size_tables.h"
 
 namespace {
 

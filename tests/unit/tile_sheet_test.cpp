@@ -62,18 +62,14 @@ TEST(TileSheet, PlacesPatternsInCellRowsAndClearsWhatAShortStreamDoesNotDeliver)
         dir.put("SHEET", stream);
         std::FILE* sheet = std::fopen((dir / "SHEET").c_str(), "rb");
         ASSERT_NE(sheet, nullptr);
-        ConversionState st;
-        st.bmp_path = dir / "OUT.BMP";
-
-        ASSERT_EQ(read_tile_sheet(st, sheet, c.columns, c.rows), 0);
+        AllocationFault fault;
+        const Block pixels = read_tile_sheet(fault, sheet, c.columns, c.rows);
+        ASSERT_TRUE(pixels);
         const size_t sheet_bytes = static_cast<size_t>(c.columns * c.rows) * 64;
         EXPECT_EQ(std::ftell(sheet), static_cast<long>(std::min(c.stream_bytes, sheet_bytes)));
         std::fclose(sheet);
 
-        const std::optional<BmpFile> bmp = read_bmp(dir / "OUT.BMP");
-        ASSERT_TRUE(bmp);
-        EXPECT_EQ(bmp->width, c.columns * 8);
-        EXPECT_EQ(bmp->height, c.rows * 8);
-        EXPECT_EQ(bmp->picture.pixels, expected_sheet(c.columns, c.rows, c.stream_bytes).pixels);
+        EXPECT_EQ(Bytes(pixels.get(), pixels.get() + sheet_bytes),
+                  expected_sheet(c.columns, c.rows, c.stream_bytes).pixels);
     }
 }

@@ -14,9 +14,3 @@ enum class OutputNumbering {
 // bytes of `fname` (byte-wise, a double-byte character may be cut), so that the name
 // with up to two digits still fits DOS's eight.
 std::string numbered_base_name(const std::string& fname, int image_number, OutputNumbering numbering);
-
-// The whole rule but the upper-casing: the base name of name_source (its drive and
-// directory dropped) numbered as above, joined behind dst_drive and dst_dir with the
-// extension ".BMP".
-std::string output_path_for(const std::string& dst_drive, const std::string& dst_dir, const std::string& name_source,
-                            int image_number, OutputNumbering numbering);

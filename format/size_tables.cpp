@@ -1,4 +1,4 @@
-#include "tilemap/size_tables.h"
+#include "format/size_tables.h"
 
 // Both searches compare a row's key before they test for the closing row, so a key of
 // 0 matches the closing row itself (0 x 0 cells, result 0). The first match in table

@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "command/options.h"
 
 #include <cstdint>
 
@@ -38,6 +38,6 @@ int parse_option(ConversionState& st, const char* argument)
     if (argument[0] == '\0') return 0;
     if (upper_ascii(static_cast<unsigned char>(argument[1])) != 'M') return 0;
     int16_t mode = 0;
-    st.mode = read_decimal_low16(argument + 2, mode) ? static_cast<Mode>(mode) : MODE_NONE;
+    st.mode = read_decimal_low16(argument + 2, mode) ? mode_of_number(mode) : Mode::MODE_NONE;
     return 0;
 }

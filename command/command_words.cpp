@@ -1,10 +1,10 @@
-#include "cli/command_words.h"
+#include "command/command_words.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
+#include "command/options.h"
 #include "dos/path.h"
 #include "platform/dir_listing.h"
 #include "platform/host_path.h"
@@ -44,7 +44,7 @@ bool read_command_line(ConversionState& st, const std::vector<std::string>& word
     st.src_dir.clear();
     st.dst_drive.clear();
     st.dst_dir.clear();
-    st.mode = MODE_NONE;
+    st.mode = Mode::MODE_NONE;
     print_shell_hints(st, words);
     bool have_file_word = false;
     for (size_t i = 1; i < words.size(); ++i) {

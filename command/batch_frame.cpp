@@ -1,0 +1,78 @@
+#include "command/batch_frame.h"
+
+#include "command/command_words.h"
+#include "dos/path.h"
+#include "platform/dir_search.h"
+#include "run/abort_poll.h"
+#include "run/messages.h"
+
+namespace {
+
+// DOS wildcards stand in the name part only; neither '*' nor '?' can be the trail
+// byte of a double-byte character.
+bool has_wildcards(const std::string& name)
+{
+    std::string fname, ext;
+    split_path(name, nullptr, nullptr, &fname, &ext);
+    return (fname + ext).find_first_of("*?") != std::string::npos;
+}
+
+Batch ended(int status)
+{
+    Batch batch;
+    batch.ended_with = status;
+    return batch;
+}
+
+}  // namespace
+
+Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words)
+{
+    std::string pattern;
+    if (!read_command_line(st, words, pattern)) {
+        if (program == Program::PACKER)
+            print_pack_usage(st.console);
+        else
+            print_usage(st.console);
+        return ended(255);
+    }
+    // A mode outside the table converts nothing: it is no mode.
+    if (!is_conversion_mode(st.mode)) {
+        print_line(st.console, MSG_NO_MODE);
+        return ended(255);
+    }
+
+    Batch batch;
+    if (program == Program::PACKER && !has_wildcards(pattern)) {
+        batch.names.push_back(pattern);
+        batch.as_given = true;
+        return batch;
+    }
+    batch.names = find_matching_files(st.files, pattern);
+    if (batch.names.empty()) {
+        upper_case_in_place(pattern);
+        print_message(st.console, MSG_NOT_FOUND, {pattern});
+        return ended(1);
+    }
+    return batch;
+}
+
+bool next_input(ConversionState& st, Batch& batch, std::string& path)
+{
+    if (batch.ended_with >= 0) return false;
+    if (batch.taken > 0 && (st.aborts_read >= 2 || abort_requested(st) != 0)) {
+        print_abort(st.console);
+        batch.ended_with = 1;
+        return false;
+    }
+    if (batch.taken == batch.names.size()) return false;
+    const std::string& name = batch.names[batch.taken++];
+    path = batch.as_given ? name : path_of_match(st, name);
+    return true;
+}
+
+int batch_status(const ConversionState& st, const Batch& batch)
+{
+    if (batch.ended_with >= 0) return batch.ended_with;
+    return st.errors_reported > 0 || st.aborts_read > 0 ? 1 : 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "run/conversion_state.h"
+
+// The shape of a batch, the same for both programs: the command line read into the
+// state (options anywhere, the first file word the input pattern or game file, the
+// last other word the destination, after the hints of a shell's traps), the two checks
+// that end the run early, the inputs that the pattern names, the poll for Ctrl+C after
+// each input, and the exit status.
+//
+//     Batch batch = start_batch(st, Program::..., words);
+//     std::string path;
+//     while (next_input(st, batch, path)) { ... one input ... }
+//     return batch_status(st, batch);
+
+enum class Program {
+    CONVERTER,  // vormex2: every match of the pattern is an input
+    PACKER,     // vormex2-pack: a name without wildcards is the input as given, which
+                // need not exist; with them, every existing file that matches
+};
+
+struct Batch {
+    std::vector<std::string> names;  // the matches' names, or the one name as given
+    bool as_given = false;           // names[0] is the input's path itself, not a match
+    size_t taken = 0;                // inputs handed out so far
+    int ended_with = -1;             // the exit status of a run that ended before its inputs were used up
+};
+
+// Reads the command line's words (the program's name first) into the state and finds
+// the inputs. A command line without a file word prints the program's usage text and
+// ends the run with 255; no mode of 0 to 4, the mode message and 255; a pattern that
+// matches nothing, its message and 1.
+Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words);
+
+// The path of the next input: a match's name in the pattern's drive and directory (its
+// base name and extension left in st.fname and st.ext). Before it, the poll that follows the input before: a first
+// abort ends only the input being converted; a second one, read by a driver or by this
+// poll, ends the run (the abort message, status 1). False when the run ends.
+bool next_input(ConversionState& st, Batch& batch, std::string& path);
+
+// The run's exit status once next_input gave false: the early end's, else 1 when an
+// error message was printed or an abort read, else 0.
+int batch_status(const ConversionState& st, const Batch& batch);
