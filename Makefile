@@ -10,6 +10,7 @@
 #   make test-windows  the unit tests cross-built and the end-to-end tests on the .exe,
 #                      both under Wine (in the Wine prefix WINEPREFIX, default build/wine)
 #   make dist-windows  build/vormex2-windows.zip: the .exe, the README, the manual as text
+#   make check         the sources: no include with "..", the house layout (clang-format)
 #   make install, make clean
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -26,7 +27,7 @@ WINEPREFIX ?= $(CURDIR)/build/wine
 # file names are UTF-8.
 WINE_ENVIRONMENT := WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= LC_ALL=C.UTF-8
 
-.PHONY: all demo test bench fuzz install clean windows test-windows dist-windows FORCE
+.PHONY: all demo test check bench fuzz install clean windows test-windows dist-windows FORCE
 
 all: $(RELEASE)/vormex2
 
@@ -46,6 +47,10 @@ test:
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DVORMEX2_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+
+check:
+	@scripts/deps.sh --check --install
+	@scripts/check-sources.sh
 
 windows:
 	@scripts/deps.sh --windows --install

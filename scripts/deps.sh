@@ -1,6 +1,6 @@
 #!/bin/sh
 # The one probe of what the build needs from the machine, for the Makefile and CI.
-#   scripts/deps.sh [--tests] [--fuzz] [--windows] [--dist] [--install]
+#   scripts/deps.sh [--tests] [--fuzz] [--windows] [--dist] [--check] [--install]
 # Without options: what building the tool needs (cmake, a C++ compiler, make).
 #   --tests    also what the tests need (GoogleTest, stb_image, and two other writers of
 #              BMP files for the pack tool's tests: Pillow and ImageMagick)
@@ -8,17 +8,19 @@
 #   --windows  also what the Windows build needs (MinGW-w64); with --tests, Wine to run
 #              its tests (the GoogleTest sources come with libgtest-dev)
 #   --dist     also what packing the Windows zip needs (zip, groff for the manual)
+#   --check    also what the checks of the sources need (clang-format, git)
 #   --install  install what is missing: as root through apt-get (after apt-get update);
 #              otherwise print the one command to run and stop
 # Exit status 0 when nothing is missing (or it was installed), 1 otherwise.
 set -u
-tests=0 fuzz=0 windows=0 dist=0 install=0
+tests=0 fuzz=0 windows=0 dist=0 check=0 install=0
 for option in "$@"; do
     case $option in
     --tests) tests=1 ;;
     --fuzz) fuzz=1 ;;
     --windows) windows=1 ;;
     --dist) dist=1 ;;
+    --check) check=1 ;;
     --install) install=1 ;;
     *) echo "deps.sh: unknown option $option" >&2; exit 2 ;;
     esac
@@ -63,6 +65,10 @@ fi
 if [ "$dist" = 1 ]; then
     command -v zip >/dev/null 2>&1 || need zip
     command -v groff >/dev/null 2>&1 || need groff-base
+fi
+if [ "$check" = 1 ]; then
+    command -v clang-format >/dev/null 2>&1 || need clang-format
+    command -v git >/dev/null 2>&1 || need git
 fi
 [ -z "$missing" ] && exit 0
 missing=$(printf '%s\n' $missing | awk '!seen[$0]++' | tr '\n' ' ')
