@@ -29,7 +29,7 @@ Batch ended(int status)
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words)
 {
     std::string pattern;
-    if (!read_command_line(st, words, pattern)) {
+    if (!read_command_line(st, program, words, pattern)) {
         if (program == Program::PACKER)
             print_pack_usage(st.console);
         else

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command/options.h"
 #include "run/conversion_state.h"
 
 // The shape of a batch, the same for both programs: the command line read into the
@@ -16,12 +17,6 @@
 //     while (next_input(st, batch, path)) { ... one input ... }
 //     return batch_status(st, batch);
 
-enum class Program {
-    CONVERTER,  // vormex2: every match of the pattern is an input
-    PACKER,     // vormex2-pack: a name without wildcards is the input as given, which
-                // need not exist; with them, every existing file that matches
-};
-
 struct Batch {
     std::vector<std::string> names;  // the matches' names, or the one name as given
     bool as_given = false;           // names[0] is the input's path itself, not a match
@@ -30,7 +25,9 @@ struct Batch {
 };
 
 // Reads the command line's words (the program's name first) into the state and finds
-// the inputs. A command line without a file word prints the program's usage text and
+// the inputs: for vormex2 every match of the pattern; for vormex2-pack a name without
+// wildcards is the input as given, which need not exist, and with them every existing
+// file that matches. A command line without a file word prints the program's usage text and
 // ends the run with 255; no mode of 0 to 4, the mode message and 255; a pattern that
 // matches nothing, its message and 1.
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words);

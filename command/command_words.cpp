@@ -38,7 +38,8 @@ void print_shell_hints(ConversionState& st, const std::vector<std::string>& word
 
 }  // namespace
 
-bool read_command_line(ConversionState& st, const std::vector<std::string>& words, std::string& first_file_word)
+bool read_command_line(ConversionState& st, Program program, const std::vector<std::string>& words,
+                       std::string& first_file_word)
 {
     st.src_drive.clear();
     st.src_dir.clear();
@@ -49,7 +50,9 @@ bool read_command_line(ConversionState& st, const std::vector<std::string>& word
     bool have_file_word = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (is_option_word(word)) {
+        if (is_long_option_word(word)) {
+            parse_long_option(st, program, word);
+        } else if (is_option_word(word)) {
             parse_option(st, word.c_str());
         } else if (!have_file_word) {
             split_path(word, &st.src_drive, &st.src_dir, nullptr, nullptr);

@@ -41,3 +41,30 @@ int parse_option(ConversionState& st, const char* argument)
     st.mode = read_decimal_low16(argument + 2, mode) ? mode_of_number(mode) : Mode::MODE_NONE;
     return 0;
 }
+
+bool parse_long_option(ConversionState& st, Program program, const std::string& word)
+{
+    const size_t equals = word.find('=');
+    const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const bool has_value = equals != std::string::npos;
+    const std::string value = has_value ? word.substr(equals + 1) : std::string();
+    if (name == "help" && !has_value) return st.options.help = true;
+    if (name == "version" && !has_value) return st.options.version = true;
+    switch (program) {
+        case Program::CONVERTER:
+            if (name == "png" && !has_value) {
+                st.picture_format = PictureFormat::PNG;
+                return true;
+            }
+            return false;
+        case Program::PACKER:
+            if (name == "out" && has_value && !value.empty()) {
+                st.options.out_dir = value;
+                return true;
+            }
+            if (name == "backup" && !has_value) return st.options.backup = true;
+            if (name == "keep-palette" && !has_value) return st.options.keep_palette = true;
+            return false;
+    }
+    return false;
+}

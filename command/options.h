@@ -1,7 +1,32 @@
 #pragma once
+#include <string>
+
 #include "run/conversion_state.h"
+
+// The two programs that read a command line the same way.
+enum class Program {
+    CONVERTER,  // vormex2
+    PACKER,     // vormex2-pack
+};
+
+// A word whose first byte is '-' or '/' is an option, as on DOS.
+inline bool is_option_word(const std::string& word)
+{
+    return !word.empty() && (word[0] == '-' || word[0] == '/');
+}
+
+// A word that begins with "--" is a long option.
+inline bool is_long_option_word(const std::string& word)
+{
+    return word.size() >= 2 && word[0] == '-' && word[1] == '-';
+}
 
 // Reads one option word (its first byte is '-' or '/'). "-Mn", the letter in either
 // case, sets st.mode to n as a "%d" conversion reads it, kept to 16 bits; -M without a
 // readable number sets MODE_NONE. Other options have no effect. Always returns 0.
 int parse_option(ConversionState& st, const char* argument);
+
+// Reads one long option word into st.options (and st.picture_format): those of the
+// program, "--name" or "--name=value" as each takes it. Any other long option has no
+// effect, as other options have none. True when the word was one of the program's.
+bool parse_long_option(ConversionState& st, Program program, const std::string& word);

@@ -17,6 +17,16 @@
 //
 // Texts are held whole, however long: a path cut to a fixed buffer would name another
 // file.
+// What the long options of the command line asked for (words that begin with "--";
+// each program takes its own and passes over the others, as over every other option).
+struct LongOptions {
+    bool help = false;          // --help, or a command line of one word -h, -? or /?
+    bool version = false;       // --version
+    std::string out_dir;        // vormex2-pack --out=DIR: the game files are written there
+    bool backup = false;        // vormex2-pack --backup: a replaced game file is kept as NAME~
+    bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
+};
+
 struct ConversionState {
     Mode mode = Mode::MODE_SET;
     std::string src_drive;                              // drive of the input pattern ("C:") or empty
@@ -30,7 +40,8 @@ struct ConversionState {
     std::string cg_path;                                // pattern member of a set
     std::string base_path;                              // a multi-image set without its member suffix
     uint8_t palette[1024] = {};                         // raw palette in the first 512 bytes, then the colour table
-    PictureFormat picture_format = PictureFormat::BMP;  // the format the pictures are written in
+    PictureFormat picture_format = PictureFormat::BMP;  // the format the pictures are written in (vormex2 --png)
+    LongOptions options;
 
     // What the host keeps for the run: the directories it has looked at and the
     // streams' buffers. Declared before the stream slots, which use the buffers and

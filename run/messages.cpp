@@ -1,160 +1,177 @@
 #include "run/messages.h"
 
-// Each text twice: its code page 932 bytes, which are the text, and the same characters
-// in UTF-8 for a terminal that shows UTF-8 (a test holds every pair to iconv's
-// conversion).
+// Each text three times: its code page 932 bytes, which are the text; the same
+// characters in UTF-8 for a terminal that shows UTF-8 (a test holds every pair to
+// iconv's conversion); and its English text, with the same arguments, for a user who
+// reads English.
 
 const Message MSG_USAGE_TITLE{
     "\n\201gVantrell\201h\211\346\221\234\203f\201[\203^BMP\225\317\212\267Tool Ver.0.03\n\t\t\t\t",
-    "\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\t"};
+    "\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\t",
+    "\n\"Vantrell\" image data to BMP converter Ver.0.03\n\t\t\t\t"};
 
 const Message MSG_USAGE_NOTICE{
     "\203Q\201[\203\200\202\314\211\346\221\234\203f\201[\203^\202\3608\203r\203b\203gBMP\203t\203@\203C\203\213\202\311\225\317\212\267\202\265\202\334\202\267",
-    "ゲームの画像データを8ビットBMPファイルに変換します"};
+    "ゲームの画像データを8ビットBMPファイルに変換します", "Converts the game's image data into 8-bit BMP files"};
 
 const Message MSG_USAGE_BODY{
     "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t\201yOptions\201z\n\t  -Mn    : \203t\203@\203C\203\213\225\317\212\267\203\202\201[\203h\202\314\216w\222\350\244n=0\201`X\201idefault\226\263\202\265\201j\n\n\t\t\201\246\203\217\203C\203\213\203h\203J\201[\203h\211\302\n\n",
-    "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n"};
+    "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n",
+    "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t[Options]\n\t  -Mn    : conversion mode, n=0 to 4 (no default)\n\n\t\t* wildcards allowed\n\n"};
 
 const Message MSG_NO_MODE{
     "\225\317\212\267\203\202\201[\203h\202\360\216w\222\350\202\265\202\304\202\255\202\276\202\263\202\242",
-    "変換モードを指定してください"};
+    "変換モードを指定してください", "Give a conversion mode (-M0 to -M4)"};
 
 const Message MSG_NOT_FOUND{
     "\"%s\" : \203t\203@\203C\203\213\202\252\202\335\202\302\202\251\202\350\202\334\202\271\202\361\201B\n",
-    "\"%s\" : ファイルがみつかりません。\n"};
+    "\"%s\" : ファイルがみつかりません。\n", "\"%s\" : file not found.\n"};
 
-const Message MSG_ABORT{"\n\222\206\222f\202\265\202\334\202\267\201B", "\n中断します。"};
+const Message MSG_ABORT{"\n\222\206\222f\202\265\202\334\202\267\201B", "\n中断します。", "\nStopped."};
 
-const Message MSG_OPEN_SET{"open %s\nopen %s\nopen %s\n", "open %s\nopen %s\nopen %s\n"};
+const Message MSG_OPEN_SET{"open %s\nopen %s\nopen %s\n", "open %s\nopen %s\nopen %s\n", "open %s\nopen %s\nopen %s\n"};
 
-const Message MSG_OPEN_FILE{"open %s\n", "open %s\n"};
+const Message MSG_OPEN_FILE{"open %s\n", "open %s\n", "open %s\n"};
 
-const Message MSG_OUTPUT_PATH{"-->%s", "-->%s"};
+const Message MSG_OUTPUT_PATH{"-->%s", "-->%s", "-->%s"};
 
-const Message MSG_IMAGE_DONE{"\n", "\n"};
+const Message MSG_IMAGE_DONE{"\n", "\n", "\n"};
 
 const Message MSG_WRITE_ERROR{
     "\203\211\203C\203g\203G\203\211\201[\202\252\224\255\220\266\202\265\202\334\202\265\202\275\201B\n",
-    "ライトエラーが発生しました。\n"};
+    "ライトエラーが発生しました。\n", "A write error occurred.\n"};
 
 const Message MSG_NOT_OVERWRITTEN{
     "\"%s\" : \202\261\202\314\216\300\215s\202\305\217\221\202\253\217o\202\265\215\317\202\335\202\314\202\275\202\337\217\343\217\221\202\253\202\265\202\334\202\271\202\361\n",
-    "\"%s\" : この実行で書き出し済みのため上書きしません\n"};
+    "\"%s\" : この実行で書き出し済みのため上書きしません\n",
+    "\"%s\" : not overwritten: this run already wrote it for another file\n"};
 
 const Message MSG_UNSUPPORTED_FILE{"\"%s\" : \226\242\221\316\211\236\203f\201[\203^\202\305\202\267\n",
-                                   "\"%s\" : 未対応データです\n"};
+                                   "\"%s\" : 未対応データです\n", "\"%s\" : data this mode does not take\n"};
 
 const Message MSG_HINT_DESTINATION{
     "\"%s\" : \217o\227\315\220\346\202\305\202\315\202\240\202\350\202\334\202\271\202\361\201i\203\217\203C\203\213\203h\203J\201[\203h\202\315\210\370\227p\225\204\202\305\210\315\202\361\202\305\202\255\202\276\202\263\202\242\201j",
-    "\"%s\" : 出力先ではありません（ワイルドカードは引用符で囲んでください）"};
+    "\"%s\" : 出力先ではありません（ワイルドカードは引用符で囲んでください）",
+    "\"%s\" : is not a destination (put wildcards in quotes)"};
 
 const Message MSG_HINT_OPTION{
     "\"%s\" : \203I\203v\203V\203\207\203\223\202\306\202\265\202\304\210\265\202\242\202\334\202\265\202\275\201B\220\342\221\316\203p\203X\202\315\203h\203\211\203C\203u\226\274\202\360\225t\202\257\202\304\202\255\202\276\202\263\202\242\201i\227\341 C:/...\201j",
-    "\"%s\" : オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）"};
+    "\"%s\" : オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）",
+    "\"%s\" : taken as an option. Give an absolute path a drive letter (e.g. C:/...)"};
 
 // vormex2-pack
 
 const Message MSG_PACK_USAGE_TITLE{
     "\n\201gVantrell\201hBMP\211\346\221\234\203f\201[\203^\213t\225\317\212\267Tool Ver.0.03\n\t\t\t\t",
-    "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"};
+    "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t",
+    "\n\"Vantrell\" BMP to image data converter Ver.0.03\n\t\t\t\t"};
 
 const Message MSG_PACK_USAGE_NOTICE{
     "\225\322\217W\202\265\202\275BMP\203t\203@\203C\203\213\202\360\203Q\201[\203\200\202\314\211\346\221\234\203f\201[\203^\202\311\226\337\202\265\202\334\202\267",
-    "編集したBMPファイルをゲームの画像データに戻します"};
+    "編集したBMPファイルをゲームの画像データに戻します", "Puts edited BMP files back into the game's image data"};
 
 const Message MSG_PACK_USAGE_BODY{
     "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t\201yOptions\201z\n\t  -Mn    : \203t\203@\203C\203\213\225\317\212\267\203\202\201[\203h\202\314\216w\222\350\244n=0\201`4\201idefault\226\263\202\265\201j\n\n\t\t\201\246\203\217\203C\203\213\203h\203J\201[\203h\211\302\201i\210\352\222v\202\267\202\351\212\371\221\266\202\314\203t\203@\203C\203\213\202\360\217\221\202\253\222\274\202\265\202\334\202\267\201j\n\t\t\201\246drive&dir \202\315BMP\203t\203@\203C\203\213\202\314\202\240\202\351\217\352\217\212\n\n",
-    "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n\t\t※drive&dir はBMPファイルのある場所\n\n"};
+    "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n\t\t※drive&dir はBMPファイルのある場所\n\n",
+    "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t[Options]\n\t  -Mn    : conversion mode, n=0 to 4 (no default)\n\n\t\t* wildcards allowed (every existing file that matches is rewritten)\n\t\t* drive&dir is where the BMP files are\n\n"};
 
 const Message MSG_PICTURE_NOT_FOUND{
     "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\252\202\335\202\302\202\251\202\350\202\334\202\271\202\361\201B\n",
-    "\"%s\" : 画像ファイルがみつかりません。\n"};
+    "\"%s\" : 画像ファイルがみつかりません。\n", "\"%s\" : picture file not found.\n"};
 
 const Message MSG_COLOURS_ROUNDED{
     "\"%s\" : 32\222i\212K\202\305\225\\\202\271\202\310\202\242\220F\202\360\213\337\202\242\220F\202\311\212\333\202\337\202\334\202\265\202\275",
-    "\"%s\" : 32段階で表せない色を近い色に丸めました"};
+    "\"%s\" : 32段階で表せない色を近い色に丸めました",
+    "\"%s\" : colours that 32 levels cannot show were rounded to the nearest"};
 
 const Message MSG_BMP_NOT_BMP{
     "\"%s\" : BMP\203t\203@\203C\203\213\202\305\202\315\202\240\202\350\202\334\202\271\202\361\n",
-    "\"%s\" : BMPファイルではありません\n"};
+    "\"%s\" : BMPファイルではありません\n", "\"%s\" : not a BMP file\n"};
 
 const Message MSG_BMP_TRUNCATED{
     "\"%s\" : \203t\203@\203C\203\213\202\252\223r\222\206\202\305\220\330\202\352\202\304\202\242\202\334\202\267\n",
-    "\"%s\" : ファイルが途中で切れています\n"};
+    "\"%s\" : ファイルが途中で切れています\n", "\"%s\" : the file is cut short\n"};
 
 const Message MSG_BMP_BAD_HEADER{
     "\"%s\" : BMP\202\314\203w\203b\203_\202\252\220\263\202\265\202\255\202\240\202\350\202\334\202\271\202\361\n",
-    "\"%s\" : BMPのヘッダが正しくありません\n"};
+    "\"%s\" : BMPのヘッダが正しくありません\n", "\"%s\" : the BMP header is not valid\n"};
 
 const Message MSG_BMP_NOT_8_BIT{
     "\"%s\" : 8\203r\203b\203g\202\314BMP\202\305\202\315\202\240\202\350\202\334\202\271\202\361\201i%s\203r\203b\203g\201j\n",
-    "\"%s\" : 8ビットのBMPではありません（%sビット）\n"};
+    "\"%s\" : 8ビットのBMPではありません（%sビット）\n", "\"%s\" : not an 8-bit BMP (%s bits)\n"};
 
 const Message MSG_BMP_COMPRESSED{
     "\"%s\" : \210\263\217k\202\263\202\352\202\275BMP\202\311\202\315\221\316\211\236\202\265\202\304\202\242\202\334\202\271\202\361\n",
-    "\"%s\" : 圧縮されたBMPには対応していません\n"};
+    "\"%s\" : 圧縮されたBMPには対応していません\n", "\"%s\" : compressed BMP files are not supported\n"};
 
 const Message MSG_BMP_TOO_MANY_COLOURS{
     "\"%s\" : \203J\203\211\201[\203e\201[\203u\203\213\202\252256\220F\202\360\222\264\202\246\202\304\202\242\202\334\202\267\n",
-    "\"%s\" : カラーテーブルが256色を超えています\n"};
+    "\"%s\" : カラーテーブルが256色を超えています\n", "\"%s\" : the colour table has more than 256 colours\n"};
 
 const Message MSG_BMP_FILE_TOO_LARGE{
     "\"%s\" : \202\307\202\314\203\202\201[\203h\202\314\211\346\221\234\202\346\202\350\202\340\221\345\202\253\202\242\203t\203@\203C\203\213\202\305\202\267\n",
-    "\"%s\" : どのモードの画像よりも大きいファイルです\n"};
+    "\"%s\" : どのモードの画像よりも大きいファイルです\n", "\"%s\" : the file is larger than any mode\'s picture\n"};
 
 const Message MSG_PICTURE_SIZE{
     "\"%s\" : \202\261\202\314\203\202\201[\203h\202\305\202\315\210\265\202\246\202\310\202\242\211\346\221\234\203T\203C\203Y\202\305\202\267\201i%s\201~%s\201j\n",
-    "\"%s\" : このモードでは扱えない画像サイズです（%s×%s）\n"};
+    "\"%s\" : このモードでは扱えない画像サイズです（%s×%s）\n",
+    "\"%s\" : a picture size this mode cannot hold (%sx%s)\n"};
 
 const Message MSG_PICTURE_SIZE_DIFFERS{
     "\"%s\" : 1\226\207\226\332\202\306\211\346\221\234\203T\203C\203Y\202\252\210\341\202\242\202\334\202\267\201i%s\201~%s\201j\n",
-    "\"%s\" : 1枚目と画像サイズが違います（%s×%s）\n"};
+    "\"%s\" : 1枚目と画像サイズが違います（%s×%s）\n", "\"%s\" : not the size of the first picture (%sx%s)\n"};
 
 const Message MSG_TOO_MANY_PICTURES{
     "\"%s\" : 1\203t\203@\203C\203\213\202\311\223\374\202\351\211\346\221\234\202\315%s\226\207\202\334\202\305\202\305\202\267\n",
-    "\"%s\" : 1ファイルに入る画像は%s枚までです\n"};
+    "\"%s\" : 1ファイルに入る画像は%s枚までです\n", "\"%s\" : a file holds at most %s pictures\n"};
 
 const Message MSG_TOO_MANY_ENTRIES{
     "\"%s\" : 1\203t\203@\203C\203\213\202\311\223\374\202\351\215\200\226\332\202\315%s\214\302\202\334\202\305\202\305\202\267\n",
-    "\"%s\" : 1ファイルに入る項目は%s個までです\n"};
+    "\"%s\" : 1ファイルに入る項目は%s個までです\n", "\"%s\" : a file holds at most %s entries\n"};
 
 const Message MSG_PACKED_ENDS{
     "\"%s\" : \220F0\202\306\220F2\202\252\202\307\202\277\202\347\202\340\215\225\202\314\202\275\202\337\201A\202\261\202\261\202\305\203f\201[\203^\202\314\217I\202\355\202\350\202\306\223\307\202\334\202\352\202\334\202\267\n",
-    "\"%s\" : 色0と色2がどちらも黒のため、ここでデータの終わりと読まれます\n"};
+    "\"%s\" : 色0と色2がどちらも黒のため、ここでデータの終わりと読まれます\n",
+    "\"%s\" : colours 0 and 2 are both black, which reads as the end of the data here\n"};
 
 const Message MSG_PACKED_READS_AS_ONE{
     "\"%s\" : \220F0\202\252\215\225\202\314\202\275\202\337\201A\211\346\221\2341\226\207\202\314\203t\203@\203C\203\213\202\306\223\307\202\334\202\352\202\334\202\267\n",
-    "\"%s\" : 色0が黒のため、画像1枚のファイルと読まれます\n"};
+    "\"%s\" : 色0が黒のため、画像1枚のファイルと読まれます\n",
+    "\"%s\" : colour 0 is black, which reads as a file of one picture\n"};
 
 const Message MSG_NARROW_ALONE{
     "\"%s\" : \225\23548\202\314\211\346\221\234\202\31596\201~208\202\314\211\346\221\234\202\314\216\237\202\311\202\265\202\251\222u\202\257\202\334\202\271\202\361\n",
-    "\"%s\" : 幅48の画像は96×208の画像の次にしか置けません\n"};
+    "\"%s\" : 幅48の画像は96×208の画像の次にしか置けません\n",
+    "\"%s\" : a picture 48 wide can only follow a 96x208 picture\n"};
 
 const Message MSG_PAIR_PALETTE{
     "\"%s\" : \221O\202\31496\201~208\202\314\211\346\221\234\202\306\220F\202\252\210\341\202\242\202\334\202\267\201i\223\257\202\266\215\200\226\332\202\3142\226\207\202\315\223\257\202\266\203p\203\214\203b\203g\202\305\202\267\201j\n",
-    "\"%s\" : 前の96×208の画像と色が違います（同じ項目の2枚は同じパレットです）\n"};
+    "\"%s\" : 前の96×208の画像と色が違います（同じ項目の2枚は同じパレットです）\n",
+    "\"%s\" : colours differ from the 96x208 picture before it (the two pictures of an entry share one palette)\n"};
 
 const Message MSG_PICTURE_USED{
     "\"%s\" : \202\261\202\314\216\300\215s\202\305\225\312\202\314\203t\203@\203C\203\213\202\311\217\221\202\253\215\236\202\361\202\276\211\346\221\234\202\314\202\275\202\337\216g\202\242\202\334\202\271\202\361\n",
-    "\"%s\" : この実行で別のファイルに書き込んだ画像のため使いません\n"};
+    "\"%s\" : この実行で別のファイルに書き込んだ画像のため使いません\n",
+    "\"%s\" : not used: this run wrote it into another file\n"};
 
 const Message MSG_NOT_PACKED{
     "\"%s\" : \217\221\202\253\215\236\202\335\202\360\222\206\216~\202\265\202\334\202\265\202\275\201i\212\371\221\266\202\314\203t\203@\203C\203\213\202\315\202\273\202\314\202\334\202\334\202\305\202\267\201j\n",
-    "\"%s\" : 書き込みを中止しました（既存のファイルはそのままです）\n"};
+    "\"%s\" : 書き込みを中止しました（既存のファイルはそのままです）\n",
+    "\"%s\" : nothing written (the existing files are unchanged)\n"};
 
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
-                           "\"%s\" : ファイルオープンエラー\n"};
+                           "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
 const Message ERRTEXT_ALLOC{"\203A\203\215\203P\201[\203V\203\207\203\223\203G\203\211\201[\n",
-                            "アロケーションエラー\n"};
+                            "アロケーションエラー\n", "Memory allocation error\n"};
 
 const Message ERRTEXT_XYSIZE{"\202w\202x\203T\203C\203Y\217\356\225\361\202\252\225s\226\276\202\305\202\267\n",
-                             "ＸＹサイズ情報が不明です\n"};
+                             "ＸＹサイズ情報が不明です\n", "Unknown XY size\n"};
 
-const Message ERRTEXT_UNSUPPORTED{"\226\242\221\316\211\236\203f\201[\203^\202\305\202\267\n", "未対応データです\n"};
+const Message ERRTEXT_UNSUPPORTED{"\226\242\221\316\211\236\203f\201[\203^\202\305\202\267\n", "未対応データです\n",
+                                  "Data this mode does not take\n"};
 
-const Message ERRTEXT_NONE{"", ""};
+const Message ERRTEXT_NONE{"", "", ""};
 
 const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_USAGE_TITLE,

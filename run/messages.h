@@ -6,14 +6,16 @@
 #include "platform/console.h"
 
 // The console's own texts, stored as code page 932 bytes exactly as the tool prints
-// them, and beside them the same text in UTF-8, which a terminal that shows UTF-8 gets
-// instead (see ConsoleOut). The arguments, paths among them, are printed as they are.
+// them, beside them the same text in UTF-8, which a terminal that shows UTF-8 gets
+// instead (see ConsoleOut), and an English text of each. The arguments, paths among
+// them, are printed as they are.
 //
 // "Line" texts get a line feed from print_line(); every other text is printed as it
 // stands, each "%s" in it taking the next argument byte for byte.
 struct Message {
     const char* cp932;
     const char* utf8;
+    const char* english;  // the same text in English, "%s" for "%s"
 };
 
 extern const Message MSG_USAGE_TITLE;   // usage text, up to the notice line

@@ -19,4 +19,26 @@ TEST(MessageCatalogue, EachUtf8TextIsTheConversionOfItsCodePage932Text)
     }
 }
 
+size_t arguments_of(std::string_view text)
+{
+    size_t count = 0;
+    for (size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", at + 2)) ++count;
+    return count;
+}
+
+TEST(MessageCatalogue, EveryTextHasAnEnglishOneWithTheSameArguments)
+{
+    for (size_t i = 0; i < MESSAGE_CATALOGUE_SIZE; ++i) {
+        const Message& message = *MESSAGE_CATALOGUE[i];
+        ASSERT_NE(message.english, nullptr) << "text " << i << ": " << message.utf8;
+        // Only the empty text has an empty English one.
+        EXPECT_EQ(std::string_view(message.english).empty(), std::string_view(message.cp932).empty()) << message.utf8;
+        EXPECT_EQ(arguments_of(message.english), arguments_of(message.cp932)) << message.utf8;
+        // The same line ends, where the program's output puts them.
+        const std::string_view cp932 = message.cp932, english = message.english;
+        EXPECT_EQ(cp932.ends_with('\n'), english.ends_with('\n')) << message.utf8;
+        EXPECT_EQ(cp932.starts_with('\n'), english.starts_with('\n')) << message.utf8;
+    }
+}
+
 }  // namespace
