@@ -28,6 +28,7 @@ bool write_picture_file(std::FILE* stream, const PictureTarget& target, const ui
 {
     switch (target.format) {
         case PictureFormat::BMP: return write_bmp(stream, target.colour_table, pixels, width, height);
+        case PictureFormat::PNG: return false;  // no PNG writer yet
     }
     return false;
 }
