@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A picture as an editor or a tool saved it, decoded from its file (BMP or PNG), before
+// its colours are matched to the game's palette.
+//
+// An indexed picture (a file of 1, 2, 4 or 8 bits a pixel with a colour table) keeps its
+// pixels as indices into the file's table, as the file gave them. A true-colour picture
+// (24- or 32-bit BMP, RGB or RGBA PNG, grey PNG) keeps its pixels as colours.
+struct DecodedPicture {
+    int64_t width = 0;   // in pixels
+    int64_t height = 0;  // in pixels, whichever the order of the rows in the file
+    bool true_colour = false;
+    uint16_t bits_per_pixel = 0;  // as the file stores a pixel, also when it is refused
+    uint32_t table_entries = 0;   // entries of the file's colour table, 0 to 256 (indexed only)
+    // 256 entries of blue, green, red, 0, as a BMP colour table holds them; entries past
+    // the file's table are black.
+    uint8_t colour_table[1024] = {};
+    // Top row first: width * height indices (indexed), or width * height colours of three
+    // bytes each, blue, green, red, in the colour table's order (true colour).
+    std::vector<uint8_t> pixels;
+};
+
+// The bytes of one true-colour pixel.
+constexpr size_t TRUE_COLOUR_BYTES = 3;
