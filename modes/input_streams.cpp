@@ -9,7 +9,12 @@
 bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t read_ahead)
 {
     slot = open_for_reading(st.files, path, read_ahead);
-    if (slot) return true;
+    if (slot) {
+        // A set's members fill the key slot by slot; a file's is its first stream.
+        const size_t member = &slot == &st.fp1 ? 0 : &slot == &st.fp2 ? 1 : 2;
+        if (member < st.input_key.members) st.input_key.files[member] = slot.identity;
+        return true;
+    }
     upper_case_in_place(path);
     report_error(st, ErrorKind::ERR_OPEN, path.c_str(), "");
     return false;
@@ -24,7 +29,7 @@ int refuse_unsupported_name(ConversionState& st, std::string& path)
 
 void begin_file_input(ConversionState& st, const std::string& path)
 {
-    st.input_key = host_path_in(st.files, path);
+    st.input_key = InputKey{1, {}, host_path_in(st.files, path)};
     print_message(st.console, MSG_OPEN_FILE, {path});
 }
 
@@ -34,7 +39,7 @@ void begin_set_input(ConversionState& st, const SetPaths& members)
     st.a_path = members.a_path;
     st.cg_path = members.cg_path;
     st.base_path = members.base_path;
-    st.input_key = host_path_in(st.files, st.cl_path);
+    st.input_key = InputKey{3, {}, host_path_in(st.files, st.cl_path)};
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
 }
 

@@ -20,9 +20,9 @@ bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t rea
 // driver's result.
 int refuse_unsupported_name(ConversionState& st, std::string& path);
 
-// The start of an input: it is noted as the one whose outputs follow (see
-// ConversionState::input_key, the file as the host names it) and its "open" line is
-// printed. A set's member paths go into the state, and the palette member names it.
+// The start of an input: it is noted as the one whose outputs follow (see InputKey;
+// open_input notes each file's identity as it opens it) and its "open" line is
+// printed. A set's member paths go into the state.
 void begin_file_input(ConversionState& st, const std::string& path);
 void begin_set_input(ConversionState& st, const SetPaths& members);
 

@@ -186,7 +186,7 @@ void pack_game_file(PackState& ps, std::string& name)
         return;
     }
     const std::string game_key = host_path_for(st.files.directories, names.members[0]);
-    st.input_key = game_key;
+    st.input_key = InputKey{1, {}, game_key};
     const std::string shown_name = upper_cased(name);
 
     GameFilePictures pictures;

@@ -27,6 +27,28 @@ struct LongOptions {
     bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
 };
 
+// The input whose outputs are being written: the files of a set (any member names the
+// set), or the file itself, by their identity on the host (device and file number; on
+// Windows volume and file index), as each was opened. Where an identity is not known
+// (files in memory, a game file not written yet), by the host path of the palette
+// member or the file.
+struct InputKey {
+    size_t members = 0;  // 1 for a file, 3 for a set
+    FileIdentity files[3];
+    std::string path;
+};
+
+inline bool same_input(const InputKey& a, const InputKey& b)
+{
+    if (a.members != b.members) return false;
+    bool identified = a.members > 0;
+    for (size_t i = 0; i < a.members; ++i) identified = identified && a.files[i].known && b.files[i].known;
+    if (!identified) return a.path == b.path;
+    for (size_t i = 0; i < a.members; ++i)
+        if (!same_file(a.files[i], b.files[i])) return false;
+    return true;
+}
+
 struct ConversionState {
     Mode mode = Mode::MODE_SET;
     std::string src_drive;                              // drive of the input pattern ("C:") or empty
@@ -56,11 +78,10 @@ struct ConversionState {
     int errors_reported = 0;
     int aborts_read = 0;  // Ctrl+C presses and bytes 3 taken by the polls
 
-    // The input whose outputs are being written, as the host names it: the palette
-    // member of a set (any member names the set), or the file itself. An output that
-    // this run wrote for another input is not overwritten.
-    std::string input_key;
-    std::unordered_map<std::string, std::string> written_outputs;  // final host path -> input_key
+    // The input whose outputs are being written. An output that this run wrote for
+    // another input is not overwritten.
+    InputKey input_key;
+    std::unordered_map<std::string, InputKey> written_outputs;  // final host path -> its input
 
     // Input streams of the running driver. A driver opens into these slots and leaves
     // them closed when it returns.

@@ -8,7 +8,7 @@
 bool refuse_output_of_another_input(ConversionState& st, const std::string& final_path, const std::string& shown)
 {
     const auto written = st.written_outputs.find(final_path);
-    if (written == st.written_outputs.end() || written->second == st.input_key) return false;
+    if (written == st.written_outputs.end() || same_input(written->second, st.input_key)) return false;
     report_message(st, MSG_NOT_OVERWRITTEN, {shown});
     return true;
 }

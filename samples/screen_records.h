@@ -1,7 +1,7 @@
 #pragma once
-#include "format/screens.h"
 // Screen-record files (mode 3): per record a raw palette and 1120 patterns of a
 // 320 x 224 picture, padded to 73728 bytes.
+#include "format/screens.h"
 #include "samples/pictures.h"
 
 constexpr size_t SCREEN_RECORD_DATA_BYTES = SCREEN_RECORD_READ_BYTES;  // palette and patterns, no padding

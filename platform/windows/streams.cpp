@@ -7,16 +7,34 @@
 
 #include "platform/windows/wide_text.h"
 
+namespace {
+
+// Shared for every use, as files are on other hosts: another program may read, write,
+// rename or remove the file while it is read here.
+HANDLE open_shared(const std::string& host_path)
+{
+    std::wstring wide;
+    if (!wide_path_of(host_path, wide)) return INVALID_HANDLE_VALUE;
+    return CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
 {
     std::string mapped;
-    std::wstring wide;
-    if (!host_text_of(dos_path, mapped) || !wide_path_of(mapped, wide)) return Stream{};
-    // Shared for every use, as files are on other hosts: another program may read,
-    // write, rename or remove the file while it is read here.
-    const HANDLE handle =
-        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!host_text_of(dos_path, mapped)) return Stream{};
+    // As on every host, a path that does not open as written has its components looked
+    // up by the DOS rule, as the search found them: the file system's own case rule
+    // leaves the trail bytes of double-byte characters as they are, the DOS rule does
+    // not (a directory dヂta reached as DアTA).
+    HANDLE handle = open_shared(mapped);
+    if (handle == INVALID_HANDLE_VALUE) {
+        bool last_found = false;
+        const std::string host = resolve_components(files.directories, mapped, last_found);
+        if (host != mapped) handle = open_shared(host);
+    }
     if (handle == INVALID_HANDLE_VALUE) return Stream{};
     // Only files on a disk are inputs: a name such as CON.CL opens the console, NUL.CL
     // the null device, wherever they stand.
