@@ -1,5 +1,4 @@
 #pragma once
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +16,17 @@ enum class ErrorKind : int16_t {
 };
 constexpr size_t ERROR_KINDS = static_cast<size_t>(ErrorKind::ERR_NONE_TEXT) + 1;
 
-// The text of each kind, in the kinds' order.
-inline constexpr std::array<const Message*, ERROR_KINDS> error_messages{
-    &ERRTEXT_OPEN, &ERRTEXT_ALLOC, &ERRTEXT_XYSIZE, &ERRTEXT_UNSUPPORTED, &ERRTEXT_NONE,
-};
-static_assert(std::find(error_messages.begin(), error_messages.end(), nullptr) == error_messages.end(),
-              "every error kind has its text");
+// The text of each kind, in the kinds' order: the table is as long as the texts given,
+// so a kind without its text does not build. (A search of the table for a null entry
+// is no constant expression where the sanitizers instrument the comparison.)
+inline constexpr auto error_messages = std::to_array<const Message*>({
+    &ERRTEXT_OPEN,
+    &ERRTEXT_ALLOC,
+    &ERRTEXT_XYSIZE,
+    &ERRTEXT_UNSUPPORTED,
+    &ERRTEXT_NONE,
+});
+static_assert(error_messages.size() == ERROR_KINDS, "every error kind has its text");
 
 // Prints a message that tells of a failure, and counts it for the exit status.
 void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args = {});
