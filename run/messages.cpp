@@ -159,6 +159,27 @@ const Message MSG_NOT_PACKED{
     "\"%s\" : 書き込みを中止しました（既存のファイルはそのままです）\n",
     "\"%s\" : nothing written (the existing files are unchanged)\n"};
 
+// Where the pictures go, what a match gives, and the picture files a pattern matched.
+
+const Message MSG_DESTINATION_CREATED{
+    "\"%s\" : \217o\227\315\220\346\202\314\203f\203B\203\214\203N\203g\203\212\202\360\215\354\220\254\202\265\202\334\202\265\202\275\n",
+    "\"%s\" : 出力先のディレクトリを作成しました\n", "\"%s\" : destination directory created\n"};
+
+const Message MSG_DESTINATION_NOT_CREATED{
+    "\"%s\" : \217o\227\315\220\346\202\314\203f\203B\203\214\203N\203g\203\212\202\360\215\354\220\254\202\305\202\253\202\334\202\271\202\361\n",
+    "\"%s\" : 出力先のディレクトリを作成できません\n", "\"%s\" : cannot create the destination directory\n"};
+
+const Message MSG_NO_PICTURE{"\"%s\" : \211\346\221\234\202\252\202\240\202\350\202\334\202\271\202\361\n",
+                             "\"%s\" : 画像がありません\n", "\"%s\" : no picture in this file\n"};
+
+const Message MSG_PICTURE_NOT_CONVERTED{
+    "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\314\202\275\202\337\225\317\212\267\202\265\202\334\202\271\202\361\n",
+    "\"%s\" : 画像ファイルのため変換しません\n", "\"%s\" : a picture file, not converted\n"};
+
+const Message MSG_PICTURE_NOT_PACKED{
+    "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\314\202\275\202\337\217\221\202\253\215\236\202\335\202\334\202\271\202\361\n",
+    "\"%s\" : 画像ファイルのため書き込みません\n", "\"%s\" : a picture file, not written\n"};
+
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
@@ -211,6 +232,11 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_PAIR_PALETTE,
     &MSG_PICTURE_USED,
     &MSG_NOT_PACKED,
+    &MSG_DESTINATION_CREATED,
+    &MSG_DESTINATION_NOT_CREATED,
+    &MSG_NO_PICTURE,
+    &MSG_PICTURE_NOT_CONVERTED,
+    &MSG_PICTURE_NOT_PACKED,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,
