@@ -184,9 +184,11 @@ TEST(Mode0, MissingAndShortMembers)
          "open x.cl\nopen x.A\nopen x.CG\n" + open_error_text("X.A"), false, 1},
         {"no pattern member", set.palette, set.map, std::nullopt, "x.cl",
          "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP" + open_error_text("X.CG"), false, 1},
+        // A palette cut short ends the set quietly: no picture, which a line tells.
         {"palette of 511 bytes", Bytes(set.palette.begin(), set.palette.end() - 1), set.map, set.patterns, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n", false, 0},
-        {"empty palette member", Bytes{}, set.map, set.patterns, "x.cl", "open x.cl\nopen x.A\nopen x.CG\n", false, 0},
+         "open x.cl\nopen x.A\nopen x.CG\n" + no_picture_text("X.CL"), false, 1},
+        {"empty palette member", Bytes{}, set.map, set.patterns, "x.cl",
+         "open x.cl\nopen x.A\nopen x.CG\n" + no_picture_text("X.CL"), false, 1},
         {"empty map member", set.palette, Bytes{}, set.patterns, "x.cl",
          "open x.cl\nopen x.A\nopen x.CG\n" + xysize_error_text(), false, 1},
         {"palette of 513 bytes", palette_member({set.palette}, 513), set.map, set.patterns, "x.cl",

@@ -229,7 +229,8 @@ TEST(Mode1, BrokenSetsEndWithTheirMessage)
     };
     const BrokenCase cases[] = {
         {"map member of no known length", odd_map, "", lines + xysize_error_text(), 1},
-        {"the same without a whole palette", odd_map_no_palette, "", lines, 0},
+        // No whole palette: no picture, and a line that says so.
+        {"the same without a whole palette", odd_map_no_palette, "", lines + no_picture_text("TITLECG.DAT"), 1},
         {"no palette member", good, "titleCL.dat", lines + open_error_text("TITLECL.DAT"), 1},
         {"no map member", good, "titleA.dat", lines + open_error_text("TITLEA.DAT"), 1},
         {"no pattern member", good, "titleCG.dat", lines + open_error_text("TITLECG.DAT"), 1},

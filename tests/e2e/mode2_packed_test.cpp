@@ -137,7 +137,7 @@ TEST(Mode2, ShortAndEndingFiles)
     struct ShortCase {
         const char* what;
         Bytes file;
-        std::string out;
+        std::string out;  // empty: no picture, which a line tells (status 1)
     };
     const ShortCase cases[] = {
         {"empty", {}, ""},
@@ -153,8 +153,8 @@ TEST(Mode2, ShortAndEndingFiles)
         ScratchDir dir;
         dir.put("P.BIN", c.file);
         const RunResult run = run_vormex2_in(dir.path, {"-M2", "P.BIN"});
-        EXPECT_EQ(run.out, "open P.BIN\n" + c.out) << c.what;
-        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.out, "open P.BIN\n" + (c.out.empty() ? no_picture_text("P.BIN") : c.out)) << c.what;
+        EXPECT_EQ(run.status, c.out.empty() ? 1 : 0) << c.what;
         EXPECT_EQ(file_exists(dir / "P1.BMP"), !c.out.empty()) << c.what;
     }
 

@@ -66,7 +66,9 @@ TEST(Mode3, RecordsWithoutPaddingAndCutShort)
     dir.put("TINY.SCR", Bytes(511, 0x11));  // a palette one byte short: nothing to convert
     const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR"});
     EXPECT_EQ(run.out, "open BARE.SCR\n" + converted("BARE1.BMP") + "open CUT.SCR\n" + converted("CUT1.BMP") +
-                           "open EMPTY.SCR\nopen TINY.SCR\n");
+                           "open EMPTY.SCR\n" + no_picture_text("EMPTY.SCR") + "open TINY.SCR\n" +
+                           no_picture_text("TINY.SCR"));
+    EXPECT_EQ(run.status, 1);
     expect_screen(dir / "BARE1.BMP", 0);
 
     const std::optional<BmpFile> bmp = read_bmp(dir / "CUT1.BMP");
