@@ -1,6 +1,7 @@
 #include "command/batch_frame.h"
 
 #include "command/command_words.h"
+#include "command/destination.h"
 #include "dos/path.h"
 #include "platform/dir_search.h"
 #include "run/abort_poll.h"
@@ -43,6 +44,7 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
     }
 
     Batch batch;
+    batch.program = program;
     if (program == Program::PACKER && !has_wildcards(pattern)) {
         batch.names.push_back(pattern);
         batch.as_given = true;
@@ -60,14 +62,21 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 bool next_input(ConversionState& st, Batch& batch, std::string& path)
 {
     if (batch.ended_with >= 0) return false;
-    if (batch.taken > 0 && (st.aborts_read >= 2 || abort_requested(st) != 0)) {
+    if (batch.handed > 0 && (st.aborts_read >= 2 || abort_requested(st) != 0)) {
         print_abort(st.console);
         batch.ended_with = 1;
         return false;
     }
     if (batch.taken == batch.names.size()) return false;
+    // The pictures of vormex2 go to its destination; the pack tool's destination is
+    // where its pictures are, which making would not fill.
+    if (batch.handed == 0 && batch.program == Program::CONVERTER && !make_destination(st, st.dst_drive, st.dst_dir)) {
+        batch.ended_with = 1;
+        return false;
+    }
     const std::string& name = batch.names[batch.taken++];
     path = batch.as_given ? name : path_of_match(st, name);
+    ++batch.handed;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "command/destination.h"
 #include "command/options.h"
 #include "dos/path.h"
 #include "platform/dir_listing.h"
@@ -59,7 +60,7 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
             first_file_word = word;
             have_file_word = true;
         } else {
-            split_path(word, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
+            read_destination_word(st, word);
         }
     }
     return have_file_word;

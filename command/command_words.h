@@ -12,7 +12,7 @@
 // the paths and the mode are reset; options and file words may come in any order; the
 // first file word (the input pattern, or the game file) gives the source drive and
 // directory and is returned in `first_file_word`; the last of the others names the
-// destination. Long options ("--...") are the program's own (parse_long_option). False
+// destination (see read_destination_word). Long options ("--...") are the program's own (parse_long_option). False
 // when there is no file word.
 bool read_command_line(ConversionState& st, Program program, const std::vector<std::string>& words,
                        std::string& first_file_word);

@@ -124,7 +124,8 @@ TEST(CommandLine, ExitStatusTellsHowTheRunEnded)
     };
     const StatusCase cases[] = {
         {"every match converted to its end", {"-M3", "*.SCR"}, false, 0},
-        {"an error message (an output that cannot be created)", {"-M3", "*.SCR", "missing/"}, false, 1},
+        {"an error message (a destination that cannot be made)", {"-M3", "*.SCR", "A.SCR/"}, false, 1},
+        {"a match without a picture", {"-M4", "*.SCR"}, false, 1},
         {"nothing matched", {"-M3", "*.CL"}, false, 1},
         {"an abort", {"-M3", "*.SCR"}, true, 1},
         {"no input pattern", {"-M3"}, false, 255},

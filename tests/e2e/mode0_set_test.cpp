@@ -240,9 +240,15 @@ TEST(Mode0, OutputThatCannotBeWrittenOrCreated)
 {
     ScratchDir dir;
     write_single_set(dir.path, "SCENE", single_set(rainbow_palette(0), scene()));
-    const RunResult missing_dir = run_vormex2_in(dir.path, {"-M0", "SCENE.CL", "nowhere/"});
-    EXPECT_EQ(missing_dir.out, open_lines("SCENE") + "-->NOWHERE/SCENE.BMP" + open_error_text("NOWHERE/SCENE.BMP"));
-    EXPECT_EQ(missing_dir.status, 1);
+    {
+        // A directory where the picture goes: its file cannot be created.
+        ScratchDir taken;
+        write_single_set(taken.path, "SCENE", single_set(rainbow_palette(0), scene()));
+        taken.make_dir("SCENE.BMP");
+        const RunResult run = run_vormex2_in(taken.path, {"-M0", "SCENE.CL"});
+        EXPECT_EQ(run.out, open_lines("SCENE") + "-->SCENE.BMP" + open_error_text("SCENE.BMP"));
+        EXPECT_EQ(run.status, 1);
+    }
 
     RunOptions options;
     options.cwd = dir.path;

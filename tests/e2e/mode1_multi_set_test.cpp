@@ -254,9 +254,10 @@ TEST(Mode1, OutputThatCannotBeCreatedEndsTheSet)
 {
     ScratchDir dir;
     write_multi_set(dir.path, "TITLE", ".DAT", multi_set(set_images(2)));
-    const RunResult run = run_vormex2_in(dir.path, {"-M1", "TITLECL.DAT", "nowhere/"});
-    EXPECT_EQ(run.out, opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + "-->NOWHERE/TITLE1.BMP" +
-                           open_error_text("NOWHERE/TITLE1.BMP"));
+    dir.make_dir("TITLE1.BMP");  // a directory where the first picture goes
+    const RunResult run = run_vormex2_in(dir.path, {"-M1", "TITLECL.DAT"});
+    EXPECT_EQ(run.out,
+              opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + "-->TITLE1.BMP" + open_error_text("TITLE1.BMP"));
     EXPECT_EQ(run.status, 1);
 }
 

@@ -327,10 +327,11 @@ TEST(Mode4, FailedEntriesEndTheirFileButNotTheBatch)
     expect_picture(dir / "B_1.BMP", picture, rainbow_palette(0));
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.DAT", "A_1.BMP", "B.DAT", "B_1.BMP", "B_2.BMP"}));
 
-    // No destination directory: the first picture fails and ends the file.
-    const RunResult nowhere = run_vormex2_in(dir.path, {"-M4", "B.DAT", "nowhere/"});
-    EXPECT_EQ(nowhere.out, "open B.DAT\n-->NOWHERE/B_1.BMP" + open_error_text("NOWHERE/B_1.BMP"));
-    EXPECT_EQ(nowhere.status, 1);
+    // The first picture that cannot be created ends the file.
+    dir.make_dir("taken/B_1.BMP");
+    const RunResult first = run_vormex2_in(dir.path, {"-M4", "B.DAT", "taken/"});
+    EXPECT_EQ(first.out, "open B.DAT\n-->TAKEN/B_1.BMP" + open_error_text("TAKEN/B_1.BMP"));
+    EXPECT_EQ(first.status, 1);
 }
 
 TEST(Mode4, WriteFailureIsReportedAndTheEntryGoesOn)
