@@ -8,7 +8,8 @@
 // What both programs read from the command line in the same way.
 
 // Reads the command line into the state as both programs take it, after telling the
-// hints of a POSIX shell's traps (an expanded wildcard, an absolute path taken for an option):
+// hints of a POSIX shell's traps (an expanded wildcard, an absolute path taken for an
+// option), each counted for the exit status:
 // the paths and the mode are reset; options and file words may come in any order; the
 // first file word (the input pattern, or the game file) gives the source drive and
 // directory and is returned in `first_file_word`; the last of the others names the
