@@ -2,6 +2,7 @@
 
 #include "command/command_words.h"
 #include "command/destination.h"
+#include "command/help.h"
 #include "command/picture_files.h"
 #include "dos/path.h"
 #include "platform/dir_search.h"
@@ -37,7 +38,15 @@ void print_not_found(ConversionState& st, std::string pattern)
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words)
 {
     std::string pattern;
-    if (!read_command_line(st, program, words, pattern)) {
+    const bool have_file_word = read_command_line(st, program, words, pattern);
+    if (st.options.help || st.options.version) {
+        if (st.options.help)
+            print_help(st.console, program);
+        else
+            print_version(st.console, program);
+        return ended(0);
+    }
+    if (!have_file_word) {
         if (program == Program::PACKER)
             print_pack_usage(st.console);
         else

@@ -51,6 +51,12 @@ void print_shell_hints(ConversionState& st, const std::vector<std::string>& word
     st.errors_reported += static_cast<int>(told.size());
 }
 
+// A command line of one word that asks for help as other programs are asked.
+bool is_help_word(const std::string& word)
+{
+    return word == "-h" || word == "-?" || word == "/?";
+}
+
 }  // namespace
 
 bool read_command_line(ConversionState& st, Program program, const std::vector<std::string>& words,
@@ -61,7 +67,7 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
     st.dst_drive.clear();
     st.dst_dir.clear();
     st.mode = Mode::MODE_NONE;
-    print_shell_hints(st, words);
+    if (words.size() == 2 && is_help_word(words[1])) st.options.help = true;
     bool have_file_word = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -77,6 +83,8 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
             read_destination_word(st, word);
         }
     }
+    // Help and version are all such a run does.
+    if (!st.options.help && !st.options.version) print_shell_hints(st, words);
     return have_file_word;
 }
 

@@ -133,6 +133,8 @@ TEST(CommandLine, ExitStatusTellsHowTheRunEnded)
         {"an error message (a destination that cannot be made)", {"-M3", "*.SCR", "A.SCR/"}, false, 1},
         {"a hint (a destination word that names a file)", {"-M3", "*.SCR", "A.SCR"}, false, 1},
         {"a match without a picture", {"-M4", "*.SCR"}, false, 1},
+        {"the help", {"--help"}, false, 0},
+        {"the version", {"-M3", "--version", "*.SCR"}, false, 0},
         {"nothing matched", {"-M3", "*.CL"}, false, 1},
         {"an abort", {"-M3", "*.SCR"}, true, 1},
         {"no input pattern", {"-M3"}, false, 255},

@@ -21,6 +21,17 @@ std::string picture_not_found_text(const std::string& path_upper)
     return "\"" + path_upper + "\" : " + cp932("画像ファイルがみつかりません。\n");
 }
 
+std::string pack_usage_text()
+{
+    return cp932(
+        "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
+        "編集したBMPファイルをゲームの画像データに戻します"
+        "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
+        "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
+        "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
+        "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
+}
+
 std::string not_packed_text(const std::string& path_upper)
 {
     return "\"" + path_upper + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
@@ -83,6 +94,21 @@ TEST(PackCommand, WordsAsVormex2ReadsThem)
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
     }
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"OPENING.SCR", "OTHER.SCR", "pics"}));
+}
+
+TEST(PackCommand, HelpAndVersion)
+{
+    ScratchDir dir;
+    const RunResult help = run_pack_in(dir.path, {"--help"});
+    EXPECT_TRUE(help.out.starts_with("Usage: vormex2-pack -Mn ")) << help.out;
+    for (const char* option : {"--out=DIR", "--backup", "--keep-palette", "--help", "--version"})
+        EXPECT_NE(help.out.find("  " + std::string(option) + " "), std::string::npos) << option;
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(run_pack_in(dir.path, {"/?"}).out, help.out);
+    EXPECT_EQ(run_pack_in(dir.path, {"--png", "-h"}).out, pack_usage_text());  // -h alone only; --png not its own
+    const RunResult version = run_pack_in(dir.path, {"--version"});
+    EXPECT_EQ(version.out, "vormex2-pack " VORMEX2_VERSION "\n");
+    EXPECT_EQ(version.status, 0);
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ TEST(SameAsNative, CommandLinesThatEndInAMessage)
         {"-M3", "mode3/NOTHING*.SCR"},               // nothing found
         {"-M3", "mode3/*.SCR", "made/deeper/"},      // a destination made, with its parent
         {"-M3", "mode3/*.SCR", "mode3/SHOWS.SCR/"},  // one that cannot be made
-        {"-M3", "mode3/*.SCR", "mode3/SHOWS.SCR"},   // a hint
-        {"-M0", "mode1/*.*", "out/"},                // no set members
+        {"--help"},
+        {"-M3", "mode3/*.SCR", "mode3/SHOWS.SCR"},  // a hint
+        {"-M0", "mode1/*.*", "out/"},               // no set members
         {"-M1", "mode0/*.*", "out/"},
         {"-M4", "mode3/SHOWS.SCR", "out/"},  // a file of another mode
     };
