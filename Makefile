@@ -36,7 +36,15 @@ $(RELEASE)/vormex2: FORCE
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS)
 
-demo: $(RELEASE)/vormex2
+# The demo builds as `make` does, its log shown only when the build fails, so that the
+# demo's own lines stand alone.
+demo:
+	@scripts/deps.sh --install
+	@mkdir -p build; \
+	if ! { cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF && \
+	       cmake --build $(RELEASE) -j $(JOBS); } >build/demo-build.log 2>&1; then \
+	    cat build/demo-build.log; echo "make demo: the build failed (its log: build/demo-build.log)" >&2; exit 1; \
+	fi
 	@scripts/demo.sh $(RELEASE)
 
 test:

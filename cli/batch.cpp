@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "command/batch_frame.h"
+#include "dos/path.h"
 #include "modes/drivers.h"
 #include "platform/command_line.h"
 #include "run/errors.h"
+#include "run/messages.h"
 
 namespace {
 
@@ -32,11 +34,25 @@ void dispatch(ConversionState& st, std::string& input_path)
     }
 }
 
+// One input: its driver, and a line when it gave nothing at all (no picture begun, no
+// message, no abort), which a file of the mode's layout that holds no picture does, and
+// so does a file of another layout that this one finds nothing in.
+void convert_input(ConversionState& st, std::string& input_path)
+{
+    const int announced = st.outputs_announced;
+    const int errors = st.errors_reported;
+    const int aborts = st.aborts_read;
+    const std::string shown = upper_cased(input_path);  // a driver may upper-case its argument
+    dispatch(st, input_path);
+    if (st.outputs_announced == announced && st.errors_reported == errors && st.aborts_read == aborts)
+        report_message(st, MSG_NO_PICTURE, {shown});
+}
+
 int convert_inputs(ConversionState& st, int argc, char** argv)
 {
     Batch batch = start_batch(st, Program::CONVERTER, command_line_words(argc, argv));
     std::string input_path;
-    while (next_input(st, batch, input_path)) dispatch(st, input_path);
+    while (next_input(st, batch, input_path)) convert_input(st, input_path);
     return batch_status(st, batch);
 }
 

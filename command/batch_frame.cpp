@@ -1,6 +1,9 @@
 #include "command/batch_frame.h"
 
 #include "command/command_words.h"
+#include "command/destination.h"
+#include "command/help.h"
+#include "command/picture_files.h"
 #include "dos/path.h"
 #include "platform/dir_search.h"
 #include "run/abort_poll.h"
@@ -24,12 +27,26 @@ Batch ended(int status)
     return batch;
 }
 
+void print_not_found(ConversionState& st, std::string pattern)
+{
+    upper_case_in_place(pattern);
+    print_message(st.console, MSG_NOT_FOUND, {pattern});
+}
+
 }  // namespace
 
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words)
 {
     std::string pattern;
-    if (!read_command_line(st, program, words, pattern)) {
+    const bool have_file_word = read_command_line(st, program, words, pattern);
+    if (st.options.help || st.options.version) {
+        if (st.options.help)
+            print_help(st.console, program);
+        else
+            print_version(st.console, program);
+        return ended(0);
+    }
+    if (!have_file_word) {
         if (program == Program::PACKER)
             print_pack_usage(st.console);
         else
@@ -43,15 +60,17 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
     }
 
     Batch batch;
-    if (program == Program::PACKER && !has_wildcards(pattern)) {
+    batch.program = program;
+    batch.pattern = pattern;
+    batch.by_wildcards = has_wildcards(pattern);
+    if (program == Program::PACKER && !batch.by_wildcards) {
         batch.names.push_back(pattern);
         batch.as_given = true;
         return batch;
     }
     batch.names = find_matching_files(st.files, pattern);
     if (batch.names.empty()) {
-        upper_case_in_place(pattern);
-        print_message(st.console, MSG_NOT_FOUND, {pattern});
+        print_not_found(st, pattern);
         return ended(1);
     }
     return batch;
@@ -60,15 +79,36 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 bool next_input(ConversionState& st, Batch& batch, std::string& path)
 {
     if (batch.ended_with >= 0) return false;
-    if (batch.taken > 0 && (st.aborts_read >= 2 || abort_requested(st) != 0)) {
+    if (batch.handed > 0 && (st.aborts_read >= 2 || abort_requested(st) != 0)) {
         print_abort(st.console);
         batch.ended_with = 1;
         return false;
     }
-    if (batch.taken == batch.names.size()) return false;
-    const std::string& name = batch.names[batch.taken++];
-    path = batch.as_given ? name : path_of_match(st, name);
-    return true;
+    while (batch.taken < batch.names.size()) {
+        const std::string& name = batch.names[batch.taken++];
+        path = batch.as_given ? name : path_of_match(st, name);
+        if (batch.by_wildcards && is_picture_file(st, path)) {
+            print_message(st.console,
+                          batch.program == Program::PACKER ? MSG_PICTURE_NOT_PACKED : MSG_PICTURE_NOT_CONVERTED,
+                          {upper_cased(path)});
+            continue;
+        }
+        // The pictures of vormex2 go to its destination; the pack tool's destination is
+        // where its pictures are, which making would not fill.
+        if (batch.handed == 0 && batch.program == Program::CONVERTER &&
+            !make_destination(st, st.dst_drive, st.dst_dir)) {
+            batch.ended_with = 1;
+            return false;
+        }
+        ++batch.handed;
+        return true;
+    }
+    // Matches that were all pictures: the pattern found no game file.
+    if (batch.handed == 0 && !batch.as_given) {
+        print_not_found(st, batch.pattern);
+        batch.ended_with = 1;
+    }
+    return false;
 }
 
 int batch_status(const ConversionState& st, const Batch& batch)

@@ -18,16 +18,21 @@
 //     return batch_status(st, batch);
 
 struct Batch {
+    Program program = Program::CONVERTER;
+    std::string pattern;             // the first file word, as given
     std::vector<std::string> names;  // the matches' names, or the one name as given
     bool as_given = false;           // names[0] is the input's path itself, not a match
-    size_t taken = 0;                // inputs handed out so far
+    bool by_wildcards = false;       // the names are matches of wildcards: picture files among them are passed over
+    size_t taken = 0;                // names looked at so far
+    size_t handed = 0;               // inputs handed out so far
     int ended_with = -1;             // the exit status of a run that ended before its inputs were used up
 };
 
 // Reads the command line's words (the program's name first) into the state and finds
 // the inputs: for vormex2 every match of the pattern; for vormex2-pack a name without
 // wildcards is the input as given, which need not exist, and with them every existing
-// file that matches. A command line without a file word prints the program's usage text and
+// file that matches. A command line that asks for the help or the version prints it
+// and ends the run with 0; one without a file word prints the program's usage text and
 // ends the run with 255; no mode of 0 to 4, the mode message and 255; a pattern that
 // matches nothing, its message and 1.
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words);
@@ -35,7 +40,11 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 // The path of the next input: a match's name in the pattern's drive and directory (its
 // base name and extension left in st.fname and st.ext). Before it, the poll that follows the input before: a first
 // abort ends only the input being converted; a second one, read by a driver or by this
-// poll, ends the run (the abort message, status 1). False when the run ends.
+// poll, ends the run (the abort message, status 1). A match of wildcards that is a
+// picture file is passed over with a line that says so, as if it were not there.
+// Before the first input of vormex2, its destination is made if it is not there; one
+// that cannot be made ends the run (status 1) with nothing converted. False when the
+// run ends.
 bool next_input(ConversionState& st, Batch& batch, std::string& path);
 
 // The run's exit status once next_input gave false: the early end's, else 1 when an

@@ -4,17 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "command/destination.h"
 #include "command/options.h"
 #include "dos/path.h"
 #include "platform/dir_listing.h"
+#include "platform/directories.h"
 #include "platform/host_path.h"
 #include "run/messages.h"
 
 namespace {
 
+// An option word that a user meant as an absolute path: one that exists, or whose
+// directory part does, since a pattern's wildcards never exist as a path
+// ("/home/me/game/*.SCR"). An option has no second '/' ("/M3").
+bool absolute_path_taken_for_option(const std::string& word)
+{
+    if (word[0] != '/') return false;
+    if (host_entry_exists(word)) return true;
+    const size_t last_slash = word.rfind('/');
+    return last_slash > 0 && is_directory(word.substr(0, last_slash + 1));
+}
+
 // Two traps of a POSIX shell, told before anything else of the run, once a word: an
 // unquoted wildcard that the shell expanded leaves existing files where the
-// destination stands, and an absolute path is taken for an option.
+// destination stands, and an absolute path is taken for an option. Either means that
+// a word the user meant was not used, which the exit status tells too.
 void print_shell_hints(ConversionState& st, const std::vector<std::string>& words)
 {
     std::vector<std::string> told;
@@ -23,7 +37,7 @@ void print_shell_hints(ConversionState& st, const std::vector<std::string>& word
         const std::string& word = words[i];
         if (std::find(told.begin(), told.end(), word) != told.end()) continue;
         if (is_option_word(word)) {
-            if (word[0] == '/' && host_entry_exists(word)) {
+            if (absolute_path_taken_for_option(word)) {
                 print_line(st.console, MSG_HINT_OPTION, {word});
                 told.push_back(word);
             }
@@ -34,6 +48,13 @@ void print_shell_hints(ConversionState& st, const std::vector<std::string>& word
             told.push_back(word);
         }
     }
+    st.errors_reported += static_cast<int>(told.size());
+}
+
+// A command line of one word that asks for help as other programs are asked.
+bool is_help_word(const std::string& word)
+{
+    return word == "-h" || word == "-?" || word == "/?";
 }
 
 }  // namespace
@@ -46,7 +67,7 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
     st.dst_drive.clear();
     st.dst_dir.clear();
     st.mode = Mode::MODE_NONE;
-    print_shell_hints(st, words);
+    if (words.size() == 2 && is_help_word(words[1])) st.options.help = true;
     bool have_file_word = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
@@ -59,9 +80,11 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
             first_file_word = word;
             have_file_word = true;
         } else {
-            split_path(word, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
+            read_destination_word(st, word);
         }
     }
+    // Help and version are all such a run does.
+    if (!st.options.help && !st.options.version) print_shell_hints(st, words);
     return have_file_word;
 }
 

@@ -45,8 +45,11 @@ int read_console_key(KeyPoll& keys);
 // characters rather than bytes gets every text as the characters its code page 932
 // bytes stand for, whatever the console's own code page. Everywhere else, a pipe, a
 // file, another character set, the texts are the code page 932 bytes.
+// A user whose locale names another language than Japanese gets the English texts
+// (see platform/locale.h), whatever the character set.
 struct ConsoleOut {
     bool catalogue_in_utf8 = false;
+    bool catalogue_in_english = false;
     bool takes_characters = false;
     // A lead byte that ended the last write to such a console, kept for the byte that
     // follows it (0: none).

@@ -76,7 +76,8 @@ struct ConversionState {
     // What the run's outcome is made of: the exit status is 1 once an error message was
     // printed or an abort read.
     int errors_reported = 0;
-    int aborts_read = 0;  // Ctrl+C presses and bytes 3 taken by the polls
+    int aborts_read = 0;        // Ctrl+C presses and bytes 3 taken by the polls
+    int outputs_announced = 0;  // "-->" lines printed: the pictures begun
 
     // The input whose outputs are being written. An output that this run wrote for
     // another input is not overwritten.

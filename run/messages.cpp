@@ -47,7 +47,7 @@ const Message MSG_NOT_OVERWRITTEN{
     "\"%s\" : not overwritten: this run already wrote it for another file\n"};
 
 const Message MSG_UNSUPPORTED_FILE{"\"%s\" : \226\242\221\316\211\236\203f\201[\203^\202\305\202\267\n",
-                                   "\"%s\" : 未対応データです\n", "\"%s\" : data this mode does not take\n"};
+                                   "\"%s\" : 未対応データです\n", "\"%s\" : unsupported data (no file of this mode)\n"};
 
 const Message MSG_HINT_DESTINATION{
     "\"%s\" : \217o\227\315\220\346\202\305\202\315\202\240\202\350\202\334\202\271\202\361\201i\203\217\203C\203\213\203h\203J\201[\203h\202\315\210\370\227p\225\204\202\305\210\315\202\361\202\305\202\255\202\276\202\263\202\242\201j",
@@ -159,6 +159,27 @@ const Message MSG_NOT_PACKED{
     "\"%s\" : 書き込みを中止しました（既存のファイルはそのままです）\n",
     "\"%s\" : nothing written (the existing files are unchanged)\n"};
 
+// Where the pictures go, what a match gives, and the picture files a pattern matched.
+
+const Message MSG_DESTINATION_CREATED{
+    "\"%s\" : \217o\227\315\220\346\202\314\203f\203B\203\214\203N\203g\203\212\202\360\215\354\220\254\202\265\202\334\202\265\202\275\n",
+    "\"%s\" : 出力先のディレクトリを作成しました\n", "\"%s\" : destination directory created\n"};
+
+const Message MSG_DESTINATION_NOT_CREATED{
+    "\"%s\" : \217o\227\315\220\346\202\314\203f\203B\203\214\203N\203g\203\212\202\360\215\354\220\254\202\305\202\253\202\334\202\271\202\361\n",
+    "\"%s\" : 出力先のディレクトリを作成できません\n", "\"%s\" : cannot create the destination directory\n"};
+
+const Message MSG_NO_PICTURE{"\"%s\" : \211\346\221\234\202\252\202\240\202\350\202\334\202\271\202\361\n",
+                             "\"%s\" : 画像がありません\n", "\"%s\" : no picture in this file\n"};
+
+const Message MSG_PICTURE_NOT_CONVERTED{
+    "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\314\202\275\202\337\225\317\212\267\202\265\202\334\202\271\202\361\n",
+    "\"%s\" : 画像ファイルのため変換しません\n", "\"%s\" : a picture file, not converted\n"};
+
+const Message MSG_PICTURE_NOT_PACKED{
+    "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\314\202\275\202\337\217\221\202\253\215\236\202\335\202\334\202\271\202\361\n",
+    "\"%s\" : 画像ファイルのため書き込みません\n", "\"%s\" : a picture file, not written\n"};
+
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
@@ -166,10 +187,11 @@ const Message ERRTEXT_ALLOC{"\203A\203\215\203P\201[\203V\203\207\203\223\203G\2
                             "アロケーションエラー\n", "Memory allocation error\n"};
 
 const Message ERRTEXT_XYSIZE{"\202w\202x\203T\203C\203Y\217\356\225\361\202\252\225s\226\276\202\305\202\267\n",
-                             "ＸＹサイズ情報が不明です\n", "Unknown XY size\n"};
+                             "ＸＹサイズ情報が不明です\n",
+                             "Unknown XY size: the map's cell count is in no size table\n"};
 
 const Message ERRTEXT_UNSUPPORTED{"\226\242\221\316\211\236\203f\201[\203^\202\305\202\267\n", "未対応データです\n",
-                                  "Data this mode does not take\n"};
+                                  "Unsupported data: an entry of a size this mode does not read\n"};
 
 const Message ERRTEXT_NONE{"", "", ""};
 
@@ -211,6 +233,11 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_PAIR_PALETTE,
     &MSG_PICTURE_USED,
     &MSG_NOT_PACKED,
+    &MSG_DESTINATION_CREATED,
+    &MSG_DESTINATION_NOT_CREATED,
+    &MSG_NO_PICTURE,
+    &MSG_PICTURE_NOT_CONVERTED,
+    &MSG_PICTURE_NOT_PACKED,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,
@@ -222,7 +249,9 @@ const size_t MESSAGE_CATALOGUE_SIZE = sizeof MESSAGE_CATALOGUE / sizeof MESSAGE_
 void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
 {
     // Piece by piece, so that printing takes no memory: it reports allocation failures.
-    const std::string_view format = console.catalogue_in_utf8 ? message.utf8 : message.cp932;
+    const std::string_view format = console.catalogue_in_english ? message.english
+                                    : console.catalogue_in_utf8  ? message.utf8
+                                                                 : message.cp932;
     const std::string_view* arg = args.begin();
     size_t from = 0;
     for (size_t at = format.find("%s"); at != std::string_view::npos; at = format.find("%s", from)) {

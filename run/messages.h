@@ -59,6 +59,13 @@ extern const Message MSG_PAIR_PALETTE;          // %s = the picture's path
 extern const Message MSG_PICTURE_USED;          // %s = the picture's path
 extern const Message MSG_NOT_PACKED;            // %s = the game file's path, upper-cased
 
+// Where the pictures go, what a match gives, and the picture files a pattern matched.
+extern const Message MSG_DESTINATION_CREATED;      // %s = the destination directory, upper-cased
+extern const Message MSG_DESTINATION_NOT_CREATED;  // %s = the destination directory, upper-cased
+extern const Message MSG_NO_PICTURE;               // %s = the input path, upper-cased
+extern const Message MSG_PICTURE_NOT_CONVERTED;    // %s = the matched picture's path, upper-cased
+extern const Message MSG_PICTURE_NOT_PACKED;       // %s = the matched picture's path, upper-cased
+
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
 extern const Message ERRTEXT_XYSIZE;

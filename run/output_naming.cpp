@@ -17,5 +17,6 @@ PictureTarget name_output(ConversionState& st, const std::string& name_source, i
 
 void announce_output(ConversionState& st, const PictureTarget& target)
 {
+    ++st.outputs_announced;
     print_output_path(st.console, target.path);
 }

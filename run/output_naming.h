@@ -22,5 +22,6 @@ struct PictureTarget {
 PictureTarget name_output(ConversionState& st, const std::string& name_source, int image_number,
                           OutputNumbering numbering);
 
-// Prints "-->" with the output path, before the picture is built and written.
+// Prints "-->" with the output path, before the picture is built and written, and
+// counts the picture as begun.
 void announce_output(ConversionState& st, const PictureTarget& target);

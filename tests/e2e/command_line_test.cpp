@@ -88,18 +88,21 @@ std::string option_hint(const std::string& word)
            "\" : " + cp932("オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）\n");
 }
 
+// A hint tells of a word that the user meant and the run did not use: the run goes on
+// without it, and ends with status 1.
 TEST(CommandLine, HintsForTheTrapsOfAShellComeFirstOnceAWord)
 {
     ScratchDir dir;
     for (const char* name : {"A.SCR", "B.SCR", "C.SCR"}) dir.put(name, one_screen());
     dir.make_dir("out");
     const std::string absolute = dir / "A.SCR";
+    const std::string absolute_pattern = dir / "*.SCR";
     const CommandCase cases[] = {
         // `vormex2 -M3 *.SCR` unquoted: the later names stand where the destination goes,
         // the last of them counts (it names no directory: the current one).
         {{"-M3", "A.SCR", "b.scr", "C.SCR", "C.SCR"},
          destination_hint("B.SCR") + destination_hint("C.SCR") + "open A.SCR\n-->A1.BMP\n",
-         0},
+         1},
         // A directory is a destination, and a pattern is no file: no hint.
         {{"-M3", "*.SCR", "out/"},
          "open A.SCR\n-->OUT/A1.BMP\nopen B.SCR\n-->OUT/B1.BMP\nopen C.SCR\n-->OUT/C1.BMP\n",
@@ -107,7 +110,10 @@ TEST(CommandLine, HintsForTheTrapsOfAShellComeFirstOnceAWord)
         // An absolute path is taken for an option, before anything else, also before the
         // usage text; once, however often it stands.
         {{"-M3", absolute, absolute}, option_hint(absolute) + usage_text(), 255},
+        // A pattern never exists as a path; its directory does.
+        {{"-M3", absolute_pattern, "A.SCR"}, option_hint(absolute_pattern) + "open A.SCR\n-->A1.BMP\n", 1},
         {{"-M3", "/nowhere-at-all/A.SCR", "A.SCR"}, "open A.SCR\n-->A1.BMP\n", 0},
+        {{"-M3", "/M3/", "A.SCR"}, "open A.SCR\n-->A1.BMP\n", 0},  // an option with a '/' in it
     };
     expect_outcomes(dir, cases);
 }
@@ -124,7 +130,11 @@ TEST(CommandLine, ExitStatusTellsHowTheRunEnded)
     };
     const StatusCase cases[] = {
         {"every match converted to its end", {"-M3", "*.SCR"}, false, 0},
-        {"an error message (an output that cannot be created)", {"-M3", "*.SCR", "missing/"}, false, 1},
+        {"an error message (a destination that cannot be made)", {"-M3", "*.SCR", "A.SCR/"}, false, 1},
+        {"a hint (a destination word that names a file)", {"-M3", "*.SCR", "A.SCR"}, false, 1},
+        {"a match without a picture", {"-M4", "*.SCR"}, false, 1},
+        {"the help", {"--help"}, false, 0},
+        {"the version", {"-M3", "--version", "*.SCR"}, false, 0},
         {"nothing matched", {"-M3", "*.CL"}, false, 1},
         {"an abort", {"-M3", "*.SCR"}, true, 1},
         {"no input pattern", {"-M3"}, false, 255},

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "dos/path.h"
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
 #include "samples/packed_files.h"
@@ -155,18 +156,21 @@ void expect_all_written(const ScratchDir& dir, const std::vector<Output>& output
     }
 }
 
-TEST(Faults, DestinationThroughARegularFileEndsEachInputAtItsFirstImage)
+// A destination that cannot be made (a file stands where a directory must): one line,
+// and no input is even opened.
+TEST(Faults, DestinationThroughARegularFileConvertsNothing)
 {
     for (const ModeInputs& m : all_modes()) {
         ScratchDir dir;
         m.write(dir);
         dir.put("FILE", Bytes(10, 'x'));
-        const RunResult run = run_vormex2_in(dir.path, {m.mode, m.pattern, "FILE/"});
-        const std::string a = "FILE/" + m.outputs_a[0].name, b = "FILE/" + m.outputs_b[0].name;
-        EXPECT_EQ(run.out, m.opened_a + "-->" + a + open_error_text(a) + m.opened_b + "-->" + b + open_error_text(b))
-            << m.mode;
-        EXPECT_EQ(run.status, 1) << m.mode;
+        for (const std::string destination : {"FILE/", "file/SUB/"}) {
+            const RunResult run = run_vormex2_in(dir.path, {m.mode, m.pattern, destination});
+            EXPECT_EQ(run.out, destination_not_created_text(upper_cased(destination))) << m.mode;
+            EXPECT_EQ(run.status, 1) << m.mode;
+        }
         EXPECT_EQ(read_file(dir / "FILE"), Bytes(10, 'x')) << m.mode;
+        EXPECT_FALSE(file_exists(dir / m.outputs_a[0].name)) << m.mode;
     }
 }
 

@@ -145,7 +145,8 @@ TEST(HostileNames, DestinationsWithDotDotSegments)
         {"../out/", "../OUT/A1.BMP", "out/A1.BMP"},
         {"sub/../../out/", "SUB/../../OUT/A1.BMP", "out/A1.BMP"},
         {"..\\", "..\\A1.BMP", "A1.BMP"},
-        {"sub/..", "SUB/A1.BMP", "work/sub/A1.BMP"},  // ".." is the file-name part here, dropped
+        {"..", std::string("..") + (TOOL_ON_WINDOWS ? "\\" : "/") + "A1.BMP", "A1.BMP"},  // a directory's name
+        {"sub/..", "SUB/../A1.BMP", "work/A1.BMP"},                                       // even when it ends in ".."
     };
     for (const DotDotCase& c : cases) {
         const RunResult run = run_vormex2_in(dir / "work", {"-M3", "A.SCR", c.destination});
@@ -155,16 +156,19 @@ TEST(HostileNames, DestinationsWithDotDotSegments)
         EXPECT_EQ(all_files(dir), expected) << c.destination;
         std::remove((dir / c.written).c_str());
     }
-    // A ".." after a directory that is not there climbs out of nothing: the path names
-    // nothing, and nothing is written, neither here nor above. (Windows would take the
-    // ".." off the text first and write above the working directory.)
-    for (const std::string destination : {"missing/../", "missing/../../", "A.SCR/../"}) {
-        const RunResult run = run_vormex2_in(dir / "work", {"-M3", "A.SCR", destination});
-        const std::string printed = upper_cased(destination) + "A1.BMP";
-        EXPECT_EQ(run.out, "open A.SCR\n-->" + printed + open_error_text(printed)) << destination;
-        EXPECT_EQ(run.status, 1) << destination;
-        EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR"})) << destination;
-    }
+    // A ".." after a directory that is not there: the directory is made, as for any
+    // destination, and the ".." climbs out of it; a ".." after a file names nothing, and
+    // nothing is written, neither here nor above. (Windows would take the ".." off the
+    // text first and write above the working directory.)
+    const RunResult made = run_vormex2_in(dir / "work", {"-M3", "A.SCR", "missing/../"});
+    EXPECT_EQ(made.out, destination_created_text("MISSING/../") + "open A.SCR\n" + converted("MISSING/../A1.BMP"));
+    EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR", "work/A1.BMP"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "work/MISSING"));
+    std::remove((dir / "work/A1.BMP").c_str());
+    const RunResult through_file = run_vormex2_in(dir / "work", {"-M3", "A.SCR", "A.SCR/../"});
+    EXPECT_EQ(through_file.out, destination_not_created_text("A.SCR/../"));
+    EXPECT_EQ(through_file.status, 1);
+    EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR"}));
 }
 
 // The search finds ordinary files only: a pattern that names a directory, with or
@@ -232,11 +236,25 @@ TEST(HostileNames, PathsBeyondTheHostLimits)
     const std::string opened = "open " + base + ".CL\nopen " + base + ".A\nopen " + base + ".CG\n";
     EXPECT_EQ(long_output.out, opened + "-->" + base + ".BMP" + open_error_text(base + ".BMP") +
                                    "open T.CL\nopen T.A\nopen T.CG\n" + converted("T.BMP"));
-    const RunResult deep_destination = run_vormex2_in(dir.path, {"-M0", "T.CL", deep_path});
-    EXPECT_EQ(deep_destination.out,
-              "open T.CL\nopen T.A\nopen T.CG\n-->" + deep_upper + "T.BMP" + open_error_text(deep_upper + "T.BMP"));
     EXPECT_EQ(long_output.status, 1);
-    EXPECT_EQ(deep_destination.status, 1);
+
+    // A destination with a name longer than a host takes cannot be made, and the
+    // directory made above it goes again.
+    const std::string long_dir = "new/" + std::string(300, 'n') + "/";
+    const RunResult long_destination = run_vormex2_in(dir.path, {"-M0", "T.CL", long_dir});
+    EXPECT_EQ(long_destination.out, destination_not_created_text(upper_cased(long_dir)));
+    EXPECT_EQ(long_destination.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "NEW"));
+    // Nor can one deeper than the host's calls take, and nothing of it is made. (Windows
+    // takes paths of up to 32,767 characters; Wine, on this host's file system, fails
+    // at this host's limit only after it made every directory above it, each through
+    // a walk of the whole path, which takes half a minute.)
+    if (!TOOL_ON_WINDOWS) {
+        const RunResult deep_destination = run_vormex2_in(dir.path, {"-M0", "T.CL", deep_path});
+        EXPECT_EQ(deep_destination.out, destination_not_created_text(deep_upper));
+        EXPECT_EQ(deep_destination.status, 1);
+        EXPECT_FALSE(std::filesystem::exists(dir / "DEEP"));
+    }
 }
 
 // A base name of seven bytes or more keeps six before the number, so an input can be

@@ -184,9 +184,11 @@ TEST(Mode0, MissingAndShortMembers)
          "open x.cl\nopen x.A\nopen x.CG\n" + open_error_text("X.A"), false, 1},
         {"no pattern member", set.palette, set.map, std::nullopt, "x.cl",
          "open x.cl\nopen x.A\nopen x.CG\n-->X.BMP" + open_error_text("X.CG"), false, 1},
+        // A palette cut short ends the set quietly: no picture, which a line tells.
         {"palette of 511 bytes", Bytes(set.palette.begin(), set.palette.end() - 1), set.map, set.patterns, "x.cl",
-         "open x.cl\nopen x.A\nopen x.CG\n", false, 0},
-        {"empty palette member", Bytes{}, set.map, set.patterns, "x.cl", "open x.cl\nopen x.A\nopen x.CG\n", false, 0},
+         "open x.cl\nopen x.A\nopen x.CG\n" + no_picture_text("X.CL"), false, 1},
+        {"empty palette member", Bytes{}, set.map, set.patterns, "x.cl",
+         "open x.cl\nopen x.A\nopen x.CG\n" + no_picture_text("X.CL"), false, 1},
         {"empty map member", set.palette, Bytes{}, set.patterns, "x.cl",
          "open x.cl\nopen x.A\nopen x.CG\n" + xysize_error_text(), false, 1},
         {"palette of 513 bytes", palette_member({set.palette}, 513), set.map, set.patterns, "x.cl",
@@ -238,9 +240,15 @@ TEST(Mode0, OutputThatCannotBeWrittenOrCreated)
 {
     ScratchDir dir;
     write_single_set(dir.path, "SCENE", single_set(rainbow_palette(0), scene()));
-    const RunResult missing_dir = run_vormex2_in(dir.path, {"-M0", "SCENE.CL", "nowhere/"});
-    EXPECT_EQ(missing_dir.out, open_lines("SCENE") + "-->NOWHERE/SCENE.BMP" + open_error_text("NOWHERE/SCENE.BMP"));
-    EXPECT_EQ(missing_dir.status, 1);
+    {
+        // A directory where the picture goes: its file cannot be created.
+        ScratchDir taken;
+        write_single_set(taken.path, "SCENE", single_set(rainbow_palette(0), scene()));
+        taken.make_dir("SCENE.BMP");
+        const RunResult run = run_vormex2_in(taken.path, {"-M0", "SCENE.CL"});
+        EXPECT_EQ(run.out, open_lines("SCENE") + "-->SCENE.BMP" + open_error_text("SCENE.BMP"));
+        EXPECT_EQ(run.status, 1);
+    }
 
     RunOptions options;
     options.cwd = dir.path;

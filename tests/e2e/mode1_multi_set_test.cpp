@@ -229,7 +229,8 @@ TEST(Mode1, BrokenSetsEndWithTheirMessage)
     };
     const BrokenCase cases[] = {
         {"map member of no known length", odd_map, "", lines + xysize_error_text(), 1},
-        {"the same without a whole palette", odd_map_no_palette, "", lines, 0},
+        // No whole palette: no picture, and a line that says so.
+        {"the same without a whole palette", odd_map_no_palette, "", lines + no_picture_text("TITLECG.DAT"), 1},
         {"no palette member", good, "titleCL.dat", lines + open_error_text("TITLECL.DAT"), 1},
         {"no map member", good, "titleA.dat", lines + open_error_text("TITLEA.DAT"), 1},
         {"no pattern member", good, "titleCG.dat", lines + open_error_text("TITLECG.DAT"), 1},
@@ -253,9 +254,10 @@ TEST(Mode1, OutputThatCannotBeCreatedEndsTheSet)
 {
     ScratchDir dir;
     write_multi_set(dir.path, "TITLE", ".DAT", multi_set(set_images(2)));
-    const RunResult run = run_vormex2_in(dir.path, {"-M1", "TITLECL.DAT", "nowhere/"});
-    EXPECT_EQ(run.out, opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + "-->NOWHERE/TITLE1.BMP" +
-                           open_error_text("NOWHERE/TITLE1.BMP"));
+    dir.make_dir("TITLE1.BMP");  // a directory where the first picture goes
+    const RunResult run = run_vormex2_in(dir.path, {"-M1", "TITLECL.DAT"});
+    EXPECT_EQ(run.out,
+              opened("TITLECL.DAT", "TITLEA.DAT", "TITLECG.DAT") + "-->TITLE1.BMP" + open_error_text("TITLE1.BMP"));
     EXPECT_EQ(run.status, 1);
 }
 

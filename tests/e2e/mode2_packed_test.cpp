@@ -137,7 +137,7 @@ TEST(Mode2, ShortAndEndingFiles)
     struct ShortCase {
         const char* what;
         Bytes file;
-        std::string out;
+        std::string out;  // empty: no picture, which a line tells (status 1)
     };
     const ShortCase cases[] = {
         {"empty", {}, ""},
@@ -153,8 +153,8 @@ TEST(Mode2, ShortAndEndingFiles)
         ScratchDir dir;
         dir.put("P.BIN", c.file);
         const RunResult run = run_vormex2_in(dir.path, {"-M2", "P.BIN"});
-        EXPECT_EQ(run.out, "open P.BIN\n" + c.out) << c.what;
-        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.out, "open P.BIN\n" + (c.out.empty() ? no_picture_text("P.BIN") : c.out)) << c.what;
+        EXPECT_EQ(run.status, c.out.empty() ? 1 : 0) << c.what;
         EXPECT_EQ(file_exists(dir / "P1.BMP"), !c.out.empty()) << c.what;
     }
 
@@ -175,9 +175,10 @@ TEST(Mode2, OutputThatCannotBeCreatedEndsTheFile)
     ScratchDir dir;
     dir.put("A.PAK", packed_two_palettes(packed_image(0), packed_image(1)));
     dir.put("B.PAK", packed_one_palette({rainbow_palette(0), packed_picture(0)}));
-    const RunResult run = run_vormex2_in(dir.path, {"-M2", "*.PAK", "nowhere/"});
-    EXPECT_EQ(run.out, "open A.PAK\n-->NOWHERE/A1.BMP" + open_error_text("NOWHERE/A1.BMP") +
-                           "open B.PAK\n-->NOWHERE/B1.BMP" + open_error_text("NOWHERE/B1.BMP"));
+    for (const char* taken : {"A1.BMP", "B1.BMP"}) dir.make_dir(taken);  // directories where the pictures go
+    const RunResult run = run_vormex2_in(dir.path, {"-M2", "*.PAK"});
+    EXPECT_EQ(run.out, "open A.PAK\n-->A1.BMP" + open_error_text("A1.BMP") + "open B.PAK\n-->B1.BMP" +
+                           open_error_text("B1.BMP"));
     EXPECT_EQ(run.status, 1);
 }
 

@@ -66,7 +66,9 @@ TEST(Mode3, RecordsWithoutPaddingAndCutShort)
     dir.put("TINY.SCR", Bytes(511, 0x11));  // a palette one byte short: nothing to convert
     const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR"});
     EXPECT_EQ(run.out, "open BARE.SCR\n" + converted("BARE1.BMP") + "open CUT.SCR\n" + converted("CUT1.BMP") +
-                           "open EMPTY.SCR\nopen TINY.SCR\n");
+                           "open EMPTY.SCR\n" + no_picture_text("EMPTY.SCR") + "open TINY.SCR\n" +
+                           no_picture_text("TINY.SCR"));
+    EXPECT_EQ(run.status, 1);
     expect_screen(dir / "BARE1.BMP", 0);
 
     const std::optional<BmpFile> bmp = read_bmp(dir / "CUT1.BMP");
@@ -113,8 +115,17 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
         {{"data/*.scr", "out/", "-M3", "second/"},
          "open data/title.scr\n" + converted("SECOND/TITLE1.BMP"),
          "second/TITLE1.BMP"},
-        // Without its final separator "second" is a file name: the current directory.
-        {{"-M3", "data/*.scr", "second"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
+        // A word that names an existing directory (found without regard to case) is that
+        // directory, with or without its final separator, which is the host's own where
+        // the word has none; a word that names nothing is a file name, dropped: here the
+        // current directory.
+        {{"-M3", "data/*.scr", "Second"},
+         "open data/title.scr\n" + converted(std::string("SECOND") + (TOOL_ON_WINDOWS ? "\\" : "/") + "TITLE1.BMP"),
+         "second/TITLE1.BMP"},
+        {{"-M3", "data/*.scr", "data/../out"},
+         "open data/title.scr\n" + converted("DATA/../OUT/TITLE1.BMP"),
+         "out/TITLE1.BMP"},
+        {{"-M3", "data/*.scr", "third"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
     };
     // Drives: this host has one tree, and a drive is dropped. On Windows drives are real:
     // C: names another drive than the scratch directory's, and a drive alone is that
@@ -153,14 +164,15 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     }
 }
 
-TEST(Mode3, MissingDestinationStopsEachFileButNotTheBatch)
+TEST(Mode3, OutputThatCannotBeCreatedStopsEachFileButNotTheBatch)
 {
     ScratchDir dir;
     dir.put("A.SCR", screen_file(2));
     dir.put("B.SCR", screen_file(1));
-    const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR", "nowhere/"});
-    EXPECT_EQ(run.out, "open A.SCR\n-->NOWHERE/A1.BMP" + open_error_text("NOWHERE/A1.BMP") +
-                           "open B.SCR\n-->NOWHERE/B1.BMP" + open_error_text("NOWHERE/B1.BMP"));
+    for (const char* taken : {"A1.BMP", "B1.BMP"}) dir.make_dir(taken);  // directories where the pictures go
+    const RunResult run = run_vormex2_in(dir.path, {"-M3", "*.SCR"});
+    EXPECT_EQ(run.out, "open A.SCR\n-->A1.BMP" + open_error_text("A1.BMP") + "open B.SCR\n-->B1.BMP" +
+                           open_error_text("B1.BMP"));
     EXPECT_EQ(run.status, 1);
 }
 

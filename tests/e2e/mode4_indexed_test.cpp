@@ -150,10 +150,12 @@ TEST(Mode4, TablesEndQuietlyAtTheirFirstUnusableEntry)
     dir.put("E_CUT.DAT", indexed_file({one_picture(picture, 0), cut_palette}));
 
     const RunResult run = run_vormex2_in(dir.path, {"-M4", "*.DAT"});
-    EXPECT_EQ(run.out, "open A_EMPTY.DAT\nopen B_SHORT.DAT\nopen C_LITTLE.DAT\nopen D_OPEN.DAT\n" +
-                           converted("D_OPEN_1.BMP") + converted("D_OPEN_2.BMP") + "open E_CUT.DAT\n" +
-                           converted("E_CUT_1.BMP"));
-    EXPECT_EQ(run.status, 0);
+    // A file whose tables end before their first picture has none: a line says so.
+    EXPECT_EQ(run.out, "open A_EMPTY.DAT\n" + no_picture_text("A_EMPTY.DAT") + "open B_SHORT.DAT\n" +
+                           no_picture_text("B_SHORT.DAT") + "open C_LITTLE.DAT\n" + no_picture_text("C_LITTLE.DAT") +
+                           "open D_OPEN.DAT\n" + converted("D_OPEN_1.BMP") + converted("D_OPEN_2.BMP") +
+                           "open E_CUT.DAT\n" + converted("E_CUT_1.BMP"));
+    EXPECT_EQ(run.status, 1);
     const Bytes own_palette(unclosed.begin(), unclosed.begin() + 512);
     expect_picture(dir / "D_OPEN_1.BMP", rows_of(unclosed, 0, 96, 208), own_palette);
     expect_picture(dir / "D_OPEN_2.BMP", rows_of(unclosed, 0, 96, 208), own_palette);
@@ -325,10 +327,11 @@ TEST(Mode4, FailedEntriesEndTheirFileButNotTheBatch)
     expect_picture(dir / "B_1.BMP", picture, rainbow_palette(0));
     EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"A.DAT", "A_1.BMP", "B.DAT", "B_1.BMP", "B_2.BMP"}));
 
-    // No destination directory: the first picture fails and ends the file.
-    const RunResult nowhere = run_vormex2_in(dir.path, {"-M4", "B.DAT", "nowhere/"});
-    EXPECT_EQ(nowhere.out, "open B.DAT\n-->NOWHERE/B_1.BMP" + open_error_text("NOWHERE/B_1.BMP"));
-    EXPECT_EQ(nowhere.status, 1);
+    // The first picture that cannot be created ends the file.
+    dir.make_dir("taken/B_1.BMP");
+    const RunResult first = run_vormex2_in(dir.path, {"-M4", "B.DAT", "taken/"});
+    EXPECT_EQ(first.out, "open B.DAT\n-->TAKEN/B_1.BMP" + open_error_text("TAKEN/B_1.BMP"));
+    EXPECT_EQ(first.status, 1);
 }
 
 TEST(Mode4, WriteFailureIsReportedAndTheEntryGoesOn)

@@ -66,12 +66,15 @@ TEST(SameAsNative, EveryModeOnTheSamples)
 TEST(SameAsNative, CommandLinesThatEndInAMessage)
 {
     const std::vector<std::vector<std::string>> runs = {
-        {},                                  // the usage text
-        {"mode3/SHOWS.SCR"},                 // no mode
-        {"-M9", "mode3/SHOWS.SCR"},          // no mode either
-        {"-M3", "mode3/NOTHING*.SCR"},       // nothing found
-        {"-M3", "mode3/*.SCR", "missing/"},  // outputs that cannot be created
-        {"-M0", "mode1/*.*", "out/"},        // no set members
+        {},                                          // the usage text
+        {"mode3/SHOWS.SCR"},                         // no mode
+        {"-M9", "mode3/SHOWS.SCR"},                  // no mode either
+        {"-M3", "mode3/NOTHING*.SCR"},               // nothing found
+        {"-M3", "mode3/*.SCR", "made/deeper/"},      // a destination made, with its parent
+        {"-M3", "mode3/*.SCR", "mode3/SHOWS.SCR/"},  // one that cannot be made
+        {"--help"},
+        {"-M3", "mode3/*.SCR", "mode3/SHOWS.SCR"},  // a hint
+        {"-M0", "mode1/*.*", "out/"},               // no set members
         {"-M1", "mode0/*.*", "out/"},
         {"-M4", "mode3/SHOWS.SCR", "out/"},  // a file of another mode
     };

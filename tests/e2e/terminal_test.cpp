@@ -80,9 +80,9 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
         {{"-M3", sjis_name + ".SCR"},
          "\"" + sjis_name + ".SCR\" : ファイルがみつかりません。\n",
          not_found_text(sjis_name + ".SCR")},
-        {{"-M3", "A.SCR", "missing/"},
-         "open A.SCR\n-->MISSING/A1.BMP\"MISSING/A1.BMP\" : ファイルオープンエラー\n",
-         "open A.SCR\n-->MISSING/A1.BMP" + open_error_text("MISSING/A1.BMP")},
+        {{"-M3", "A.SCR", "A.SCR/SUB/"},
+         "\"A.SCR/SUB/\" : 出力先のディレクトリを作成できません\n",
+         destination_not_created_text("A.SCR/SUB/")},
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -143,3 +143,23 @@ std::string abort_text()
 {
     return cp932("\n中断します。\n");
 }
+std::string destination_created_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("出力先のディレクトリを作成しました\n");
+}
+std::string destination_not_created_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("出力先のディレクトリを作成できません\n");
+}
+std::string no_picture_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("画像がありません\n");
+}
+std::string picture_not_converted_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("画像ファイルのため変換しません\n");
+}
+std::string picture_not_packed_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("画像ファイルのため書き込みません\n");
+}

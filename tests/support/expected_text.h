@@ -26,3 +26,12 @@ std::string unsupported_file_text(const std::string& path_upper);
 std::string not_overwritten_text(const std::string& path_upper);
 std::string write_error_text();
 std::string abort_text();  // with the line feed that follows it
+// Where the pictures go: a destination made, or one that cannot be.
+std::string destination_created_text(const std::string& dir_upper);
+std::string destination_not_created_text(const std::string& dir_upper);
+// A match that gave no picture, with its upper-cased path.
+std::string no_picture_text(const std::string& path_upper);
+// A picture file among the matches of a wildcard, passed over by vormex2 and by the
+// pack tool.
+std::string picture_not_converted_text(const std::string& path_upper);
+std::string picture_not_packed_text(const std::string& path_upper);

@@ -84,6 +84,13 @@ void prepare_child(const RunOptions& options, const StartedRun& run, int out_fd)
                               static_cast<rlim_t>(options.address_space_limit)};
         setrlimit(RLIMIT_AS, &limit);
     }
+    // The locale of the Japanese texts, which the tests expect, whatever the locale of
+    // the shell that runs them: the C locale, in UTF-8 where Wine runs the tool, since
+    // Wine takes the character set of the tests' file names from it. A test of another
+    // locale sets its variables below.
+    setenv("LC_ALL", !tool_launcher().empty() && options.tool.empty() ? "C.UTF-8" : "C", 1);
+    unsetenv("LC_MESSAGES");
+    unsetenv("LANG");
     for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
     if (!options.failing_allocation.empty()) setenv("VORMEX2_FAIL_ALLOCATION", options.failing_allocation.c_str(), 1);
     for (int reset : {SIGINT, SIGPIPE, SIGTERM, SIGHUP}) signal(reset, SIG_DFL);

@@ -37,7 +37,9 @@ struct RunOptions {
     std::string failing_allocation;
     std::vector<RemovalDuringRun> removal;  // at most one
     long address_space_limit = -1;          // RLIMIT_AS in bytes, -1 for none
-    std::vector<std::string> environment;   // NAME=value, set for the run
+    // NAME=value, set for the run. Every run is in the C locale (LC_ALL=C, no
+    // LC_MESSAGES, no LANG), where the texts are Japanese, unless these say otherwise.
+    std::vector<std::string> environment;
     // Standard input and output on a pseudo-terminal in raw mode (bytes pass as they
     // are), the tool its session's leader in the foreground: a terminal as a user's.
     bool on_terminal = false;

@@ -38,6 +38,8 @@ TEST(MessageCatalogue, EveryTextHasAnEnglishOneWithTheSameArguments)
         const std::string_view cp932 = message.cp932, english = message.english;
         EXPECT_EQ(cp932.ends_with('\n'), english.ends_with('\n')) << message.utf8;
         EXPECT_EQ(cp932.starts_with('\n'), english.starts_with('\n')) << message.utf8;
+        // ASCII, which every console shows as it is.
+        for (const char c : english) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << message.english;
     }
 }
 

@@ -1,0 +1,114 @@
+// vormex2-pack's command line, read as vormex2 reads it: picture files among the
+// matches of a wildcard are passed over, a hint counts for the exit status, a
+// destination word that names a directory is that directory, and the directory of the
+// pictures is never made (a missing one holds no pictures to read).
+#include <gtest/gtest.h>
+
+#include "samples/screen_records.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
+
+namespace {
+
+Bytes one_screen(int seed)
+{
+    return screen_record(rainbow_palette(seed), draw_picture(Drawing::RINGS, 320, 224, seed));
+}
+
+std::string picture_not_found_text(const std::string& path_upper)
+{
+    return "\"" + path_upper + "\" : " + cp932("画像ファイルがみつかりません。\n");
+}
+
+std::string pack_usage_text()
+{
+    return cp932(
+        "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
+        "編集したBMPファイルをゲームの画像データに戻します"
+        "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
+        "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
+        "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
+        "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
+}
+
+std::string not_packed_text(const std::string& path_upper)
+{
+    return "\"" + path_upper + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
+}
+
+std::string destination_hint(const std::string& word_upper)
+{
+    return "\"" + word_upper + "\" : " + cp932("出力先ではありません（ワイルドカードは引用符で囲んでください）\n");
+}
+
+// A game file and the picture that vormex2 wrote for it, side by side, with a PNG.
+void put_game_file_and_pictures(const ScratchDir& dir)
+{
+    dir.put("OPENING.SCR", one_screen(0));
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "OPENING.SCR"}).status, 0);  // OPENIN1.BMP
+    dir.put("NOTE.PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
+}
+
+TEST(PackCommand, PicturesAmongTheMatchesAreNotWritten)
+{
+    ScratchDir dir;
+    put_game_file_and_pictures(dir);
+    const Bytes picture = *read_file(dir / "OPENIN1.BMP");
+    // In byte order: NOTE.PNG, OPENIN1.BMP, OPENING.SCR.
+    const RunResult run = run_pack_in(dir.path, {"-M3", "*.*"});
+    EXPECT_EQ(run.out, picture_not_packed_text("NOTE.PNG") + picture_not_packed_text("OPENIN1.BMP") +
+                           "open OPENIN1.BMP\n-->OPENING.SCR\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(read_file(dir / "OPENIN1.BMP"), picture);
+}
+
+TEST(PackCommand, WordsAsVormex2ReadsThem)
+{
+    ScratchDir dir;
+    dir.put("OPENING.SCR", one_screen(0));
+    dir.make_dir("pics");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "OPENING.SCR", "pics"}).status, 0);  // pics/OPENIN1.BMP
+    dir.put("OTHER.SCR", one_screen(1));
+    struct WordCase {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    };
+    const WordCase cases[] = {
+        // A directory named without its final separator.
+        {{"-M3", "OPENING.SCR", "pics"}, "open PICS/OPENIN1.BMP\n-->OPENING.SCR\n", 0},
+        // A destination word that names a file: the hint, then the current directory,
+        // which holds no picture.
+        {{"-M3", "OPENING.SCR", "OTHER.SCR"},
+         destination_hint("OTHER.SCR") + picture_not_found_text("OPENIN1.BMP") + not_packed_text("OPENING.SCR"),
+         1},
+        // A directory of pictures that is not there is not made.
+        {{"-M3", "OPENING.SCR", "missing/"},
+         picture_not_found_text("MISSING/OPENIN1.BMP") + not_packed_text("OPENING.SCR"),
+         1},
+    };
+    for (const WordCase& c : cases) {
+        const RunResult run = run_pack_in(dir.path, c.args);
+        EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"OPENING.SCR", "OTHER.SCR", "pics"}));
+}
+
+TEST(PackCommand, HelpAndVersion)
+{
+    ScratchDir dir;
+    const RunResult help = run_pack_in(dir.path, {"--help"});
+    EXPECT_TRUE(help.out.starts_with("Usage: vormex2-pack -Mn ")) << help.out;
+    for (const char* option : {"--out=DIR", "--backup", "--keep-palette", "--help", "--version"})
+        EXPECT_NE(help.out.find("  " + std::string(option) + " "), std::string::npos) << option;
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(run_pack_in(dir.path, {"/?"}).out, help.out);
+    EXPECT_EQ(run_pack_in(dir.path, {"--png", "-h"}).out, pack_usage_text());  // -h alone only; --png not its own
+    const RunResult version = run_pack_in(dir.path, {"--version"});
+    EXPECT_EQ(version.out, "vormex2-pack " VORMEX2_VERSION "\n");
+    EXPECT_EQ(version.status, 0);
+}
+
+}  // namespace
