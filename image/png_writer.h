@@ -9,8 +9,8 @@
 // cHRM) that would change how a viewer shows the table's colours.
 
 // The zlib level of the pixel data: 1, zlib's fastest level that compresses. The
-// benchmark's batches come to 4 to 10 percent of their BMP size with it; levels 2 and
-// 3 save another 10 to 20 percent at about the same time, level 6 takes two to three
+// benchmark's batches come to 5 to 11 percent of their BMP size with it; levels 2 and
+// 3 save another 10 to 20 percent at about the same time, level 6 takes 1.5 to 2.3
 // times as long. zlib is most of the cost of a PNG (the BMP writer only copies).
 constexpr int PNG_COMPRESSION_LEVEL = 1;
 
