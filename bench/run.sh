@@ -201,6 +201,37 @@ for inputs in 80 800; do
 done
 rm -f vormex2.times floor.times whole.times
 
+# The PNG batch: each mode's batch converted by vormex2 --png, side by side with the
+# same batch as BMP files, with the bytes of both outputs (not the blocks they take).
+output_mib() { find out -type f -exec cat {} + | wc -c | awk '{ printf "%.1f", $1 / 1048576 }'; }
+echo
+echo "PNG batch: vormex2 --png against the BMP batch of the same inputs"
+printf '%-4s %9s %9s %6s %6s %9s %9s\n' mode "BMP s" "PNG s" ratio cpu "BMP MiB" "PNG MiB"
+echo "$batches" | while read -r mode inputs per_file pattern; do
+    in=in/mode$mode
+    "$batch" "$mode" "$inputs" "$in" "$per_file"
+    rm -f bmp.times png.times
+    run_side bmp "$tool" "-M$mode" "$in/$pattern" out/
+    bmp_mib=$(output_mib)
+    run_side png "$tool" --png "-M$mode" "$in/$pattern" out/
+    png_mib=$(output_mib)
+    rm -f bmp.times png.times
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        run_side bmp "$tool" "-M$mode" "$in/$pattern" out/
+        run_side png "$tool" --png "-M$mode" "$in/$pattern" out/
+        i=$((i + 1))
+    done
+    b_time=$(cut -d' ' -f1 bmp.times | median)
+    p_time=$(cut -d' ' -f1 png.times | median)
+    b_cpu=$(awk '{ print $2 + $3 }' bmp.times | median)
+    p_cpu=$(awk '{ print $2 + $3 }' png.times | median)
+    awk -v m="$mode" -v bt="$b_time" -v pt="$p_time" -v bc="$b_cpu" -v pc="$p_cpu" -v bm="$bmp_mib" -v pm="$png_mib" 'BEGIN {
+        printf "%-4s %9.3f %9.3f %6.2f %6.2f %9s %9s\n", m, bt, pt, pt / bt, pc / bc, bm, pm
+    }'
+    rm -rf "$in" out bmp.times png.times
+done
+
 if [ "${BENCH_MICRO:-1}" != 0 ]; then
     found=0
     for micro in "$build"/bench/*_bench; do

@@ -2,7 +2,10 @@
 // folder a harness: make_seeds OUTDIR. Each seed is a small valid input of its mode
 // (or, for the set harnesses, the members of one set as cut_set_members reads
 // them), so that the fuzzer starts on the paths that convert images.
+#include <spng.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "encode/layouts.h"
 #include "fuzz/set_members.h"
+#include "image/png_writer.h"
 #include "samples/bmp_files.h"
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
@@ -147,6 +151,66 @@ std::vector<Bytes> bmp_seeds()
     return seeds;
 }
 
+// A PNG file of samples as stored (rows begun on a byte), written by libspng.
+Bytes spng_seed(uint32_t width, uint32_t height, uint8_t bits, uint8_t colour_type, bool interlaced,
+                const Bytes& samples)
+{
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr = {width, height, bits, colour_type, 0, 0, static_cast<uint8_t>(interlaced ? 1 : 0)};
+    spng_set_ihdr(ctx, &ihdr);
+    spng_plte plte = {};
+    plte.n_entries = 1u << (bits < 8 ? bits : 8);
+    for (uint32_t i = 0; i < plte.n_entries; ++i)
+        plte.entries[i] = {static_cast<uint8_t>(i * 5), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(i), 255};
+    if (colour_type == SPNG_COLOR_TYPE_INDEXED) spng_set_plte(ctx, &plte);
+    Bytes file;
+    size_t size = 0;
+    int error = 0;
+    if (spng_encode_image(ctx, samples.data(), samples.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE) == 0)
+        if (void* bytes = spng_get_png_buffer(ctx, &size, &error)) {
+            file.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
+            std::free(bytes);
+        }
+    spng_ctx_free(ctx);
+    return file;
+}
+
+// PNG files: the converter's own (8-bit indexed), then the other colour types and bit
+// depths the reader takes or refuses, interlaced and not.
+std::vector<Bytes> png_seeds()
+{
+    Bytes colour_table(1024);
+    for (size_t i = 0; i < colour_table.size(); ++i) colour_table[i] = static_cast<uint8_t>(i * 7);
+    std::vector<Bytes> seeds;
+    for (const Picture& picture :
+         {draw_picture(Drawing::CHECKERBOARD, 16, 8, 0), draw_picture(Drawing::RINGS, 96, 64, 1)}) {
+        std::FILE* stream = std::tmpfile();
+        if (stream == nullptr) continue;
+        write_png(stream, colour_table.data(), picture.pixels.data(), static_cast<int16_t>(picture.width),
+                  static_cast<int16_t>(picture.height));
+        Bytes file(static_cast<size_t>(std::ftell(stream)));
+        std::rewind(stream);
+        if (std::fread(file.data(), 1, file.size(), stream) == file.size()) seeds.push_back(file);
+        std::fclose(stream);
+    }
+    const struct {
+        uint8_t bits, colour_type, channels;
+        bool interlaced;
+    } kinds[] = {
+        {1, 3, 1, true}, {2, 3, 1, false}, {4, 3, 1, true}, {2, 0, 1, true},   {8, 0, 1, false},
+        {8, 4, 2, true}, {8, 2, 3, false}, {8, 6, 4, true}, {16, 2, 3, false},
+    };
+    const uint32_t width = 13, height = 9;
+    for (const auto& kind : kinds) {
+        const size_t row_bytes = (width * kind.bits * kind.channels + 7) / 8;
+        Bytes samples(row_bytes * height);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(i * 37 | (i % 4 == 3 ? 0xFF : 0));
+        seeds.push_back(spng_seed(width, height, kind.bits, kind.colour_type, kind.interlaced, samples));
+    }
+    return seeds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -164,6 +228,7 @@ int main(int argc, char** argv)
         write_seeds(out, "fuzz_indexed", indexed_seeds());
         write_seeds(out, "fuzz_paths", path_seeds());
         write_seeds(out, "fuzz_bmp_reader", bmp_seeds());
+        write_seeds(out, "fuzz_png_reader", png_seeds());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

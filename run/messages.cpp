@@ -179,6 +179,29 @@ const Message MSG_PICTURE_NOT_CONVERTED{
 const Message MSG_PICTURE_NOT_PACKED{
     "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\314\202\275\202\337\217\221\202\253\215\236\202\335\202\334\202\271\202\361\n",
     "\"%s\" : 画像ファイルのため書き込みません\n", "\"%s\" : a picture file, not written\n"};
+// The PNG reader's refusals (a file cut short and a picture too large take the texts
+// that BMP files have for them).
+const Message MSG_PNG_NOT_PNG{
+    "\"%s\" : PNG\203t\203@\203C\203\213\202\305\202\315\202\240\202\350\202\334\202\271\202\361\n",
+    "\"%s\" : PNGファイルではありません\n", "\"%s\" : not a PNG file\n"};
+
+const Message MSG_PNG_BAD_HEADER{
+    "\"%s\" : PNG\202\314\203w\203b\203_\201iIHDR\201j\202\252\220\263\202\265\202\255\202\240\202\350\202\334\202\271\202\361\201i%s\201j\n",
+    "\"%s\" : PNGのヘッダ（IHDR）が正しくありません（%s）\n", "\"%s\" : the PNG header (IHDR) is not valid (%s)\n"};
+
+const Message MSG_PNG_DAMAGED{
+    "\"%s\" : PNG\203t\203@\203C\203\213\202\252\211\363\202\352\202\304\202\242\202\334\202\267\201i%s\201j\n",
+    "\"%s\" : PNGファイルが壊れています（%s）\n", "\"%s\" : the PNG file is damaged (%s)\n"};
+
+const Message MSG_PNG_16_BIT{
+    "\"%s\" : 16\203r\203b\203g\202\314PNG\202\311\202\315\221\316\211\236\202\265\202\304\202\242\202\334\202\271\202\361\201i1\203T\203\223\203v\203\2138\203r\203b\203g\210\310\211\272\202\305\225\333\221\266\202\265\202\304\202\255\202\276\202\263\202\242\201j\n",
+    "\"%s\" : 16ビットのPNGには対応していません（1サンプル8ビット以下で保存してください）\n",
+    "\"%s\" : 16-bit PNG files are not supported (save with at most 8 bits a sample)\n"};
+
+const Message MSG_PNG_NOT_OPAQUE{
+    "\"%s\" : \225s\223\247\226\276\202\305\202\310\202\242\211\346\221f\202\252\202\240\202\350\202\334\202\267\201ix=%s, y=%s\201A\215\266\217\343\202\2520, 0\201j\n",
+    "\"%s\" : 不透明でない画素があります（x=%s, y=%s、左上が0, 0）\n",
+    "\"%s\" : a pixel is not fully opaque (x=%s, y=%s, from 0, 0 at the top left)\n"};
 
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
@@ -238,6 +261,11 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_NO_PICTURE,
     &MSG_PICTURE_NOT_CONVERTED,
     &MSG_PICTURE_NOT_PACKED,
+    &MSG_PNG_NOT_PNG,
+    &MSG_PNG_BAD_HEADER,
+    &MSG_PNG_DAMAGED,
+    &MSG_PNG_16_BIT,
+    &MSG_PNG_NOT_OPAQUE,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,

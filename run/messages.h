@@ -65,6 +65,12 @@ extern const Message MSG_DESTINATION_NOT_CREATED;  // %s = the destination direc
 extern const Message MSG_NO_PICTURE;               // %s = the input path, upper-cased
 extern const Message MSG_PICTURE_NOT_CONVERTED;    // %s = the matched picture's path, upper-cased
 extern const Message MSG_PICTURE_NOT_PACKED;       // %s = the matched picture's path, upper-cased
+// Why a PNG picture is refused (image/png_reader.h; run/png_refusal.h picks the text).
+extern const Message MSG_PNG_NOT_PNG;     // %s = the picture's path
+extern const Message MSG_PNG_BAD_HEADER;  // %s = the picture's path, what is wrong (English)
+extern const Message MSG_PNG_DAMAGED;     // %s = the picture's path, what is wrong (English)
+extern const Message MSG_PNG_16_BIT;      // %s = the picture's path
+extern const Message MSG_PNG_NOT_OPAQUE;  // %s = the picture's path, the first such pixel's x and y
 
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;

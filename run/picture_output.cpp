@@ -1,6 +1,7 @@
 #include "run/picture_output.h"
 
 #include "image/bmp_writer.h"
+#include "image/png_writer.h"
 #include "run/errors.h"
 #include "run/messages.h"
 #include "run/written_outputs.h"
@@ -28,7 +29,7 @@ bool write_picture_file(std::FILE* stream, const PictureTarget& target, const ui
 {
     switch (target.format) {
         case PictureFormat::BMP: return write_bmp(stream, target.colour_table, pixels, width, height);
-        case PictureFormat::PNG: return false;  // no PNG writer yet
+        case PictureFormat::PNG: return write_png(stream, target.colour_table, pixels, width, height);
     }
     return false;
 }

@@ -1,16 +1,20 @@
 #!/bin/sh
 # The one probe of what the build needs from the machine, for the Makefile and CI.
 #   scripts/deps.sh [--tests] [--fuzz] [--windows] [--dist] [--check] [--install]
-# Without options: what building the tool needs (cmake, a C++ compiler, make).
+# Without options: what building the tool needs (cmake, a C++ compiler, make, and
+#              libspng with zlib for the PNG files).
 #   --tests    also what the tests need (GoogleTest, stb_image, and two other writers of
 #              BMP files for the pack tool's tests: Pillow and ImageMagick)
 #   --fuzz     also what the fuzz harnesses need (clang++ and its fuzzer runtime)
-#   --windows  also what the Windows build needs (MinGW-w64); with --tests, Wine to run
-#              its tests (the GoogleTest sources come with libgtest-dev)
+#   --windows  also what the Windows build needs (MinGW-w64, zlib built for it), and
+#              libspng cross-built with MinGW-w64 from Debian's source package of it
+#              into build/deps/mingw/ (once; see build_mingw_libspng); with --tests,
+#              Wine to run its tests (the GoogleTest sources come with libgtest-dev)
 #   --dist     also what packing the Windows zip needs (zip, groff for the manual)
 #   --check    also what the checks of the sources need (clang-format, git)
 #   --install  install what is missing: as root through apt-get (after apt-get update);
-#              otherwise print the one command to run and stop
+#              otherwise print the one command to run and stop. The cross-built
+#              libspng is built with --install only.
 # Exit status 0 when nothing is missing (or it was installed), 1 otherwise.
 set -u
 tests=0 fuzz=0 windows=0 dist=0 check=0 install=0
@@ -43,6 +47,8 @@ need() { missing="$missing $1"; }
 command -v cmake >/dev/null 2>&1 || need cmake
 command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || need g++
 command -v make >/dev/null 2>&1 || need make
+[ -f /usr/include/spng.h ] || need libspng-dev
+[ -f /usr/include/zlib.h ] || need zlib1g-dev
 if [ "$tests" = 1 ]; then
     [ -f /usr/include/gtest/gtest.h ] || need libgtest-dev
     [ -f /usr/include/stb/stb_image.h ] || need libstb-dev
@@ -56,6 +62,9 @@ if [ "$fuzz" = 1 ]; then
 fi
 if [ "$windows" = 1 ]; then
     command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || need g++-mingw-w64-x86-64-posix
+    [ -f /usr/x86_64-w64-mingw32/include/zlib.h ] || need libz-mingw-w64-dev
+    # dpkg-source unpacks the source package that libspng is cross-built from.
+    command -v dpkg-source >/dev/null 2>&1 || need dpkg-dev
     if [ "$tests" = 1 ]; then
         [ -f /usr/src/googletest/CMakeLists.txt ] || need libgtest-dev
         command -v wine >/dev/null 2>&1 || need wine
@@ -70,7 +79,63 @@ if [ "$check" = 1 ]; then
     command -v clang-format >/dev/null 2>&1 || need clang-format
     command -v git >/dev/null 2>&1 || need git
 fi
-[ -z "$missing" ] && exit 0
+# libspng for the static Windows build, cross-built once into build/deps/mingw/ (lib/
+# and include/) from Debian's source package: the same library as Debian's
+# libspng-dev, with Debian's options (no architecture-specific code), against zlib of
+# libz-mingw-w64-dev. The source package comes through apt from the archive, suite and
+# component that this machine's apt takes libspng-dev from, by a deb-src entry in a
+# sources list of this script's own (build/deps/apt/, its package lists there too, so
+# that the machine's own lists stay as they are); apt checks it against the archive's
+# signed index.
+root=$(cd "$(dirname "$0")/.." && pwd)
+deps=$root/build/deps
+mingw_libspng_built() { [ -f "$deps/mingw/lib/libspng_static.a" ] && [ -f "$deps/mingw/include/spng.h" ]; }
+build_mingw_libspng() {
+    echo "building libspng for MinGW-w64 from Debian's source package into build/deps/mingw/"
+    archive=$(apt-cache policy libspng-dev | awk '$NF == "Packages" && $2 ~ /:\/\// { print $2, $3; exit }')
+    if [ -z "$archive" ]; then
+        echo "deps.sh: apt knows no archive of libspng-dev (apt-get update first)" >&2
+        return 1
+    fi
+    set -- $archive
+    apt=$deps/apt
+    rm -rf "$apt" "$deps/src"
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$deps/src"
+    echo "deb-src $1 ${2%%/*} ${2#*/}" >"$apt/sources.list"
+    set -- -o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d" \
+        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
+    # As root apt would hand the download to its own user, who cannot write here.
+    [ "$(id -u)" = 0 ] && set -- "$@" -o APT::Sandbox::User=root
+    apt-get "$@" update >/dev/null || return 1
+    (cd "$deps/src" && apt-get "$@" source libspng >/dev/null) || return 1
+    source_dir=$(find "$deps/src" -mindepth 1 -maxdepth 1 -type d -name 'libspng-*' | head -n 1)
+    [ -n "$source_dir" ] || return 1
+    # Its CMake file sets up the static library's include directory on the shared one's
+    # target, so both are configured; only the static one is built.
+    cmake -S "$source_dir" -B "$deps/src/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DSPNG_SHARED=ON -DSPNG_STATIC=ON -DBUILD_EXAMPLES=OFF -DENABLE_OPT=OFF \
+        >/dev/null || return 1
+    cmake --build "$deps/src/build" --target spng_static >/dev/null || return 1
+    mkdir -p "$deps/mingw/lib" "$deps/mingw/include"
+    cp "$deps/src/build/libspng_static.a" "$deps/mingw/lib/" &&
+        cp "$source_dir/spng/spng.h" "$deps/mingw/include/" &&
+        rm -rf "$deps/src" "$apt"
+}
+# Called once what the build needs from Debian is there.
+windows_libraries() {
+    [ "$windows" = 1 ] || return 0
+    mingw_libspng_built && return 0
+    if [ "$install" = 1 ]; then
+        build_mingw_libspng && mingw_libspng_built && return 0
+        echo "deps.sh: building libspng for MinGW-w64 failed" >&2
+        return 1
+    fi
+    echo "libspng for MinGW-w64 is not built: run scripts/deps.sh --windows --install" >&2
+    return 1
+}
+
+[ -z "$missing" ] && { windows_libraries; exit; }
+
 missing=$(printf '%s\n' $missing | awk '!seen[$0]++' | tr '\n' ' ')
 missing=${missing% }
 
@@ -78,7 +143,7 @@ packages=${missing# }
 if [ "$install" = 1 ] && [ "$(id -u)" = 0 ]; then
     echo "installing the Debian packages: $packages"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update && apt-get install -y --no-install-recommends $packages </dev/null && exit 0
+    apt-get update && apt-get install -y --no-install-recommends $packages </dev/null && { windows_libraries; exit; }
     echo "deps.sh: the installation failed" >&2
     exit 1
 fi

@@ -63,6 +63,17 @@ TEST(SameAsNative, EveryModeOnTheSamples)
     for (const auto& args : runs) expect_same_outcome(args);
 }
 
+TEST(SameAsNative, EveryModeAsPngOnTheSamples)
+{
+    // Byte for byte too: both hosts encode with libspng and zlib of the same versions.
+    const std::vector<std::vector<std::string>> runs = {
+        {"--png", "-M0", "mode0/*.CL", "out/"}, {"--png", "-M1", "mode1/TITLECL.DAT", "out/"},
+        {"--png", "-M2", "mode2/*.*", "out/"},  {"-M3", "MODE3\\*.SCR", "OUT\\", "--png"},
+        {"--png", "-M4", "mode4/*.*", "out/"},
+    };
+    for (const auto& args : runs) expect_same_outcome(args);
+}
+
 TEST(SameAsNative, CommandLinesThatEndInAMessage)
 {
     const std::vector<std::vector<std::string>> runs = {

@@ -1,6 +1,7 @@
-// stb_image, from Debian's libstb-dev, as the independent reader of our BMP files.
+// stb_image, from Debian's libstb-dev, as the independent reader of our BMP and PNG files.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 
 #include <climits>

@@ -1,0 +1,189 @@
+#include "image/png_reader.h"
+
+#include <spng.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The longest chunk, and the most that ancillary chunks (texts, profiles, decompressed
+// ones too) may take together: no picture's file comes near, and a chunk that says it
+// is longer cannot make the reader take that memory.
+constexpr size_t CHUNK_LIMIT = 16 * 1024 * 1024;
+constexpr size_t RGBA_BYTES = 4;
+
+struct ContextFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+// The problem that an error of the library is, with its words as the detail.
+PngProblem failed(PngRead& read, int error)
+{
+    if (error == SPNG_EMEM) throw std::bad_alloc();
+    read.detail = spng_strerror(error);
+    switch (error) {
+        case SPNG_IO_EOF:
+        case SPNG_IO_ERROR:
+        case SPNG_EOF: read.problem = PngProblem::TRUNCATED; break;
+        case SPNG_ESIGNATURE: read.problem = PngProblem::NOT_PNG; break;
+        case SPNG_EWIDTH:
+        case SPNG_EHEIGHT:
+        case SPNG_EBIT_DEPTH:
+        case SPNG_ECOLOR_TYPE:
+        case SPNG_ECOMPRESSION_METHOD:
+        case SPNG_EFILTER_METHOD:
+        case SPNG_EINTERLACE_METHOD:
+        case SPNG_EIHDR_SIZE:
+        case SPNG_ENOIHDR: read.problem = PngProblem::BAD_HEADER; break;
+        default: read.problem = PngProblem::DAMAGED; break;
+    }
+    return read.problem;
+}
+
+uint16_t bits_per_pixel(const spng_ihdr& ihdr)
+{
+    switch (ihdr.color_type) {
+        case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: return static_cast<uint16_t>(2 * ihdr.bit_depth);
+        case SPNG_COLOR_TYPE_TRUECOLOR: return static_cast<uint16_t>(3 * ihdr.bit_depth);
+        case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: return static_cast<uint16_t>(4 * ihdr.bit_depth);
+        default: return ihdr.bit_depth;
+    }
+}
+
+// An indexed picture: the stored samples (rows of 1, 2, 4 or 8 bits a pixel, each
+// begun on a byte) as one index a byte, and the table from PLTE.
+int decode_indexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture)
+{
+    const size_t width = ihdr.width, height = ihdr.height;
+    size_t stored_bytes = 0;
+    int error = spng_decoded_image_size(ctx, SPNG_FMT_PNG, &stored_bytes);
+    if (error != 0) return error;
+    std::vector<uint8_t> pixels(width * height);
+    if (ihdr.bit_depth == 8) {
+        error = spng_decode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_PNG, 0);
+        if (error != 0) return error;
+    } else {
+        // Interlaced rows are put together into a cleared buffer bit by bit.
+        std::vector<uint8_t> stored(stored_bytes);
+        error = spng_decode_image(ctx, stored.data(), stored.size(), SPNG_FMT_PNG, 0);
+        if (error != 0) return error;
+        const unsigned depth = ihdr.bit_depth;
+        const unsigned per_byte = 8 / depth;
+        const unsigned mask = (1u << depth) - 1;
+        const size_t stride = stored_bytes / height;
+        for (size_t y = 0; y < height; ++y) {
+            const uint8_t* row = stored.data() + y * stride;
+            uint8_t* out = pixels.data() + y * width;
+            for (size_t x = 0; x < width; ++x) {
+                const unsigned shift = 8 - depth * (static_cast<unsigned>(x % per_byte) + 1);
+                out[x] = static_cast<uint8_t>(row[x / per_byte] >> shift & mask);
+            }
+        }
+    }
+    spng_plte plte = {};
+    error = spng_get_plte(ctx, &plte);
+    if (error != 0) return error;
+    picture.table_entries = plte.n_entries;
+    std::memset(picture.colour_table, 0, sizeof picture.colour_table);
+    for (size_t i = 0; i < plte.n_entries && i < 256; ++i) {
+        picture.colour_table[4 * i] = plte.entries[i].blue;
+        picture.colour_table[4 * i + 1] = plte.entries[i].green;
+        picture.colour_table[4 * i + 2] = plte.entries[i].red;
+    }
+    picture.pixels = std::move(pixels);
+    return 0;
+}
+
+// A true-colour picture: every pixel as 8-bit red, green, blue and alpha (tRNS
+// applied, no gamma), each checked to be opaque, then kept as blue, green, red.
+int decode_true_colour(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture, PngRead& read)
+{
+    const size_t count = static_cast<size_t>(ihdr.width) * ihdr.height;
+    std::vector<uint8_t> rgba(count * RGBA_BYTES);
+    const int error = spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    if (error != 0) return error;
+    for (size_t i = 0; i < count; ++i)
+        if (rgba[RGBA_BYTES * i + 3] != 255) {
+            read.problem = PngProblem::NOT_OPAQUE;
+            read.x = static_cast<int64_t>(i % ihdr.width);
+            read.y = static_cast<int64_t>(i / ihdr.width);
+            return 0;
+        }
+    std::vector<uint8_t> pixels(count * TRUE_COLOUR_BYTES);
+    for (size_t i = 0; i < count; ++i) {
+        pixels[TRUE_COLOUR_BYTES * i] = rgba[RGBA_BYTES * i + 2];
+        pixels[TRUE_COLOUR_BYTES * i + 1] = rgba[RGBA_BYTES * i + 1];
+        pixels[TRUE_COLOUR_BYTES * i + 2] = rgba[RGBA_BYTES * i];
+    }
+    picture.pixels = std::move(pixels);
+    return 0;
+}
+
+// Whether the IEND chunk lies whole in the file, its checksum included (the library
+// takes the end as seen from IEND's type): the chunks walked by their lengths from the
+// signature, of a file that the library has read up to there.
+bool ends_whole(const uint8_t* bytes, size_t size)
+{
+    constexpr size_t CHUNK_FRAME = 12;  // length, type, checksum
+    for (size_t at = sizeof PNG_SIGNATURE; size - at >= CHUNK_FRAME;) {
+        const size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
+                              static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        if (size - at - CHUNK_FRAME < length) return false;
+        at += CHUNK_FRAME + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, DecodedPicture& picture)
+{
+    PngRead read;
+    picture.pixels.clear();
+    if (size < sizeof PNG_SIGNATURE || std::memcmp(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
+        read.problem = PngProblem::NOT_PNG;
+        return read;
+    }
+    const Context ctx(spng_ctx_new(0));
+    if (!ctx) throw std::bad_alloc();
+    int error = spng_set_chunk_limits(ctx.get(), CHUNK_LIMIT, CHUNK_LIMIT);
+    if (error == 0) error = spng_set_png_buffer(ctx.get(), bytes, size);
+    spng_ihdr ihdr = {};
+    if (error == 0) error = spng_get_ihdr(ctx.get(), &ihdr);
+    if (error != 0) {
+        failed(read, error);
+        return read;
+    }
+    read.colour_type = ihdr.color_type;
+    read.bit_depth = ihdr.bit_depth;
+    read.interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
+    picture.width = ihdr.width;
+    picture.height = ihdr.height;
+    picture.true_colour = ihdr.color_type != SPNG_COLOR_TYPE_INDEXED;
+    picture.bits_per_pixel = bits_per_pixel(ihdr);
+    picture.table_entries = 0;
+    if (ihdr.bit_depth == 16) {
+        read.problem = PngProblem::SIXTEEN_BIT;
+        return read;
+    }
+    if (picture.width > limits.max_width || picture.height > limits.max_height ||
+        picture.width * picture.height > limits.max_pixels) {
+        read.problem = PngProblem::TOO_LARGE;
+        return read;
+    }
+
+    error = picture.true_colour ? decode_true_colour(ctx.get(), ihdr, picture, read)
+                                : decode_indexed(ctx.get(), ihdr, picture);
+    // The chunks behind the pixels, up to IEND: a file cut after its pixels is cut too.
+    if (error == 0 && read.problem == PngProblem::NONE) error = spng_decode_chunks(ctx.get());
+    if (error == 0 && read.problem == PngProblem::NONE && !ends_whole(bytes, size)) error = SPNG_IO_EOF;
+    if (error != 0) failed(read, error);
+    if (read.problem != PngProblem::NONE) picture.pixels.clear();
+    return read;
+}

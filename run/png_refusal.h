@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+#include "image/decoded_picture.h"
+#include "image/png_reader.h"
+#include "run/conversion_state.h"
+
+// Tells why read_png refused the picture at `path` (shown as given): the text of its
+// problem, with what is wrong, the first pixel that is not opaque or the picture's
+// size; counted for the exit status, as every refusal. Nothing for NONE.
+void refuse_png(ConversionState& st, const std::string& path, const PngRead& read, const DecodedPicture& picture);
