@@ -18,6 +18,12 @@ std::string not_packed(const std::string& name)
     return "\"" + name + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
 }
 
+// The line of a game file that held no picture vormex2 reads, `count` pictures added.
+std::string added(const std::string& name, int count)
+{
+    return "\"" + name + "\" : " + cp932("画像を" + std::to_string(count) + "枚足しました\n");
+}
+
 // The message about a picture: its path and a text.
 std::string about(const std::string& picture, const std::string& text)
 {
@@ -51,14 +57,11 @@ void expect_refused(const ScratchDir& dir, const std::vector<std::string>& args,
 TEST(PackRefusals, BmpFilesItCannotRead)
 {
     const Bytes good = screen_bytes(1);
-    ScratchDir magick;
-    magick.put("ours.bmp", good);
-    ASSERT_EQ(run_command("cd '" + magick.path + "' && " + IMAGEMAGICK_CONVERT + " ours.bmp BMP3:rle.bmp && " +
-                          IMAGEMAGICK_CONVERT + " ours.bmp -type TrueColor BMP3:rgb.bmp"),
-              0);
     Bytes huge(9 * 1024 * 1024, 0);
     huge[0] = 'B';
     huge[1] = 'M';
+    // Runs of 255 pixels: the second one runs past the row of 320.
+    const Bytes broken_runs = with_field(with_field(good, 30, 1, 4), 1078, 0x01FF01FFu, 4);
     struct BmpCase {
         Bytes file;
         std::string text;
@@ -68,9 +71,10 @@ TEST(PackRefusals, BmpFilesItCannotRead)
         {Bytes(), "BMPファイルではありません\n"},
         {Bytes(good.begin(), good.end() - 400), "ファイルが途中で切れています\n"},
         {with_field(good, 26, 2, 2), "BMPのヘッダが正しくありません\n"},
-        {*read_file(magick / "rgb.bmp"), "8ビットのBMPではありません（24ビット）\n"},
-        {with_field(good, 28, 4, 2), "8ビットのBMPではありません（4ビット）\n"},
-        {*read_file(magick / "rle.bmp"), "圧縮されたBMPには対応していません\n"},
+        {with_field(good, 10, 54, 4), "BMPのヘッダが正しくありません\n"},
+        {with_field(good, 28, 16, 2), "このビット数のBMPには対応していません（16ビット）\n"},
+        {with_field(good, 30, 4, 4), "この圧縮形式のBMPには対応していません\n"},
+        {broken_runs, "圧縮された画素のデータが壊れています\n"},
         {with_field(good, 46, 300, 4), "カラーテーブルが256色を超えています\n"},
         {with_field(good, 18, 1000, 4), "このモードでは扱えない画像サイズです（1000×224）\n"},
         {huge, "どのモードの画像よりも大きいファイルです\n"},
@@ -242,7 +246,7 @@ TEST(PackRefusals, PicturesPackedIntoOneFileAreNotUsedForAnotherOfTheSameCut)
     dir.put("STAGE01.SCR", OLD);
     dir.put("STAGE02.SCR", OLD);
     const RunResult run = run_pack_in(dir.path, {"-M3", "STAGE0?.SCR", "pics/"});
-    EXPECT_EQ(run.out, "open PICS/STAGE01.BMP\n-->STAGE01.SCR\nopen PICS/STAGE01.BMP\n" +
+    EXPECT_EQ(run.out, "open PICS/STAGE01.BMP\n" + added("STAGE01.SCR", 1) + "-->STAGE01.SCR\nopen PICS/STAGE01.BMP\n" +
                            about("PICS/STAGE01.BMP", "この実行で別のファイルに書き込んだ画像のため使いません\n") +
                            not_packed("STAGE02.SCR"));
     EXPECT_EQ(run.status, 1);
@@ -263,7 +267,8 @@ TEST(PackRefusals, AWriteErrorLeavesEveryMemberOfTheSetAsItWas)
     options.cwd = dir.path;
     options.file_size_limit = 50000;
     const RunResult run = run_vormex2({"-M1", "TITLECL.DAT", "pics/"}, options);
-    EXPECT_EQ(run.out, "open PICS/TITLE1.BMP\n" + write_error_text() + not_packed("TITLECL.DAT"));
+    EXPECT_EQ(run.out,
+              "open PICS/TITLE1.BMP\n" + added("TITLECL.DAT", 1) + write_error_text() + not_packed("TITLECL.DAT"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(files_in(dir.path).size(), 3u) << names_of(files_in(dir.path));
     for (const std::string& name : set) EXPECT_TRUE(*read_file(dir / name) == OLD) << name;
@@ -332,11 +337,13 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
     dir.put("pics/TITLE1.BMP", screen_bytes(2));
     dir.put("pics/TITLE2.BMP", screen_bytes(3));
     const RunResult run = run_pack_in(dir.path, {"DATA\\*.DAT", "PICS\\", "-m1"});
-    EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") +
-                           "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
+    // The members held no picture at first ("old"): the first pass adds them.
+    EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") + "open PICS\\STAGE1.BMP\n" +
+                           added("DATA\\STAGECG.DAT", 1) +
+                           "-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
                            "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n" +
                            unsupported_file_text("DATA\\TITLEA.DAT") +
-                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
+                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n" + added("DATA\\TITLECG.DAT", 2) +
                            "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n"
                            "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
                            "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n");

@@ -183,11 +183,11 @@ TEST(PackRoundTrip, FiftyEntriesFillAnIndexedFile)
 
 // The file that another writer saved, as our reader sees it: what the converted BMP
 // must show.
-IndexedBmp read_other(const std::string& path)
+DecodedPicture read_other(const std::string& path)
 {
     const Bytes bytes = *read_file(path);
-    IndexedBmp bmp;
-    EXPECT_EQ(read_indexed_bmp(bytes.data(), bytes.size(), {640, 32766, 48 * 32766}, bmp), BmpProblem::NONE) << path;
+    DecodedPicture bmp;
+    EXPECT_EQ(read_bmp_picture(bytes.data(), bytes.size(), {640, 32766, 48 * 32766}, bmp), BmpProblem::NONE) << path;
     return bmp;
 }
 
@@ -196,7 +196,7 @@ IndexedBmp read_other(const std::string& path)
 void expect_screen_kept(const ScratchDir& dir, const std::string& what)
 {
     SCOPED_TRACE(what);
-    const IndexedBmp saved = read_other(dir / "pics/SHOW1.BMP");
+    const DecodedPicture saved = read_other(dir / "pics/SHOW1.BMP");
     ASSERT_EQ(saved.width, 320);
     const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
     ASSERT_EQ(packed.out, "open PICS/SHOW1.BMP\n-->SHOW.SCR\n");
@@ -267,8 +267,9 @@ TEST(PackRoundTrip, ColoursOffTheScaleAreRoundedToTheNearestAndSaidSo)
     dir.put("pics/SHOW1.BMP", bmp_file_bytes(picture, table));
     put_picture(dir, "pics/SHOW2.BMP", picture, random_raw_palette(33));
     const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
-    EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " +
-                              cp932("32段階で表せない色を近い色に丸めました\n") + "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+    EXPECT_EQ(packed.out,
+              "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " + cp932("32段階で表せない1色を近い色に丸めました\n") +
+                  "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
     EXPECT_EQ(packed.status, 0);
     dir.make_dir("out");
     ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOW.SCR", "out/"}).status, 0);
