@@ -533,35 +533,40 @@ bool check_picture(GameFilePack& g, size_t i)
     return true;
 }
 
+// What follows the pictures found: nothing, a gap before a picture of a higher
+// number, or pictures that the mode cannot add. Said after the pictures are checked.
+struct PicturesBeyond {
+    const Message* refusal = nullptr;
+    std::string path;
+    std::string count;
+};
+
 // The picture files of the game file: every picture it holds, then those to add up to
-// the first number without a file. False after the message of a gap, or of pictures
-// this mode cannot add.
-bool find_pictures(GameFilePack& g)
+// the first number without a file.
+PicturesBeyond find_pictures(GameFilePack& g)
 {
     PackState& ps = g.ps;
     const PictureNaming& naming = g.names.pictures;
     const size_t existing = g.layout.pictures.size();
     if (naming.numbering == OutputNumbering::NONE) {
         g.records.push_back(PictureRecord{find_picture(ps, naming, 0)});
-        return true;
+        return {};
     }
     for (size_t i = 0; i < existing; ++i)
         g.records.push_back(PictureRecord{find_picture(ps, naming, static_cast<int>(i) + 1)});
     PictureFile next = find_picture(ps, naming, static_cast<int>(existing) + 1);
     if (!adds_pictures(g.layout.mode, existing)) {
         const int highest = highest_picture_number(ps, naming, next);
-        if (!next.found && highest <= static_cast<int>(existing)) return true;
-        const PictureFile shown = next.found ? next : find_picture(ps, naming, highest);
-        report_message(ps.st, MSG_CANNOT_ADD, {shown.path, std::to_string(existing)});
-        return false;
+        if (!next.found && highest <= static_cast<int>(existing)) return {};
+        return {&MSG_CANNOT_ADD, (next.found ? next : find_picture(ps, naming, highest)).path,
+                std::to_string(existing)};
     }
     while (next.found) {
         g.records.push_back(PictureRecord{next});
         next = find_picture(ps, naming, next.number + 1);
     }
-    if (highest_picture_number(ps, naming, next) < next.number) return true;
-    report_message(ps.st, MSG_PICTURE_GAP, {next.path});
-    return false;
+    if (highest_picture_number(ps, naming, next) < next.number) return {};
+    return {&MSG_PICTURE_GAP, next.path, ""};
 }
 
 // The picture to name when the plan cannot keep picture `misplaced` as it reads: the
@@ -636,8 +641,8 @@ void pack_game_file(PackState& ps, std::string& name)
         }
     }
     g.shapes.mode = st.mode;
-    if (!find_pictures(g)) return not_packed();
-    if (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found)) {
+    const PicturesBeyond beyond = find_pictures(g);
+    if (beyond.refusal == nullptr && (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found))) {
         report_message(st, MSG_PICTURE_NOT_FOUND,
                        {g.records.empty() ? find_picture(ps, names.pictures, 1).path : g.records[0].file.path});
         return not_packed();
@@ -656,6 +661,10 @@ void pack_game_file(PackState& ps, std::string& name)
             print_abort(st.console);
             return not_packed();
         }
+    }
+    if (beyond.refusal != nullptr) {
+        report_message(st, *beyond.refusal, {beyond.path, beyond.count});
+        ++g.refused;
     }
     if (g.refused > 0) return not_packed();
 
