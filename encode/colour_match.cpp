@@ -51,46 +51,57 @@ void count_rounding(const std::vector<uint32_t>& distinct, ColourMatch& match)
     match.merged = distinct.size() - static_cast<size_t>(std::unique(levels.begin(), levels.end()) - levels.begin());
 }
 
-// The 15-bit colour of every pixel, and the picture's distinct colours counted.
+// The 15-bit colours of an indexed picture's table (entries past it black), its
+// distinct colours counted.
+void table_levels(const PictureColours& picture, uint16_t* levels, ColourMatch& match)
+{
+    std::vector<uint32_t> distinct;
+    for (size_t i = 0; i < PALETTE_COLOURS; ++i) {
+        bool exact = false;
+        levels[i] = level_of(picture.colour_table + 4 * i, exact);
+        if (i < picture.table_entries) distinct.push_back(colour_key(picture.colour_table + 4 * i));
+    }
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    count_rounding(distinct, match);
+}
+
+// The 15-bit colour of every pixel of a true-colour picture, its distinct colours
+// counted.
 std::vector<uint16_t> pixel_levels(const PictureColours& picture, ColourMatch& match)
 {
     const size_t pixels = picture.width * picture.height;
     std::vector<uint16_t> levels(pixels);
     std::vector<uint32_t> distinct;
-    if (!picture.true_colour) {
-        uint16_t table[256];
-        for (size_t i = 0; i < 256; ++i) {
-            bool exact = false;
-            table[i] = level_of(picture.colour_table + 4 * i, exact);
-        }
-        for (size_t i = 0; i < pixels; ++i) levels[i] = table[picture.pixels[i]];
-        for (size_t i = 0; i < picture.table_entries && i < 256; ++i)
-            distinct.push_back(colour_key(picture.colour_table + 4 * i));
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    } else {
-        std::vector<uint64_t> seen((size_t{1} << 24) / 64, 0);
-        const uint8_t* bgr = picture.pixels;
-        for (size_t i = 0; i < pixels; ++i, bgr += 3) {
-            bool exact = false;
-            levels[i] = level_of(bgr, exact);
-            const uint32_t key = colour_key(bgr);
-            uint64_t& word = seen[key / 64];
-            if ((word >> (key % 64) & 1) == 0) {
-                word |= uint64_t{1} << (key % 64);
-                distinct.push_back(key);
-            }
+    std::vector<uint64_t> seen((size_t{1} << 24) / 64, 0);
+    const uint8_t* bgr = picture.pixels;
+    for (size_t i = 0; i < pixels; ++i, bgr += 3) {
+        bool exact = false;
+        levels[i] = level_of(bgr, exact);
+        const uint32_t key = colour_key(bgr);
+        uint64_t& word = seen[key / 64];
+        if ((word >> (key % 64) & 1) == 0) {
+            word |= uint64_t{1} << (key % 64);
+            distinct.push_back(key);
         }
     }
     count_rounding(distinct, match);
     return levels;
 }
 
+// The 15-bit colour of pixel i.
+struct PixelLevels {
+    const PictureColours& picture;
+    const uint16_t* table;             // indexed
+    const std::vector<uint16_t>& own;  // true colour
+    uint16_t operator[](size_t i) const { return picture.true_colour ? own[i] : table[picture.pixels[i]]; }
+};
+
 // The picture's own colours as the palette: an indexed picture's table, a true-colour
 // picture's colours in the order they first appear. False when they are too many.
-bool take_own_colours(const PictureColours& picture, const std::vector<uint16_t>& levels, ColourMatch& match)
+bool take_own_colours(const PictureColours& picture, const PixelLevels& levels, ColourMatch& match)
 {
-    const size_t pixels = levels.size();
+    const size_t pixels = picture.width * picture.height;
     match.indices.resize(pixels);
     if (!picture.true_colour) {
         raw_palette_of(picture.colour_table, match.raw_palette);
@@ -103,7 +114,8 @@ bool take_own_colours(const PictureColours& picture, const std::vector<uint16_t>
         int16_t& entry = entry_of[levels[i]];
         if (entry == NO_ENTRY) {
             if (entries < PALETTE_COLOURS) put_raw(match.raw_palette, entries, levels[i]);
-            entry = static_cast<int16_t>(entries++);
+            entry = static_cast<int16_t>(entries < PALETTE_COLOURS ? entries : PALETTE_COLOURS - 1);
+            ++entries;
         }
         match.indices[i] = static_cast<uint8_t>(entry);
     }
@@ -118,29 +130,30 @@ bool take_own_colours(const PictureColours& picture, const std::vector<uint16_t>
 ColourMatch match_colours(const PictureColours& picture, const GamePalette& game)
 {
     ColourMatch match;
-    const std::vector<uint16_t> levels = pixel_levels(picture, match);
-    const size_t pixels = levels.size();
+    const size_t pixels = picture.width * picture.height;
+    uint16_t table[PALETTE_COLOURS] = {};
+    std::vector<uint16_t> own;
+    if (picture.true_colour)
+        own = pixel_levels(picture, match);
+    else
+        table_levels(picture, table, match);
+    const PixelLevels levels{picture, table, own};
     if (game.raw_palette != nullptr) {
-        uint16_t game_level[256];
-        std::vector<int16_t> first_of(LEVELS, NO_ENTRY);
-        for (size_t i = 256; i-- > 0;) {
+        uint16_t game_level[PALETTE_COLOURS];
+        for (size_t i = 0; i < PALETTE_COLOURS; ++i)
             game_level[i] = static_cast<uint16_t>(raw_colour(game.raw_palette, i));
-            first_of[game_level[i]] = static_cast<int16_t>(i);
-        }
         // An indexed picture whose every table entry shows the game's colour of that
         // entry: its indices show the same colours as the game's would, and the one
         // that equals the existing picture (or, with none, itself) is kept as it is.
-        bool same_table = !picture.true_colour;
-        for (size_t i = 0; same_table && i < 256; ++i) {
-            bool exact = false;
-            same_table = level_of(picture.colour_table + 4 * i, exact) == game_level[i];
-        }
+        const bool same_table = !picture.true_colour && std::equal(table, table + PALETTE_COLOURS, game_level);
         const uint8_t* const kept = game.indices != nullptr ? game.indices : picture.pixels;
         if (same_table && std::memcmp(picture.pixels, kept, pixels) == 0) {
             match.indices.assign(kept, kept + pixels);
             std::memcpy(match.raw_palette, game.raw_palette, RAW_PALETTE_BYTES);
             return match;
         }
+        std::vector<int16_t> first_of(LEVELS, NO_ENTRY);
+        for (size_t i = PALETTE_COLOURS; i-- > 0;) first_of[game_level[i]] = static_cast<int16_t>(i);
         match.indices.resize(pixels);
         bool all_found = true;
         for (size_t i = 0; i < pixels; ++i) {

@@ -12,12 +12,17 @@
 
 namespace {
 
-// The stream of a member, moved to `at` (past its end too: reads there deliver
-// nothing).
+// The stream of a member, moved to `at`: past its end, to its end (a stream over
+// memory cannot be put past it), where reads deliver nothing as they would there.
 std::FILE* stream_at(const GameSource& source, const Span& span)
 {
-    std::FILE* const stream = source.members[span.member].file;
-    if (stream != nullptr) seek_to(stream, span.at);
+    const MemberSource& member = source.members[span.member];
+    std::FILE* const stream = member.file;
+    if (stream == nullptr) return stream;
+    if (span.at < member.file_length)
+        seek_to(stream, span.at);
+    else
+        std::fseek(stream, 0, SEEK_END);
     return stream;
 }
 

@@ -24,22 +24,22 @@ uint64_t member_length(const MemberSource& member)
     return member.plan != nullptr ? member.plan->length : member.file_length;
 }
 
-namespace {
-
-size_t read_file_at(std::FILE* file, uint64_t file_length, uint64_t at, uint8_t* out, size_t count)
+size_t read_existing(const MemberSource& member, uint64_t at, uint8_t* out, size_t count)
 {
-    if (file == nullptr || at >= file_length) return 0;
-    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, file_length - at));
-    if (!seek_to(file, at)) return 0;
-    return std::fread(out, 1, wanted, file);
+    if (at >= member.file_length) return 0;
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(count, member.file_length - at));
+    if (member.bytes != nullptr) {
+        std::memcpy(out, member.bytes + at, wanted);
+        return wanted;
+    }
+    if (member.file == nullptr || !seek_to(member.file, at)) return 0;
+    return std::fread(out, 1, wanted, member.file);
 }
-
-}  // namespace
 
 size_t read_member(const GameSource& source, int member, uint64_t at, uint8_t* out, size_t count)
 {
     const MemberSource& m = source.members[member];
-    if (m.plan == nullptr) return read_file_at(m.file, m.file_length, at, out, count);
+    if (m.plan == nullptr) return read_existing(m, at, out, count);
     const MemberPlan& plan = *m.plan;
     if (at >= plan.length) return 0;
     const size_t delivered = static_cast<size_t>(std::min<uint64_t>(count, plan.length - at));
@@ -51,7 +51,7 @@ size_t read_member(const GameSource& source, int member, uint64_t at, uint8_t* o
         uint8_t* const to = out + done;
         switch (piece->kind) {
             case PieceKind::COPY: {
-                const size_t got = read_file_at(m.file, m.file_length, piece->from + within, to, n);
+                const size_t got = read_existing(m, piece->from + within, to, n);
                 std::memset(to + got, 0, n - got);
                 break;
             }

@@ -80,6 +80,7 @@ struct MemberSource {
     bool present = false;              // there is such a file (or the plan writes one)
     std::FILE* file = nullptr;         // the existing member, when there is one
     uint64_t file_length = 0;          // its length
+    const uint8_t* bytes = nullptr;    // all of its bytes, when they are held in memory
     const MemberPlan* plan = nullptr;  // set: read the member as the plan writes it
 };
 
@@ -93,8 +94,9 @@ struct GameSource {
 };
 
 // The bytes of a member at [at, at + count) into `out`; the count delivered, fewer at
-// its end.
+// its end. The existing member's bytes at [at, at + count), the same without a plan.
 size_t read_member(const GameSource& source, int member, uint64_t at, uint8_t* out, size_t count);
+size_t read_existing(const MemberSource& member, uint64_t at, uint8_t* out, size_t count);
 
 // The map of `columns` x `rows` cells at `at` of a member, read in file order and put
 // in row order as the drivers give it to the renderer.

@@ -13,6 +13,7 @@
 #include "pack/pack_file.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,9 +86,14 @@ std::vector<std::string> output_names(const ConversionState& st, const std::vect
 }
 
 // The existing members, open for reading. A member that is there but cannot be opened
-// is an open error.
+// is an open error. A small one is read into memory with one call, and read from there
+// (through a stream over it where the readers need one, on a host that has them), as
+// the converter reads a packed file.
+constexpr size_t HELD_MEMBER_LIMIT = 4 * 1024 * 1024;
 struct ExistingMembers {
+    Block held[3];  // declared first: the streams over them close before they go
     Stream streams[3];
+    Stream memory_streams[3];
     GameSource source;
     bool any = false;
 };
@@ -110,6 +116,13 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         source.file = existing.streams[i].get();
         const int64_t length = stream_length(source.file);
         source.file_length = length > 0 ? static_cast<uint64_t>(length) : 0;
+        size_t got = 0;
+        if (source.file_length <= HELD_MEMBER_LIMIT &&
+            read_whole_file(source.file, HELD_MEMBER_LIMIT, existing.held[i], got) && got == source.file_length) {
+            source.bytes = existing.held[i].get();
+            existing.memory_streams[i] = Stream{open_memory_stream(source.bytes, got), FileIdentity{}};
+            if (existing.memory_streams[i]) source.file = existing.memory_streams[i].get();
+        }
     }
     return true;
 }
@@ -202,11 +215,11 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
 // The member's bytes from its plan: the existing member's (zeros past its end), the
 // plan's own, and the pictures' pixel bytes. False after the message when a write
 // failed or a picture could not be made again.
-bool write_member_bytes(std::FILE* out, const MemberPlan& plan, std::FILE* existing, uint64_t existing_length,
-                        const FileBytes& store, PictureMaker& maker)
+bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSource& existing, const FileBytes& store,
+                        PictureMaker& maker)
 {
     constexpr size_t CHUNK = 256 * 1024;
-    std::vector<uint8_t> buffer;
+    std::unique_ptr<uint8_t[]> buffer;
     for (const Piece& piece : plan.pieces) {
         switch (piece.kind) {
             case PieceKind::HELD:
@@ -220,18 +233,19 @@ bool write_member_bytes(std::FILE* out, const MemberPlan& plan, std::FILE* exist
             }
             case PieceKind::COPY:
             case PieceKind::ZEROS: {
-                if (buffer.empty()) buffer.resize(CHUNK);
-                const bool copying = piece.kind == PieceKind::COPY && existing != nullptr;
-                if (copying) seek_to(existing, piece.from);
+                // Held bytes go out as they lie; others through a buffer, zeros past the
+                // existing member's end.
+                const bool copying = piece.kind == PieceKind::COPY;
+                if (copying && existing.bytes != nullptr && piece.from + piece.length <= existing.file_length) {
+                    if (std::fwrite(existing.bytes + piece.from, 1, piece.length, out) != piece.length) return false;
+                    break;
+                }
+                if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(CHUNK);
                 for (uint64_t done = 0; done < piece.length;) {
                     const size_t n = static_cast<size_t>(std::min<uint64_t>(CHUNK, piece.length - done));
-                    size_t got = 0;
-                    if (copying && piece.from + done < existing_length)
-                        got = std::fread(
-                            buffer.data(), 1,
-                            static_cast<size_t>(std::min<uint64_t>(n, existing_length - piece.from - done)), existing);
-                    std::memset(buffer.data() + got, 0, n - got);
-                    if (std::fwrite(buffer.data(), 1, n, out) != n) return false;
+                    const size_t got = copying ? read_existing(existing, piece.from + done, buffer.get(), n) : 0;
+                    std::memset(buffer.get() + got, 0, n - got);
+                    if (std::fwrite(buffer.get(), 1, n, out) != n) return false;
                     done += n;
                 }
                 break;
@@ -280,15 +294,14 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
             return false;
         }
         std::FILE* const stream = outputs[i].stream.get();
-        const MemberSource& source = existing.source.members[i];
         const int errors_before = st.errors_reported;
-        const bool whole =
-            write_member_bytes(stream, plan.member[i], source.file, source.file_length, plan.store, maker);
+        const bool whole = write_member_bytes(stream, plan.member[i], existing.source.members[i], plan.store, maker);
         if (!whole || std::fflush(stream) != 0) {
             if (st.errors_reported == errors_before) report_message(st, MSG_WRITE_ERROR);
             return false;
         }
     }
+    for (Stream& stream : existing.memory_streams) stream.reset();
     for (Stream& stream : existing.streams) stream.reset();
     if (st.options.backup) {
         for (size_t i = 0; i < members.size(); ++i) {
@@ -569,6 +582,18 @@ PicturesBeyond find_pictures(GameFilePack& g)
     return {&MSG_PICTURE_GAP, next.path, ""};
 }
 
+// Whether a plan writes the existing members as they are: then they read as they did.
+bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
+{
+    for (int m = 0; m < plan.members; ++m) {
+        const MemberPlan& member = plan.member[m];
+        if (member.length != layout.lengths[m]) return false;
+        for (const Piece& piece : member.pieces)
+            if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
+    }
+    return true;
+}
+
 // The picture to name when the plan cannot keep picture `misplaced` as it reads: the
 // changed picture whose bytes it shares, else the first changed one, else itself.
 size_t changed_picture_behind(const GameFilePack& g, int misplaced)
@@ -675,7 +700,7 @@ void pack_game_file(PackState& ps, std::string& name)
     PlanNotes notes;
     bool planned = plan_game_file(g.layout, g.changes, plan, expected, notes);
     int misplaced = planned ? -1 : notes.clash;
-    if (planned) {
+    if (planned && !keeps_every_byte(g.layout, plan)) {
         GameSource planned_source = existing.source;
         planned_source.store = &plan.store;
         for (int member = 0; member < plan.members; ++member) {
