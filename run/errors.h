@@ -17,12 +17,17 @@ enum class ErrorKind : int16_t {
 };
 constexpr size_t ERROR_KINDS = static_cast<size_t>(ErrorKind::ERR_NONE_TEXT) + 1;
 
-// The text of each kind, in the kinds' order.
-inline constexpr std::array<const Message*, ERROR_KINDS> error_messages{
-    &ERRTEXT_OPEN, &ERRTEXT_ALLOC, &ERRTEXT_XYSIZE, &ERRTEXT_UNSUPPORTED, &ERRTEXT_NONE,
-};
-static_assert(std::find(error_messages.begin(), error_messages.end(), nullptr) == error_messages.end(),
-              "every error kind has its text");
+// The text of each kind, in the kinds' order: as many as there are kinds. (Counted
+// rather than searched for a null one, which the undefined-behaviour sanitizer does not
+// let a constant expression do.)
+template <typename... Texts>
+constexpr std::array<const Message*, sizeof...(Texts)> texts_of(const Texts&... texts)
+{
+    return {&texts...};
+}
+inline constexpr auto error_messages =
+    texts_of(ERRTEXT_OPEN, ERRTEXT_ALLOC, ERRTEXT_XYSIZE, ERRTEXT_UNSUPPORTED, ERRTEXT_NONE);
+static_assert(error_messages.size() == ERROR_KINDS, "every error kind has its text");
 
 // Prints a message that tells of a failure, and counts it for the exit status.
 void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args = {});
