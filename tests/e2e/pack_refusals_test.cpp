@@ -287,7 +287,13 @@ TEST(PackRefusals, AnAbortEndsTheFileUnwritten)
     RunOptions options;
     options.program = Program::PACK;
     options.cwd = dir.path;
-    options.interrupt_at_start = true;
+    // Wine drops a Ctrl+C that is pending before its own start: the key instead.
+    if (TOOL_ON_WINDOWS) {
+        options.input = StandardInput::BYTES;
+        options.input_bytes = {3};
+    } else {
+        options.interrupt_at_start = true;
+    }
     const RunResult run = run_vormex2({"-M3", "SHOW.SCR", "pics/"}, options);
     EXPECT_EQ(run.out, "open PICS/SHOW1.BMP\n" + abort_text() + not_packed("SHOW.SCR"));
     EXPECT_EQ(run.status, 1);
