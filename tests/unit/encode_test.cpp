@@ -85,6 +85,20 @@ TEST(TileMap, CellsThatDifferInOneByteAreDistinct)
     EXPECT_EQ(map.numbers, (std::vector<uint32_t>{0, 1}));
 }
 
+TEST(TileMap, NumbersStartWhereAskedAndRepeatsAreStoredAgainUpToACount)
+{
+    const Picture picture = cells_picture(4, 2, {7, 9, 7, 3, 9, 9, 5, 3});
+    // From 2 (the walk then skips a pattern), four distinct cells stored as six: the
+    // first two repeats in walk order become new numbers.
+    const TileMap map = encode_tile_map(picture.pixels.data(), 4, 2, TileMapNumbering{2, 6});
+    EXPECT_EQ(map.numbers, (std::vector<uint32_t>{2, 3, 4, 5, 6, 3, 7, 5}));
+    ASSERT_EQ(map.patterns.size(), 6u * 64);
+    for (size_t p = 0; p < 6; ++p) EXPECT_EQ(map.patterns[p * 64], (std::vector<uint8_t>{7, 9, 7, 3, 9, 5})[p]);
+    // A count the cells reach already changes nothing but the numbers.
+    EXPECT_EQ(encode_tile_map(picture.pixels.data(), 4, 2, TileMapNumbering{0, 3}).numbers,
+              (std::vector<uint32_t>{0, 1, 0, 2, 1, 1, 3, 2}));
+}
+
 TEST(TileMap, WideMapsAreStoredInTwoStrips)
 {
     struct OrderCase {
