@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "encode/game_file.h"
+#include "encode/layouts.h"
+#include "encode/tile_map.h"
 #include "format/size_tables.h"
 #include "image/bmp_reader.h"
 #include "tests/support/bmp_files.h"
@@ -179,6 +181,61 @@ TEST(PackRoundTrip, FiftyEntriesFillAnIndexedFile)
         entries.push_back({"CHARA_" + std::to_string(k) + ".BMP", random_picture(96, 224, static_cast<uint32_t>(k)),
                            random_raw_palette(static_cast<uint32_t>(k))});
     expect_picture_round_trip(4, "CHARA.IDX", entries, 1);
+}
+
+// The layout encode/ gives the same pictures (filler 0), as the sample generator uses
+// it: without a game file, the pack tool writes exactly that.
+TileMapImage tile_map_part(const Picture& picture, const Bytes& raw)
+{
+    const TileMap map = encode_tile_map(picture.pixels.data(), picture.width / 8, picture.height / 8);
+    return TileMapImage{raw, map_in_file_order(map.columns, map.rows, map.numbers.data()), map.patterns};
+}
+
+TEST(PackRoundTrip, WithoutAGameFileEachModeIsLaidOutAsTheEncodersLayItOut)
+{
+    struct LayoutCase {
+        int mode;
+        std::string name;
+        std::vector<PictureFile> pictures;
+        std::map<std::string, Bytes> files;
+    };
+    const Picture a = random_picture(320, 224, 41), b = random_picture(320, 224, 42);
+    const Picture wide = random_picture(96, 208, 43), narrow = random_picture(48, 30, 44);
+    const Bytes pa = random_raw_palette(45), pb = random_raw_palette(46);
+    const SetMembers one = single_set_layout(tile_map_part(a, pa));
+    const SetMembers set = multi_set_layout({tile_map_part(a, pa), tile_map_part(b, pb)}, 0);
+    FileBytes screens;
+    for (const auto& [picture, raw] : {std::pair{a, pa}, {b, pb}})
+        append_screen_record(screens, raw, cells_in_row_order(picture.pixels.data(), 40, 28).data(), 0);
+    Bytes pair = wide.pixels;
+    pair.insert(pair.end(), narrow.pixels.begin(), narrow.pixels.end());
+    const std::vector<LayoutCase> cases = {
+        {0, "ONE.CL", {{"ONE.BMP", a, pa}}, {{"ONE.CL", one.palettes}, {"ONE.A", one.maps}, {"ONE.CG", one.patterns}}},
+        {1,
+         "SETCL.DAT",
+         {{"SET1.BMP", a, pa}, {"SET2.BMP", b, pb}},
+         {{"SETCL.DAT", set.palettes}, {"SETA.DAT", set.maps}, {"SETCG.DAT", set.patterns}}},
+        {2,
+         "TWO.PAK",
+         {{"TWO1.BMP", a, pa}, {"TWO2.BMP", b, pb}},
+         {{"TWO.PAK", packed_layout({tile_map_part(a, pa), tile_map_part(b, pb)})}}},
+        {3, "TWO.SCR", {{"TWO1.BMP", a, pa}, {"TWO2.BMP", b, pb}}, {{"TWO.SCR", screens}}},
+        {4,
+         "TWO.IDX",
+         {{"TWO_1.BMP", random_picture(96, 224, 47), pa}, {"TWO_2.BMP", wide, pb}, {"TWO_3.BMP", narrow, pb}},
+         {}},
+    };
+    for (LayoutCase c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode == 4)
+            c.files["TWO.IDX"] =
+                indexed_layout({{pa, c.pictures[0].picture.pixels, 96 * 224}, {pb, pair, 96 * 208 + 48 * 30}}, 0);
+        ScratchDir dir;
+        for (const PictureFile& file : c.pictures)
+            put_picture(dir, "pics/" + file.name, file.picture, file.raw_palette);
+        ASSERT_EQ(run_pack_in(dir.path, {mode_option(c.mode), c.name, "pics/"}).status, 0);
+        EXPECT_TRUE(game_files(dir) == c.files) << names_of(game_files(dir));
+    }
 }
 
 // The file that another writer saved, as our reader sees it: what the converted BMP
