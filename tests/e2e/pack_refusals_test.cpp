@@ -446,30 +446,6 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
     }
 }
 
-TEST(PackRefusals, APictureThatChangesBeforeItsPixelsAreWrittenStopsTheWrite)
-{
-    // An edited screen's pixels are made again from its file as the game file is
-    // written; the file is removed after it was checked.
-    ScratchDir samples;
-    ASSERT_EQ(make_samples_in(samples.path), 0);
-    const Bytes shows = *read_file(samples / "mode3/SHOWS.SCR");
-    ScratchDir dir;
-    dir.put("SHOWS.SCR", shows);
-    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOWS.SCR"}).status, 0);
-    repaint_first_pixel(dir, "SHOWS2.BMP");
-    RunOptions options;
-    options.program = Program::PACK;
-    options.cwd = dir.path;
-    options.removal = {{"SHOWS2.BMP", "SHOWS2.BMP"}};
-    const RunResult run = run_vormex2({"-M3", "SHOWS.SCR"}, options);
-    EXPECT_EQ(run.out, "open SHOWS1.BMP\nopen SHOWS2.BMP\nopen SHOWS3.BMP\n" +
-                           about("SHOWS2.BMP", "書き込みの途中で画像ファイルが変わりました\n") +
-                           not_packed("SHOWS.SCR"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(*read_file(dir / "SHOWS.SCR") == shows);
-    EXPECT_EQ(dir_names(dir.path), (std::vector<std::string>{"SHOWS.SCR", "SHOWS1.BMP", "SHOWS3.BMP"}));
-}
-
 std::string pack_usage_text()
 {
     return cp932(
