@@ -6,10 +6,10 @@
 # And:
 #   make bench  time batch conversions against the copy floor (bench/run.sh)
 #   make fuzz   every libFuzzer harness for FUZZ_SECONDS seconds (default 60), at once
-#   make windows       build/windows/vormex2.exe, cross-built with MinGW-w64
+#   make windows       build/windows/vormex2.exe and vormex2-pack.exe, cross-built with MinGW-w64
 #   make test-windows  the unit tests cross-built and the end-to-end tests on the .exe,
 #                      both under Wine (in the Wine prefix WINEPREFIX, default build/wine)
-#   make dist-windows  build/vormex2-windows.zip: the .exe, the README, the manual as text
+#   make dist-windows  build/vormex2-windows.zip: both .exe, the README, the manuals as text (CRLF)
 #   make check         the sources: no include with "..", the house layout (clang-format)
 #   make install, make clean
 PREFIX ?= /usr/local
@@ -64,15 +64,20 @@ windows:
 	@scripts/deps.sh --windows --install
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	      -DVORMEX2_TESTS=OFF -DVORMEX2_BENCHMARKS=OFF
-	cmake --build $(WINDOWS) -j $(JOBS) --target vormex2
+	cmake --build $(WINDOWS) -j $(JOBS) --target vormex2 vormex2-pack
 
-# The zip of a Windows release: the .exe, the README and the manual page as plain text.
+# The zip of a Windows release: both .exe, the README and the manual pages as plain
+# text, the text files with Windows' line ends.
 dist-windows: windows
 	@scripts/deps.sh --dist --install
 	rm -rf build/dist-windows build/vormex2-windows.zip
 	mkdir -p build/dist-windows/vormex2
-	cp $(WINDOWS)/vormex2.exe README.md build/dist-windows/vormex2/
-	LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou docs/vormex2.1 >build/dist-windows/vormex2/vormex2.txt
+	cp $(WINDOWS)/vormex2.exe $(WINDOWS)/vormex2-pack.exe build/dist-windows/vormex2/
+	sed 's/$$/\r/' README.md >build/dist-windows/vormex2/README.md
+	for page in vormex2 vormex2-pack; do \
+	  LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou docs/$$page.1 >build/dist-windows/$$page.txt && \
+	  sed 's/$$/\r/' build/dist-windows/$$page.txt >build/dist-windows/vormex2/$$page.txt || exit 1; \
+	done
 	cd build/dist-windows && zip -q -r -X ../vormex2-windows.zip vormex2
 	@echo "build/vormex2-windows.zip"
 
@@ -84,6 +89,7 @@ test-windows: windows
 	      -DVORMEX2_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine
 	cmake -S . -B $(WINE_TESTING) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORMEX2_BENCHMARKS=OFF \
 	      -DVORMEX2_TOOL_LAUNCHER=wine -DVORMEX2_TOOL=$(CURDIR)/$(WINDOWS)/vormex2.exe \
+	      -DVORMEX2_PACK_TOOL=$(CURDIR)/$(WINDOWS)/vormex2-pack.exe \
 	      -DVORMEX2_SEAM_TOOL=$(CURDIR)/$(WINDOWS_TESTING)/tests/vormex2_alloc_seam.exe
 	mkdir -p $(WINEPREFIX)
 	$(WINE_ENVIRONMENT) wineserver --kill 2>/dev/null || true

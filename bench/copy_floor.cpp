@@ -91,8 +91,7 @@ bool write_through_temporary(const std::string& dir, const std::string& name, co
     return rename(temp.c_str(), path.c_str()) == 0;
 }
 
-bool write_whole_or_not(const std::string& dir, const std::string& name, const std::vector<char>& buffer,
-                        size_t size)
+bool write_whole_or_not(const std::string& dir, const std::string& name, const std::vector<char>& buffer, size_t size)
 {
     const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return write_through_temporary(dir, name, buffer, size);

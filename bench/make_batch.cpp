@@ -1,6 +1,8 @@
 // Writes a benchmark batch of one mode with the project's sample generator:
 //   make_batch MODE COUNT DIR [PER_FILE]   COUNT inputs (files, or sets of files)
 //   make_batch MODE largest DIR            one input that holds the mode's largest image
+//   make_batch MODE huge DIR               mode 3 or 4: one file of the most bytes a game
+//                                          file holds (2000 records; 50 of the largest entries)
 // DIR is created if needed. Base names are short enough that no two outputs of a batch
 // share a name. PER_FILE is the number of records of a mode 3 file (default 5) or of
 // entries of a mode 4 file (default 10).
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "format/indexed.h"
 #include "format/size_tables.h"
 #include "samples/indexed_files.h"
 #include "samples/multi_sets.h"
@@ -198,12 +201,26 @@ void largest_input(int mode, const std::string& dir)
     }
 }
 
+// The one large game file of a mode: a screen file of 2000 records (147 MB), an
+// indexed file of 50 entries of 96 x 208 and 48 x 32766 pixels (80 MB).
+void huge_input(int mode, const std::string& dir)
+{
+    if (mode == 3) return screen_batch(dir, 1, 2000);
+    if (mode != 4) throw std::invalid_argument("no huge input for mode " + std::to_string(mode));
+    Bytes pixels = draw_picture(Drawing::RINGS, 96, 208, 0).pixels;
+    append(pixels, draw_picture(Drawing::STRIPES, 48, NARROW_TALLEST, 1).pixels);
+    std::vector<IndexedEntry> entries;
+    for (int e = 0; e < 50; ++e)
+        entries.push_back({rainbow_palette(e % 8), pixels, static_cast<uint32_t>(pixels.size())});
+    write_file(dir + "/HUGE.IDX", indexed_file(entries));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5) {
-        std::fputs("usage: make_batch MODE COUNT|largest DIR [PER_FILE]\n", stderr);
+        std::fputs("usage: make_batch MODE COUNT|largest|huge DIR [PER_FILE]\n", stderr);
         return 2;
     }
     try {
@@ -213,6 +230,10 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(dir);
         if (what == "largest") {
             largest_input(mode, dir);
+            return 0;
+        }
+        if (what == "huge") {
+            huge_input(mode, dir);
             return 0;
         }
         const int count = std::stoi(what);

@@ -232,6 +232,36 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
     rm -rf "$in" out bmp.times png.times
 done
 
+# The largest game files: vormex2-pack putting the pictures of a 147 MB screen file and
+# of an 80 MB indexed file back unedited, which must give each file byte for byte, with
+# its peak memory (the parts that stay are streamed).
+huge_pack() {
+    echo
+    echo "Large game files: vormex2-pack without an edit, the game file's bytes kept"
+    printf '%-4s %9s %9s %9s %10s\n' mode "file MiB" "pack s" "floor s" "peak KiB"
+    for mode in 3 4; do
+        rm -rf huge packed out ref
+        "$batch" "$mode" huge huge
+        mkdir ref
+        "$tool" "-M$mode" 'huge/*.*' ref/ >/dev/null
+        cp -R huge packed
+        set -- $("$timed" "$pack" "-M$mode" 'packed/*.*' ref/)
+        p_time=$1 p_peak=$4
+        if ! diff -r -q huge packed >/dev/null; then
+            echo "bench: mode $mode: the large file was not kept byte for byte" >&2
+            exit 1
+        fi
+        rm -rf out
+        cp -R huge out
+        set -- $("$timed" "$floor" --whole ref huge out)
+        awk -v m="$mode" -v mib="$(mebibytes huge)" -v pt="$p_time" -v ft="$1" -v pp="$p_peak" 'BEGIN {
+            printf "%-4s %9s %9.3f %9.3f %10d\n", m, mib, pt, ft, pp
+        }'
+    done
+    rm -rf huge packed out ref
+}
+huge_pack
+
 if [ "${BENCH_MICRO:-1}" != 0 ]; then
     found=0
     for micro in "$build"/bench/*_bench; do

@@ -1,7 +1,5 @@
 #include "encode/game_file.h"
 
-#include <algorithm>
-
 #include "format/colours.h"
 #include "format/indexed.h"
 #include "format/packed.h"
@@ -15,32 +13,16 @@ constexpr int SCREEN_WIDTH = SCREEN_COLUMNS * CELL_PIXELS;
 constexpr int SCREEN_HEIGHT = SCREEN_ROWS * CELL_PIXELS;
 static_assert(PACKED_COLUMNS == SCREEN_COLUMNS && PACKED_ROWS == SCREEN_ROWS);
 
-FileBytes palette_bytes(const uint8_t* raw_palette)
-{
-    return FileBytes(raw_palette, raw_palette + RAW_PALETTE_BYTES);
-}
-
-TileMapImage tile_map_image(const uint8_t* pixels, int width, int height, const uint8_t* raw_palette)
-{
-    const TileMap map = encode_tile_map(pixels, width / CELL_PIXELS, height / CELL_PIXELS);
-    return TileMapImage{palette_bytes(raw_palette), map_in_file_order(map.columns, map.rows, map.numbers.data()),
-                        map.patterns};
-}
-
-PictureFault entry_fault(const GameFilePictures& so_far, int width, int height, const uint8_t* raw_palette,
-                         size_t& limit)
+PictureFault entry_fault(const GameFileShapes& so_far, int width, int height, size_t& limit)
 {
     if (width == NARROW_WIDTH) {
         if (height < 2 || height > NARROW_TALLEST || height % 2 != 0 || height == NARROW_TAKEN_BY_TALL)
             return PictureFault::SIZE;
-        if (!so_far.entry_open) return PictureFault::NARROW_ALONE;
-        if (!std::equal(raw_palette, raw_palette + RAW_PALETTE_BYTES, so_far.entries.back().raw_palette.begin()))
-            return PictureFault::PAIR_PALETTE;
-        return PictureFault::NONE;
+        return so_far.entry_open ? PictureFault::NONE : PictureFault::NARROW_ALONE;
     }
     if (width != ENTRY_WIDTH || (height != ENTRY_HEIGHT && height != TALL_ENTRY_HEIGHT)) return PictureFault::SIZE;
     limit = INDEXED_ENTRY_LIMIT;
-    return so_far.entries.size() >= INDEXED_ENTRY_LIMIT ? PictureFault::TOO_MANY : PictureFault::NONE;
+    return so_far.entries >= INDEXED_ENTRY_LIMIT ? PictureFault::TOO_MANY : PictureFault::NONE;
 }
 
 }  // namespace
@@ -56,7 +38,7 @@ bool tile_map_size_held(int width, int height)
     return found_width == columns && found_height == rows;
 }
 
-PictureFault picture_fault(const GameFilePictures& so_far, int width, int height, const uint8_t* raw_palette,
+PictureFault picture_fault(const GameFileShapes& so_far, int width, int height, const uint8_t* raw_palette,
                            size_t& limit)
 {
     limit = 0;
@@ -86,61 +68,23 @@ PictureFault picture_fault(const GameFilePictures& so_far, int width, int height
             return PictureFault::NONE;
         case Mode::MODE_SCREENS:
             return width == SCREEN_WIDTH && height == SCREEN_HEIGHT ? PictureFault::NONE : PictureFault::SIZE;
-        case Mode::MODE_INDEXED: return entry_fault(so_far, width, height, raw_palette, limit);
+        case Mode::MODE_INDEXED: return entry_fault(so_far, width, height, limit);
         default: return PictureFault::SIZE;
     }
 }
 
-void add_picture(GameFilePictures& so_far, const uint8_t* pixels, int width, int height, const uint8_t* raw_palette)
+void note_picture(GameFileShapes& so_far, int width, int height)
 {
     if (so_far.pictures == 0) {
         so_far.first_width = width;
         so_far.first_height = height;
     }
     ++so_far.pictures;
-    switch (so_far.mode) {
-        case Mode::MODE_SET:
-        case Mode::MODE_MULTISET:
-        case Mode::MODE_PACKED: so_far.tile_maps.push_back(tile_map_image(pixels, width, height, raw_palette)); break;
-        case Mode::MODE_SCREENS: {
-            const FileBytes patterns = cells_in_row_order(pixels, SCREEN_COLUMNS, SCREEN_ROWS);
-            append_screen_record(so_far.screens, palette_bytes(raw_palette), patterns.data(), 0);
-            break;
-        }
-        case Mode::MODE_INDEXED: {
-            const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height);
-            if (width == NARROW_WIDTH) {
-                // The second picture of an entry: the entry's rows after its first 208,
-                // read as rows of 48.
-                IndexedLayoutEntry& entry = so_far.entries.back();
-                entry.pixels.insert(entry.pixels.end(), pixels, pixels + bytes);
-                entry.size_field = static_cast<uint32_t>(entry.pixels.size());
-                so_far.entry_open = false;
-            } else {
-                so_far.entries.push_back(IndexedLayoutEntry{
-                    palette_bytes(raw_palette), FileBytes(pixels, pixels + bytes), static_cast<uint32_t>(bytes)});
-                so_far.entry_open = height == ENTRY_HEIGHT;
-            }
-            break;
-        }
-        default: break;
-    }
-}
-
-std::vector<FileBytes> lay_out_game_file(GameFilePictures& pictures)
-{
-    switch (pictures.mode) {
-        case Mode::MODE_SET: {
-            SetMembers set = single_set_layout(pictures.tile_maps.at(0));
-            return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
-        }
-        case Mode::MODE_MULTISET: {
-            SetMembers set = multi_set_layout(pictures.tile_maps, 0);
-            return {std::move(set.palettes), std::move(set.maps), std::move(set.patterns)};
-        }
-        case Mode::MODE_PACKED: return {packed_layout(pictures.tile_maps)};
-        case Mode::MODE_SCREENS: return {std::move(pictures.screens)};
-        case Mode::MODE_INDEXED: return {indexed_layout(pictures.entries, 0)};
-        default: return {};
+    if (so_far.mode != Mode::MODE_INDEXED) return;
+    if (width == NARROW_WIDTH) {
+        so_far.entry_open = false;  // the second picture of the entry before
+    } else {
+        ++so_far.entries;
+        so_far.entry_open = height == ENTRY_HEIGHT;
     }
 }

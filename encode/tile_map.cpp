@@ -38,7 +38,11 @@ FileBytes cells_in_row_order(const uint8_t* pixels, int columns, int rows)
     return cells;
 }
 
-TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows)
+namespace {
+
+// One pass over the cells: `again` repeats are stored as new cells, the first in walk
+// order.
+TileMap tile_map_pass(const uint8_t* pixels, int columns, int rows, uint32_t first_number, size_t again)
 {
     TileMap map;
     map.columns = columns;
@@ -46,13 +50,20 @@ TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows)
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     map.numbers.resize(cells);
     map.patterns.reserve(cells * PATTERN_BYTES);
-    // The distinct cells by their bytes: an open-addressed table of pattern numbers,
-    // at most half full (0 marks a free slot, so a slot holds number + 1).
+    // The distinct cells by their bytes: an open-addressed table of the pattern index
+    // that first holds them, at most half full (0 marks a free slot, so a slot holds
+    // index + 1).
     const size_t slots = std::bit_ceil(cells * 2 + 2);
     std::vector<uint32_t> table(slots, 0);
     const size_t width = static_cast<size_t>(columns) * 8;
     uint8_t cell[PATTERN_BYTES];
     size_t index = 0;
+    const auto add_pattern = [&](size_t cell_index) {
+        const uint32_t pattern = static_cast<uint32_t>(map.patterns.size() / PATTERN_BYTES);
+        map.patterns.insert(map.patterns.end(), cell, cell + PATTERN_BYTES);
+        map.numbers[cell_index] = first_number + pattern;
+        return pattern;
+    };
     for (int cy = 0; cy < rows; ++cy) {
         for (int cx = 0; cx < columns; ++cx, ++index) {
             gather_cell(pixels, width, cx, cy, cell);
@@ -60,20 +71,32 @@ TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows)
             for (;; slot = (slot + 1) & (slots - 1)) {
                 const uint32_t held = table[slot];
                 if (held == 0) {
-                    const uint32_t number = static_cast<uint32_t>(map.patterns.size() / PATTERN_BYTES);
-                    table[slot] = number + 1;
-                    map.patterns.insert(map.patterns.end(), cell, cell + PATTERN_BYTES);
-                    map.numbers[index] = number;
+                    table[slot] = add_pattern(index) + 1;
                     break;
                 }
                 if (std::memcmp(map.patterns.data() + (held - 1) * PATTERN_BYTES, cell, PATTERN_BYTES) == 0) {
-                    map.numbers[index] = held - 1;
+                    if (again > 0) {
+                        --again;
+                        add_pattern(index);
+                    } else {
+                        map.numbers[index] = first_number + held - 1;
+                    }
                     break;
                 }
             }
         }
     }
     return map;
+}
+
+}  // namespace
+
+TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows, const TileMapNumbering& numbering)
+{
+    TileMap map = tile_map_pass(pixels, columns, rows, numbering.first_number, 0);
+    const size_t patterns = map.patterns.size() / PATTERN_BYTES;
+    if (patterns >= numbering.least_patterns) return map;
+    return tile_map_pass(pixels, columns, rows, numbering.first_number, numbering.least_patterns - patterns);
 }
 
 FileBytes map_in_file_order(int columns, int rows, const uint32_t* numbers, const uint8_t* attributes)

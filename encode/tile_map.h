@@ -17,12 +17,23 @@ struct TileMap {
     int columns = 0;                // width in cells
     int rows = 0;                   // height in cells
     std::vector<uint32_t> numbers;  // the pattern number of each cell, row order
-    FileBytes patterns;             // each distinct cell once, 64 bytes, in order of first use
+    FileBytes patterns;             // each distinct cell once (and any stored again), 64 bytes, in order of first use
+};
+
+// How the numbers are given, when a map must fit a place in a game file:
+// - first_number: the number of the first new cell, each new cell then the next one
+//   (2 makes the walk skip the pattern in front of the stream, 0 does not);
+// - least_patterns: when the distinct cells are fewer, the first repeats in walk order
+//   are stored again as new cells (each with the next number and its pattern in the
+//   stream) until the stream holds that many; the map reads the same picture.
+struct TileMapNumbering {
+    uint32_t first_number = 0;
+    size_t least_patterns = 0;
 };
 
 // The tile map of a picture of columns x rows cells, its pixels top row first, one
 // byte a pixel, columns * 8 bytes a row.
-TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows);
+TileMap encode_tile_map(const uint8_t* pixels, int columns, int rows, const TileMapNumbering& numbering = {});
 
 // The picture's cells in row order, 64 bytes each (a cell's rows top first): the
 // patterns of a screen record.

@@ -50,6 +50,30 @@ struct EntryPictures {
 };
 EntryPictures pictures_for_entry_size(uint32_t size_field);
 
+// Where the table entries of image entry `index` (from 0) lie.
+constexpr uint64_t image_table_entry_at(size_t index)
+{
+    return INDEXED_IMAGE_TABLE_AT + static_cast<uint64_t>(INDEXED_TABLE_ENTRY_BYTES) * index;
+}
+constexpr uint64_t palette_table_entry_at(size_t index)
+{
+    return INDEXED_PALETTE_TABLE_AT + static_cast<uint64_t>(INDEXED_TABLE_ENTRY_BYTES) * index;
+}
+
+// The palette entry that ends the tables: one whose size is not a palette's.
+constexpr bool ends_palette_table(uint32_t size_field)
+{
+    return size_field != INDEXED_PALETTE_SIZE;
+}
+
+// The size field of an entry of a 96 x first_height picture and, when second_height is
+// not 0, a 48 x second_height one behind it (first_height 208 then): the inverse of
+// pictures_for_entry_size for the sizes it gives.
+constexpr uint32_t entry_size_for(int first_height, int second_height)
+{
+    return static_cast<uint32_t>(ENTRY_WIDTH * first_height + NARROW_WIDTH * second_height);
+}
+
 // The big-endian 32-bit fields of the tables.
 constexpr uint32_t be32_at(const uint8_t* bytes)
 {

@@ -28,10 +28,27 @@ constexpr size_t PACKED_MAP_BLOCK_BYTES = 4480;  // 1120 entries
 constexpr size_t PACKED_IMAGE_LIMIT = 2;
 
 constexpr size_t LAYOUT_PROBE_AT = 512;
+constexpr size_t LAYOUT_PROBE_BYTES = 2;
 constexpr size_t ONE_PALETTE_MAP_AT = 512;
 constexpr size_t ONE_PALETTE_PATTERNS_AT = ONE_PALETTE_MAP_AT + PACKED_MAP_BLOCK_BYTES;      // 4992
 constexpr size_t TWO_PALETTE_MAP_AT = 2 * RAW_PALETTE_BYTES;                                 // 1024
 constexpr size_t TWO_PALETTE_PATTERNS_AT = TWO_PALETTE_MAP_AT + 2 * PACKED_MAP_BLOCK_BYTES;  // 9984
+
+// Where palette `index` (from 0) is read, and map block `index` of a layout.
+constexpr uint64_t packed_palette_at(size_t index)
+{
+    return static_cast<uint64_t>(RAW_PALETTE_BYTES) * index;
+}
+constexpr uint64_t packed_map_at(bool one_palette, size_t index)
+{
+    return (one_palette ? ONE_PALETTE_MAP_AT : TWO_PALETTE_MAP_AT) +
+           static_cast<uint64_t>(PACKED_MAP_BLOCK_BYTES) * index;
+}
+// Where the first image's patterns begin.
+constexpr uint64_t packed_patterns_at(bool one_palette)
+{
+    return one_palette ? ONE_PALETTE_PATTERNS_AT : TWO_PALETTE_PATTERNS_AT;
+}
 
 // The layout by the two probe bytes at offset 512.
 constexpr bool one_palette_layout(const uint8_t* probe)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "format/colours.h"
 #include "format/tile_layout.h"
@@ -18,3 +19,16 @@ constexpr size_t SCREEN_PATTERN_BYTES = PATTERN_BYTES * SCREEN_COLUMNS * SCREEN_
 constexpr size_t SCREEN_RECORD_READ_BYTES = RAW_PALETTE_BYTES + SCREEN_PATTERN_BYTES;  // 72192
 constexpr size_t SCREEN_RECORD_BYTES = 73728;
 constexpr size_t SCREEN_RECORD_PADDING = SCREEN_RECORD_BYTES - SCREEN_RECORD_READ_BYTES;  // 1536
+
+// Where record `index` (from 0) begins.
+constexpr uint64_t screen_record_at(size_t index)
+{
+    return static_cast<uint64_t>(SCREEN_RECORD_BYTES) * index;
+}
+
+// The records that a file of `length` bytes holds: those whose palette can be read
+// whole. A record cut short after its palette is one; its missing bytes read as 0.
+constexpr size_t screen_records_in(uint64_t length)
+{
+    return length < RAW_PALETTE_BYTES ? 0 : static_cast<size_t>((length - RAW_PALETTE_BYTES) / SCREEN_RECORD_BYTES + 1);
+}

@@ -48,6 +48,23 @@ constexpr size_t pattern_area_padding(size_t patterns_passed)
     return PATTERN_BYTES * (PATTERNS_PER_SECTOR - patterns_passed % PATTERNS_PER_SECTOR);
 }
 
+// The pattern area of an image: its `patterns_passed` patterns (a skipped one included)
+// and the padding behind them; the next image's area begins behind it.
+constexpr size_t pattern_area_bytes(size_t patterns_passed)
+{
+    return PATTERN_BYTES * patterns_passed + pattern_area_padding(patterns_passed);
+}
+
+// Where the palette record and the map block of image `index` (from 0) begin.
+constexpr uint64_t palette_record_at(size_t index)
+{
+    return static_cast<uint64_t>(PALETTE_RECORD_BYTES) * index;
+}
+constexpr uint64_t map_block_at(size_t block_size, size_t index)
+{
+    return static_cast<uint64_t>(sector_padded(block_size)) * index;
+}
+
 // The most images that a mode 1 set of map blocks of `block_size` bytes holds (the
 // longest member length that the map block table has for it), 0 when it has none.
 size_t multi_set_capacity(int32_t block_size);

@@ -34,6 +34,25 @@ inline uint32_t pattern_number(const MapEntry& entry)
     return (uint32_t{entry.number[0]} << 16) | (uint32_t{entry.number[1]} << 8) | entry.number[2];
 }
 
+// The patterns that the walk over a map in row order takes from the pattern stream:
+// one for each entry, not marked placed already, whose number is above every number
+// placed before it (the first entry placed is always one). Marked entries take no
+// cell and no pattern.
+inline size_t patterns_taken_by_walk(const MapEntry* entries, size_t count)
+{
+    int64_t last_new = -1;
+    size_t taken = 0;
+    for (size_t p = 0; p < count; ++p) {
+        if (entries[p].attribute == ENTRY_PLACED) continue;
+        const int64_t number = pattern_number(entries[p]);
+        if (number > last_new) {
+            ++taken;
+            last_new = number;
+        }
+    }
+    return taken;
+}
+
 // The order of a map file's entries. Up to STRIP_COLUMNS cells across, row order: cell
 // (x, y) is entry y * W + x. Wider maps are two strips, one after the other: the left
 // one, columns 0 to 63 of every row (cell (x, y) is entry y * 64 + x), then the right

@@ -11,15 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The pack tool's limits, smaller in height so that an input's pixels stay cheap.
     const BmpLimits limits{640, 2048, 640 * 2048};
-    IndexedBmp bmp;
-    const BmpProblem problem = read_indexed_bmp(data, size, limits, bmp);
+    DecodedPicture bmp;
+    const BmpProblem problem = read_bmp_picture(data, size, limits, bmp);
     if (problem != BmpProblem::NONE) {
         if (!bmp.pixels.empty()) std::abort();
         return 0;
     }
     if (bmp.width < 1 || bmp.height < 1 || bmp.width > limits.max_width || bmp.height > limits.max_height) std::abort();
-    if (bmp.pixels.size() != static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) std::abort();
-    if (bmp.table_entries > 256 || bmp.bits_per_pixel != 8) std::abort();
+    const size_t pixel_bytes = bmp.true_colour ? TRUE_COLOUR_BYTES : 1;
+    if (bmp.pixels.size() != static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height) * pixel_bytes)
+        std::abort();
+    if (bmp.table_entries > 256 || (bmp.true_colour && bmp.table_entries != 0)) std::abort();
     for (size_t i = bmp.table_entries; i < 256; ++i)
         if (bmp.colour_table[4 * i] != 0 || bmp.colour_table[4 * i + 1] != 0 || bmp.colour_table[4 * i + 2] != 0)
             std::abort();

@@ -1,5 +1,6 @@
 #include "image/bmp_reader.h"
 
+#include <bit>
 #include <cstring>
 
 #include "format/bmp.h"
@@ -8,87 +9,228 @@ namespace {
 
 constexpr size_t FILE_HEADER_BYTES = BMP_FILE_HEADER_BYTES;
 constexpr uint32_t CORE_HEADER_BYTES = 12;
+constexpr uint32_t SHORTEST_INFO_HEADER = 16;  // OS/2 2: the fields up to the depth
+constexpr uint32_t LONGEST_INFO_HEADER = 124;  // the fifth Windows header
+constexpr uint32_t MASKS_IN_HEADER = 52;       // headers this long hold the colour masks
+constexpr size_t MASK_BYTES = 12;              // red, green, blue; behind a shorter header
 
-bool known_header_size(uint32_t size)
+enum Compression : uint32_t { NONE = 0, RLE8 = 1, RLE4 = 2, BIT_FIELDS = 3 };
+
+// A field of the information header; one that the header is too short for reads as 0.
+uint32_t info_field(const uint8_t* info, uint32_t header_bytes, uint32_t at)
 {
-    switch (size) {
-        case 12:
-        case 40:
-        case 52:
-        case 56:
-        case 64:
-        case 108:
-        case 124: return true;
-        default: return false;
+    return at + 4 <= header_bytes ? le32_at(info + at) : 0;
+}
+
+// One colour component of a bit-fields pixel: the bits under its mask, scaled to 8 bits.
+struct ColourMask {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t largest = 0;  // the component's largest value
+};
+
+// A mask of one run of set bits; false for none or a broken run.
+bool read_mask(uint32_t mask, ColourMask& out)
+{
+    if (mask == 0) return false;
+    out.mask = mask;
+    out.shift = std::countr_zero(mask);
+    const uint32_t run = mask >> out.shift;
+    if ((run & (run + 1)) != 0) return false;
+    out.largest = run;
+    return true;
+}
+
+uint8_t masked_component(uint32_t pixel, const ColourMask& mask)
+{
+    const uint32_t value = (pixel & mask.mask) >> mask.shift;
+    if (mask.largest == 255) return static_cast<uint8_t>(value);
+    return static_cast<uint8_t>((static_cast<uint64_t>(value) * 255 + mask.largest / 2) / mask.largest);
+}
+
+// What the headers say about the pixels.
+struct Layout {
+    uint32_t pixel_offset = 0;
+    uint32_t compression = NONE;
+    size_t width = 0;
+    size_t height = 0;
+    bool top_down = false;
+    ColourMask masks[3];  // blue, green, red, for bit fields
+};
+
+// The rows of an uncompressed file: indices of 1 to 8 bits unpacked, or colours.
+BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layout, DecodedPicture& picture)
+{
+    const size_t bits = picture.bits_per_pixel;
+    const size_t row_bytes = (layout.width * bits + 7) / 8;
+    const size_t stride = (layout.width * bits + 31) / 32 * 4;
+    const size_t rows = layout.height;
+    if (layout.pixel_offset > size || (size - layout.pixel_offset) < stride * (rows - 1) + row_bytes)
+        return BmpProblem::TRUNCATED;
+    const size_t pixel_bytes = picture.true_colour ? TRUE_COLOUR_BYTES : 1;
+    picture.pixels.resize(layout.width * rows * pixel_bytes);
+    for (size_t r = 0; r < rows; ++r) {
+        const size_t stored = layout.top_down ? r : rows - 1 - r;
+        const uint8_t* row = bytes + layout.pixel_offset + stored * stride;
+        uint8_t* out = picture.pixels.data() + r * layout.width * pixel_bytes;
+        if (bits == 8) {
+            std::memcpy(out, row, layout.width);
+        } else if (bits < 8) {
+            const unsigned mask = (1u << bits) - 1;
+            for (size_t x = 0; x < layout.width; ++x) {
+                const size_t bit = x * bits;
+                out[x] = static_cast<uint8_t>((row[bit / 8] >> (8 - bits - bit % 8)) & mask);
+            }
+        } else if (bits == 24) {
+            std::memcpy(out, row, layout.width * TRUE_COLOUR_BYTES);
+        } else if (layout.compression == BIT_FIELDS) {
+            for (size_t x = 0; x < layout.width; ++x, out += TRUE_COLOUR_BYTES) {
+                const uint32_t pixel = le32_at(row + 4 * x);
+                for (int c = 0; c < 3; ++c) out[c] = masked_component(pixel, layout.masks[c]);
+            }
+        } else {
+            for (size_t x = 0; x < layout.width; ++x, out += TRUE_COLOUR_BYTES) std::memcpy(out, row + 4 * x, 3);
+        }
+    }
+    return BmpProblem::NONE;
+}
+
+// Run-length encoded rows of 8 or 4 bits (bottom row first). Codes in pairs of bytes:
+// n > 0, v: n pixels of v (4 bits: the two nibbles of v in turn); 0, 0: end of line;
+// 0, 1: end of picture; 0, 2, dx, dy: move ahead dx pixels and dy rows; 0, n >= 3: n
+// literal pixels (4 bits: two a byte), padded to an even count of bytes. A run or a
+// move past the picture is broken; data that ends before the end of the picture (or
+// the end of its last line) is cut short.
+BmpProblem read_rle_rows(const uint8_t* bytes, size_t size, const Layout& layout, DecodedPicture& picture)
+{
+    if (layout.pixel_offset > size) return BmpProblem::TRUNCATED;
+    const bool nibbles = layout.compression == RLE4;
+    const size_t width = layout.width, height = layout.height;
+    picture.pixels.assign(width * height, 0);
+    const uint8_t* at = bytes + layout.pixel_offset;
+    const uint8_t* const end = bytes + size;
+    size_t x = 0, y = 0;  // y counts rows from the bottom
+    const auto put = [&](uint8_t index) { picture.pixels[(height - 1 - y) * width + x++] = index; };
+    for (;;) {
+        if (end - at < 2) return y >= height ? BmpProblem::NONE : BmpProblem::TRUNCATED;
+        const uint8_t first = at[0], second = at[1];
+        at += 2;
+        if (first > 0) {
+            if (y >= height || width - x < first) return BmpProblem::BAD_RLE;
+            for (unsigned i = 0; i < first; ++i)
+                put(nibbles ? static_cast<uint8_t>(i % 2 == 0 ? second >> 4 : second & 0x0F) : second);
+            continue;
+        }
+        if (second == 0) {  // end of line
+            x = 0;
+            ++y;
+            continue;
+        }
+        if (second == 1) return BmpProblem::NONE;  // end of picture
+        if (second == 2) {
+            if (end - at < 2) return BmpProblem::TRUNCATED;
+            x += at[0];
+            y += at[1];
+            at += 2;
+            if (x > width || y > height || (y == height && x > 0)) return BmpProblem::BAD_RLE;
+            continue;
+        }
+        const size_t count = second;
+        const size_t data_bytes = nibbles ? (count + 1) / 2 : count;
+        const size_t padded = (data_bytes + 1) / 2 * 2;
+        if (static_cast<size_t>(end - at) < padded) return BmpProblem::TRUNCATED;
+        if (y >= height || width - x < count) return BmpProblem::BAD_RLE;
+        for (size_t i = 0; i < count; ++i)
+            put(nibbles ? static_cast<uint8_t>(i % 2 == 0 ? at[i / 2] >> 4 : at[i / 2] & 0x0F) : at[i]);
+        at += padded;
     }
 }
 
 }  // namespace
 
-BmpProblem read_indexed_bmp(const uint8_t* bytes, size_t size, const BmpLimits& limits, IndexedBmp& bmp)
+BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& limits, DecodedPicture& picture)
 {
-    bmp.pixels.clear();
+    picture.pixels.clear();
+    picture.true_colour = false;
+    picture.table_entries = 0;
+    std::memset(picture.colour_table, 0, sizeof picture.colour_table);
     if (size < FILE_HEADER_BYTES + 4 || bytes[0] != 'B' || bytes[1] != 'M') return BmpProblem::NOT_BMP;
-    const uint32_t pixel_offset = le32_at(bytes + BMP_PIXEL_OFFSET_AT);
+    Layout layout;
+    layout.pixel_offset = le32_at(bytes + BMP_PIXEL_OFFSET_AT);
     const uint32_t header_bytes = le32_at(bytes + 14);
-    if (!known_header_size(header_bytes)) return BmpProblem::BAD_HEADER;
+    const bool core = header_bytes == CORE_HEADER_BYTES;
+    if (!core && (header_bytes < SHORTEST_INFO_HEADER || header_bytes > LONGEST_INFO_HEADER))
+        return BmpProblem::BAD_HEADER;
     if (size < FILE_HEADER_BYTES + header_bytes) return BmpProblem::NOT_BMP;
     const uint8_t* info = bytes + FILE_HEADER_BYTES;
 
-    // Width and height, and from them the order of the rows.
     int64_t width = 0;
     int64_t height = 0;
     uint16_t planes = 0;
-    uint32_t compression = 0;
     uint32_t colours_used = 0;
     size_t entry_bytes = 4;
-    if (header_bytes == CORE_HEADER_BYTES) {
+    if (core) {
         width = le16_at(info + 4);
         height = le16_at(info + 6);
         planes = le16_at(info + 8);
-        bmp.bits_per_pixel = le16_at(info + 10);
+        picture.bits_per_pixel = le16_at(info + 10);
         entry_bytes = 3;
     } else {
         width = static_cast<int32_t>(le32_at(info + 4));
         height = static_cast<int32_t>(le32_at(info + 8));
         planes = le16_at(info + 12);
-        bmp.bits_per_pixel = le16_at(info + 14);
-        compression = le32_at(info + 16);
-        colours_used = le32_at(info + 32);
+        picture.bits_per_pixel = le16_at(info + 14);
+        layout.compression = info_field(info, header_bytes, 16);
+        colours_used = info_field(info, header_bytes, 32);
     }
     if (planes != 1 || width <= 0 || height == 0) return BmpProblem::BAD_HEADER;
-    if (bmp.bits_per_pixel != 8) return BmpProblem::NOT_8_BIT;
-    if (compression != 0) return BmpProblem::COMPRESSED;
-    bmp.top_down = height < 0;
+    const uint16_t bits = picture.bits_per_pixel;
+    if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return BmpProblem::DEPTH;
+    picture.true_colour = bits > 8;
+    const bool compression_fits = layout.compression == NONE || (layout.compression == RLE8 && bits == 8) ||
+                                  (layout.compression == RLE4 && bits == 4) ||
+                                  (layout.compression == BIT_FIELDS && bits == 32);
+    if (!compression_fits) return BmpProblem::COMPRESSION;
+    layout.top_down = height < 0;
+    // Compressed rows are stored bottom row first, and only so.
+    if (layout.top_down && (layout.compression == RLE8 || layout.compression == RLE4)) return BmpProblem::BAD_HEADER;
     if (height < 0) height = -height;
-    bmp.width = width;
-    bmp.height = height;
+    picture.width = width;
+    picture.height = height;
     if (width > limits.max_width || height > limits.max_height || width * height > limits.max_pixels)
         return BmpProblem::TOO_LARGE;
+    layout.width = static_cast<size_t>(width);
+    layout.height = static_cast<size_t>(height);
 
-    // The colour table lies between the information header and the rows.
-    if (colours_used > 256) return BmpProblem::TOO_MANY_COLOURS;
-    const size_t table_at = FILE_HEADER_BYTES + header_bytes;
-    if (pixel_offset < table_at) return BmpProblem::BAD_HEADER;
-    size_t entries = colours_used == 0 ? 256 : colours_used;
-    const size_t room = (pixel_offset - table_at) / entry_bytes;
-    if (colours_used == 0 && entries > room) entries = room;  // a default table cut short by the rows
-    if (entries > room) return BmpProblem::BAD_HEADER;
-    if (table_at + entries * entry_bytes > size) return BmpProblem::TRUNCATED;
-    bmp.table_entries = static_cast<uint32_t>(entries);
-    std::memset(bmp.colour_table, 0, sizeof bmp.colour_table);
-    for (size_t i = 0; i < entries; ++i) std::memcpy(bmp.colour_table + 4 * i, bytes + table_at + i * entry_bytes, 3);
-
-    // The rows, each padded to 4 bytes; the last one may stop at its last pixel.
-    const size_t row_bytes = static_cast<size_t>(width);
-    const size_t stride = (row_bytes + 3) & ~size_t{3};
-    const size_t rows = static_cast<size_t>(height);
-    if (pixel_offset > size || (size - pixel_offset) < stride * (rows - 1) + row_bytes) return BmpProblem::TRUNCATED;
-
-    bmp.pixels.resize(row_bytes * rows);
-    for (size_t r = 0; r < rows; ++r) {
-        const size_t stored = bmp.top_down ? r : rows - 1 - r;
-        std::memcpy(bmp.pixels.data() + r * row_bytes, bytes + pixel_offset + stored * stride, row_bytes);
+    // The masks, then the colour table, lie between the information header and the rows.
+    size_t table_at = FILE_HEADER_BYTES + header_bytes;
+    if (layout.compression == BIT_FIELDS) {
+        const uint8_t* masks = info + 40;
+        if (header_bytes < MASKS_IN_HEADER) {
+            masks = bytes + table_at;
+            table_at += MASK_BYTES;
+            if (size < table_at) return BmpProblem::TRUNCATED;
+        }
+        if (!read_mask(le32_at(masks + 8), layout.masks[0]) || !read_mask(le32_at(masks + 4), layout.masks[1]) ||
+            !read_mask(le32_at(masks), layout.masks[2]))
+            return BmpProblem::BAD_HEADER;
     }
-    return BmpProblem::NONE;
+    if (colours_used > 256) return BmpProblem::TOO_MANY_COLOURS;
+    if (layout.pixel_offset < table_at) return BmpProblem::BAD_HEADER;
+    if (!picture.true_colour) {
+        const size_t entries = colours_used == 0 ? size_t{1} << bits : colours_used;
+        // A table that the pixel offset cuts short is a broken header: the rows would
+        // be read from inside it.
+        if (table_at + entries * entry_bytes > layout.pixel_offset) return BmpProblem::BAD_HEADER;
+        if (table_at + entries * entry_bytes > size) return BmpProblem::TRUNCATED;
+        picture.table_entries = static_cast<uint32_t>(entries);
+        for (size_t i = 0; i < entries; ++i)
+            std::memcpy(picture.colour_table + 4 * i, bytes + table_at + i * entry_bytes, 3);
+    }
+
+    const BmpProblem rows = layout.compression == RLE8 || layout.compression == RLE4
+                                ? read_rle_rows(bytes, size, layout, picture)
+                                : read_plain_rows(bytes, size, layout, picture);
+    if (rows != BmpProblem::NONE) picture.pixels.clear();
+    return rows;
 }

@@ -1,31 +1,36 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-// Reading 8-bit indexed BMP files, as this tool writes them and as image editors and
-// libraries save them. Every multi-byte field is little-endian:
+#include "image/decoded_picture.h"
+
+// Reading BMP files as image editors, libraries and this tool save them. Every
+// multi-byte field is little-endian:
 //
 //   file header, 14 bytes
 //     0   2  "BM"
 //     2   4  file size (not trusted: writers disagree on it)
 //     10  4  offset of the pixel rows
 //   information header, from 14; its size field tells which:
-//     12           OS/2 core header: width and height 16-bit, 3-byte colour entries
-//     40 52 56 64  Windows (and OS/2 2) headers: width, height 32-bit signed
-//     108 124      the same with colour-space fields behind, not used here
+//     12         OS/2 core header: width and height 16-bit, 3-byte colour entries
+//     16 to 124  Windows and OS/2 2 headers (40, 52, 56, 64, 108 and 124 are the usual
+//                ones): width, height 32-bit signed; a field the header is too short
+//                for reads as 0
 //     14+4  width              > 0
 //     14+8  height             > 0: bottom row first; < 0: top row first
 //     14+12 planes             1
-//     14+14 bits per pixel     8
-//     14+16 compression        0 (none)
-//     14+32 colours used       0 means 256
-//   colour table, right behind the information header: blue, green, red (and a
-//     fourth byte that is not used) per entry, at most 256 entries, ending at or
-//     before the pixel rows; a table cut short by the pixel offset holds the entries
-//     that fit
-//   pixel rows from the pixel offset: one byte a pixel, each row padded to a
-//     multiple of 4 bytes; the last row need not carry its padding
+//     14+14 bits per pixel     1, 2, 4, 8 (a colour table), 24 or 32 (colours)
+//     14+16 compression        0 none; 1 RLE8 (8 bits); 2 RLE4 (4 bits); 3 bit fields
+//                              (32 bits), whose masks are the header's fields from 14+40
+//                              (52 bytes and more) or 12 bytes behind a 40-byte header
+//     14+32 colours used       0 means the whole table (2 to the bits per pixel)
+//   colour table, behind the header (and masks): blue, green, red (and a fourth byte
+//     that is not used) per entry, at most 256 entries, all of them before the pixel
+//     rows; a table that the pixel offset cuts is a broken header
+//   pixel rows from the pixel offset, each padded to a multiple of 4 bytes (the last
+//     row need not carry its padding); compressed rows bottom row first, as runs of
+//     one index, literal runs, end of line, end of picture and a move ahead (delta),
+//     pixels that no code reaches being index 0
 //
 // Every size is checked against the file's length and the caller's limits before the
 // pixels are allocated.
@@ -35,10 +40,11 @@ enum class BmpProblem {
     NOT_BMP,           // no "BM", or shorter than the two headers
     TRUNCATED,         // the colour table or the rows end past the end of the file
     BAD_HEADER,        // an unknown header size, planes not 1, no width or height, a table past the rows
-    NOT_8_BIT,         // another depth (bits_per_pixel tells which)
-    COMPRESSED,        // a compression other than none
+    DEPTH,             // a depth other than those above (bits_per_pixel tells which)
+    COMPRESSION,       // a compression the depth cannot have, or an unknown one
     TOO_MANY_COLOURS,  // a colour table of more than 256 entries
     TOO_LARGE,         // a width, height or pixel count over the caller's limits
+    BAD_RLE,           // compressed rows whose codes run past the picture
 };
 
 struct BmpLimits {
@@ -47,19 +53,9 @@ struct BmpLimits {
     int64_t max_pixels = 0;
 };
 
-struct IndexedBmp {
-    int64_t width = 0;            // in pixels; also set for TOO_LARGE
-    int64_t height = 0;           // in pixels, whichever the order of the rows
-    uint16_t bits_per_pixel = 0;  // as the header gives it, also when it is not 8
-    bool top_down = false;        // the file stored its top row first
-    uint32_t table_entries = 0;   // entries of the file's colour table, 0 to 256
-    // 256 entries of blue, green, red, 0, as a BMP colour table holds them; entries
-    // past the file's table are black.
-    uint8_t colour_table[1024] = {};
-    std::vector<uint8_t> pixels;  // width * height colour indices, top row first
-};
-
-// Reads the BMP file held in bytes[0, size). On NONE, `bmp` holds the picture; on any
-// other result its pixels are empty and its other fields hold what was read so far.
-// May throw std::bad_alloc for the pixels, whose count the limits bound.
-BmpProblem read_indexed_bmp(const uint8_t* bytes, size_t size, const BmpLimits& limits, IndexedBmp& bmp);
+// Reads the BMP file held in bytes[0, size). On NONE, `picture` holds it: indexed for
+// 1 to 8 bits a pixel, true colour (blue, green, red) for 24 and 32; on any other
+// result its pixels are empty and its other fields hold what was read so far (the
+// width and height also for TOO_LARGE, the depth for DEPTH). May throw std::bad_alloc
+// for the pixels, whose count the limits bound.
+BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& limits, DecodedPicture& picture);

@@ -1,24 +1,40 @@
 // One game file packed from its pictures.
 //
-// The pictures are the BMP files that vormex2 writes for the game file's name, in the
-// destination directory: by the naming rule (the base name cut to six bytes and
-// numbered from 1, mode 4 with an underscore, mode 0 unnumbered, mode 1 named after
-// the set base), upper-cased. They are read in that order up to the first number that
-// has no file. Each is read whole, decoded, its colour table turned into a raw palette
-// and checked against what the mode holds, then encoded; the game file's members are
-// laid out in memory and written side by side, each to a temporary file, and renamed
-// into place only once all are complete.
+// When the game file exists it is walked as vormex2 reads it (game_layout.h), and each
+// of its pictures is read back as vormex2 writes it. Every one of them must have its
+// picture file; pictures past them are added where the mode holds more. Each picture
+// file is read, its colours matched to the game's palette for it (colour_match.h), and
+// compared with the existing picture: one that shows the same is left as it is, one
+// that changed has its palette or its pixels encoded anew. Every picture is checked
+// before anything is refused, and every bad one named. The members are then planned
+// (game_plan.h) so that only what changed changes, the plan is walked again to make
+// sure each picture reads as planned, and the members are written from the plan: the
+// existing bytes streamed, the new ones made as they are written.
 #include "pack/pack_file.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dos/numbered_name.h"
 #include "dos/path.h"
 #include "dos/set_paths.h"
+#include "encode/colour_match.h"
 #include "encode/game_file.h"
-#include "encode/raw_palette.h"
-#include "image/bmp_reader.h"
+#include "encode/tile_map.h"
+#include "format/colours.h"
+#include "format/indexed.h"
+#include "format/packed.h"
+#include "format/screens.h"
+#include "format/sets.h"
+#include "format/tile_layout.h"
+#include "pack/existing_pictures.h"
+#include "pack/game_layout.h"
+#include "pack/game_plan.h"
+#include "pack/member_plan.h"
+#include "pack/picture_files.h"
+#include "platform/dir_listing.h"
 #include "platform/host_path.h"
 #include "platform/output_files.h"
 #include "platform/stream_io.h"
@@ -26,20 +42,13 @@
 #include "run/abort_poll.h"
 #include "run/errors.h"
 #include "run/messages.h"
-#include "run/output_naming.h"
 #include "run/written_outputs.h"
 
 namespace {
 
-// No picture of any mode comes near: the largest, 48 x 32766 pixels, is a BMP of
-// 1.5 MiB. A file is read whole, so its length is checked first.
-constexpr int64_t PICTURE_FILE_LIMIT = 8 * 1024 * 1024;
-constexpr BmpLimits PICTURE_LIMITS{640, 32766, 48 * 32766};
-
 struct GameFileNames {
-    std::vector<std::string> members;  // the files to write, in the order the console shows them
-    std::string picture_source;        // the name the pictures are named after
-    OutputNumbering numbering = OutputNumbering::PLAIN;
+    std::vector<std::string> members;  // the files read, in the order the console shows them
+    PictureNaming pictures;
 };
 
 // The members of the game file that `name` names, as vormex2 derives them for reading.
@@ -49,97 +58,225 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
     switch (st.mode) {
         case Mode::MODE_SET:
             if (!single_set_paths(name, st.src_drive, st.src_dir, set)) return false;
-            names = {{set.cl_path, set.a_path, set.cg_path}, name, OutputNumbering::NONE};
+            names = {{set.cl_path, set.a_path, set.cg_path}, {name, OutputNumbering::NONE}};
             return true;
         case Mode::MODE_MULTISET:
             if (!multi_set_paths(name, st.src_drive, st.src_dir, set)) return false;
-            names = {{set.cl_path, set.a_path, set.cg_path}, set.base_path, OutputNumbering::PLAIN};
+            names = {{set.cl_path, set.a_path, set.cg_path}, {set.base_path, OutputNumbering::PLAIN}};
             return true;
-        case Mode::MODE_INDEXED: names = {{name}, name, OutputNumbering::UNDERSCORE}; return true;
-        default: names = {{name}, name, OutputNumbering::PLAIN}; return true;
+        case Mode::MODE_INDEXED: names = {{name}, {name, OutputNumbering::UNDERSCORE}}; return true;
+        default: names = {{name}, {name, OutputNumbering::PLAIN}}; return true;
     }
 }
 
-void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem, const IndexedBmp& bmp)
+// Where the members are written: over themselves, or with --out=DIR under their names
+// in DIR.
+std::vector<std::string> output_names(const ConversionState& st, const std::vector<std::string>& members)
 {
-    switch (problem) {
-        case BmpProblem::NOT_BMP: report_message(st, MSG_BMP_NOT_BMP, {path}); break;
-        case BmpProblem::TRUNCATED: report_message(st, MSG_BMP_TRUNCATED, {path}); break;
-        case BmpProblem::BAD_HEADER: report_message(st, MSG_BMP_BAD_HEADER, {path}); break;
-        case BmpProblem::NOT_8_BIT:
-            report_message(st, MSG_BMP_NOT_8_BIT, {path, std::to_string(bmp.bits_per_pixel)});
-            break;
-        case BmpProblem::COMPRESSED: report_message(st, MSG_BMP_COMPRESSED, {path}); break;
-        case BmpProblem::TOO_MANY_COLOURS: report_message(st, MSG_BMP_TOO_MANY_COLOURS, {path}); break;
-        case BmpProblem::TOO_LARGE:
-            report_message(st, MSG_PICTURE_SIZE, {path, std::to_string(bmp.width), std::to_string(bmp.height)});
-            break;
-        case BmpProblem::NONE: break;
+    if (st.options.out_dir.empty()) return members;
+    std::string dir = st.options.out_dir;
+    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    std::vector<std::string> outputs;
+    for (const std::string& member : members) {
+        std::string fname, ext;
+        split_path(member, nullptr, nullptr, &fname, &ext);
+        outputs.push_back(dir + fname + ext);
     }
+    return outputs;
 }
 
-void refuse_picture(ConversionState& st, const std::string& path, PictureFault fault, const IndexedBmp& bmp,
-                    size_t limit)
-{
-    const std::string width = std::to_string(bmp.width), height = std::to_string(bmp.height);
-    switch (fault) {
-        case PictureFault::SIZE: report_message(st, MSG_PICTURE_SIZE, {path, width, height}); break;
-        case PictureFault::SIZE_DIFFERS: report_message(st, MSG_PICTURE_SIZE_DIFFERS, {path, width, height}); break;
-        case PictureFault::TOO_MANY:
-            report_message(st, st.mode == Mode::MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
-                           {path, std::to_string(limit)});
-            break;
-        case PictureFault::ENDS_PALETTES: report_message(st, MSG_PACKED_ENDS, {path}); break;
-        case PictureFault::READS_AS_ONE: report_message(st, MSG_PACKED_READS_AS_ONE, {path}); break;
-        case PictureFault::NARROW_ALONE: report_message(st, MSG_NARROW_ALONE, {path}); break;
-        case PictureFault::PAIR_PALETTE: report_message(st, MSG_PAIR_PALETTE, {path}); break;
-        case PictureFault::NONE: break;
-    }
-}
+// The existing members, open for reading. A member that is there but cannot be opened
+// is an open error. A small one is read into memory with one call, and read from there
+// (through a stream over it where the readers need one, on a host that has them), as
+// the converter reads a packed file.
+constexpr size_t HELD_MEMBER_LIMIT = 4 * 1024 * 1024;
+struct ExistingMembers {
+    Block held[3];  // declared first: the streams over them close before they go
+    Stream streams[3];
+    Stream memory_streams[3];
+    GameSource source;
+    bool any = false;
+};
 
-enum class PictureRead { READ, MISSING, REFUSED };
-
-// Opens and decodes the picture at `path`. MISSING when no file has its name (nothing
-// printed); REFUSED after the message that says why it cannot be used.
-PictureRead read_picture(PackState& ps, const std::string& path, const std::string& game_key, std::string& picture_key,
-                         IndexedBmp& bmp)
+bool open_existing(ConversionState& st, const std::vector<std::string>& members, ExistingMembers& existing)
 {
-    ConversionState& st = ps.st;
-    // Found as the host-path layer finds every name: its directory listed once a run, so
-    // that the probe for the number after the last picture costs no call.
-    std::string mapped;
-    bool found = false;
-    if (host_text_of(path, mapped)) picture_key = resolve_components(st.files.directories, mapped, found);
-    if (!found) return PictureRead::MISSING;
-    Stream picture = open_for_reading(st.files, picture_key);
-    if (!picture) {
-        report_error(st, ErrorKind::ERR_OPEN, path.c_str(), "");
-        return PictureRead::REFUSED;
-    }
-    print_message(st.console, MSG_OPEN_FILE, {path});
-    const auto used = ps.pictures_used.find(picture_key);
-    if (used != ps.pictures_used.end() && used->second != game_key) {
-        report_message(st, MSG_PICTURE_USED, {path});
-        return PictureRead::REFUSED;
-    }
-    Block bytes;
-    size_t got = 0;
-    if (!read_whole_file(picture.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
-        got = 0;  // an empty file, one that cannot be read: no BMP
-        if (stream_length(picture.get()) > PICTURE_FILE_LIMIT) {
-            report_message(st, MSG_BMP_FILE_TOO_LARGE, {path});
-            return PictureRead::REFUSED;
+    for (size_t i = 0; i < members.size(); ++i) {
+        std::string mapped;
+        bool found = false;
+        if (host_text_of(members[i], mapped)) resolve_components(st.files.directories, mapped, found);
+        if (!found) continue;
+        existing.any = true;
+        existing.streams[i] = open_for_reading(st.files, members[i]);
+        if (!existing.streams[i]) {
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            return false;
+        }
+        MemberSource& source = existing.source.members[i];
+        source.present = true;
+        source.file = existing.streams[i].get();
+        const int64_t length = stream_length(source.file);
+        source.file_length = length > 0 ? static_cast<uint64_t>(length) : 0;
+        size_t got = 0;
+        if (source.file_length <= HELD_MEMBER_LIMIT &&
+            read_whole_file(source.file, HELD_MEMBER_LIMIT, existing.held[i], got) && got == source.file_length) {
+            source.bytes = existing.held[i].get();
+            existing.memory_streams[i] = Stream{open_memory_stream(source.bytes, got), FileIdentity{}};
+            if (existing.memory_streams[i]) source.file = existing.memory_streams[i].get();
         }
     }
-    const BmpProblem problem = read_indexed_bmp(bytes.get(), got, PICTURE_LIMITS, bmp);
-    if (problem == BmpProblem::NONE) return PictureRead::READ;
-    refuse_bmp(st, path, problem, bmp);
-    return PictureRead::REFUSED;
+    return true;
 }
 
-// Writes every member to a temporary file, then gives each its name. False after the
-// failure's message; the members not yet renamed are removed.
-bool write_members(PackState& ps, const std::vector<std::string>& members, const std::vector<FileBytes>& bytes)
+uint64_t hash_of(const uint8_t* bytes, size_t count)
+{
+    uint64_t hash = 0x9E3779B97F4A7C15u ^ count;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    for (; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
+    return hash;
+}
+
+// How a picture was matched to the game's colours, kept so that its pixel bytes can be
+// made again while the member is written.
+struct PictureRecord {
+    PictureFile file;
+    bool existed = false;  // the game file holds it
+    bool palette_given = false;
+    uint8_t palette[RAW_PALETTE_BYTES] = {};
+    bool own_colours = true;
+    bool old_indices = false;  // matched against the existing picture's indices
+};
+
+PictureColours colours_of(const DecodedPicture& picture)
+{
+    return PictureColours{static_cast<size_t>(picture.width),
+                          static_cast<size_t>(picture.height),
+                          picture.true_colour,
+                          picture.pixels.data(),
+                          picture.colour_table,
+                          picture.true_colour ? 0 : picture.table_entries};
+}
+
+// The pixel bytes of a mode 3 or 4 picture from its indices: the record's patterns, or
+// the rows as they are.
+FileBytes pixel_bytes_of(Mode mode, const std::vector<uint8_t>& indices)
+{
+    if (mode == Mode::MODE_SCREENS) return cells_in_row_order(indices.data(), SCREEN_COLUMNS, SCREEN_ROWS);
+    return FileBytes(indices.begin(), indices.end());
+}
+
+// Makes the pixel bytes of pictures again, one at a time, while a member is written.
+struct PictureMaker {
+    PackState& ps;
+    const GameLayout& layout;
+    const GameSource& source;
+    const std::vector<PictureRecord>& records;
+    const std::vector<PictureChange>& changes;
+    int made = -1;  // the picture whose bytes `bytes` holds
+    FileBytes bytes;
+};
+
+// The pixel bytes of picture i, as the check of the pictures made them; null (after
+// the message) when its file no longer gives them.
+const FileBytes* make_pixels(PictureMaker& maker, int i)
+{
+    if (maker.made == i) return &maker.bytes;
+    maker.made = -1;
+    const PictureRecord& record = maker.records[static_cast<size_t>(i)];
+    const PictureChange& change = maker.changes[static_cast<size_t>(i)];
+    DecodedPicture picture;
+    std::vector<uint8_t> old;
+    uint8_t old_palette[RAW_PALETTE_BYTES];
+    bool same = read_picture_again(maker.ps, record.file, picture) && picture.width == change.width &&
+                picture.height == change.height;
+    if (same && record.old_indices)
+        same = read_existing_picture(maker.ps.st, maker.source, maker.layout, static_cast<size_t>(i), old, old_palette);
+    if (same) {
+        const GamePalette game{record.palette_given ? record.palette : nullptr,
+                               record.old_indices ? old.data() : nullptr, record.own_colours};
+        const ColourMatch match = match_colours(colours_of(picture), game);
+        same = !match.indices.empty();
+        if (same) maker.bytes = pixel_bytes_of(maker.layout.mode, match.indices);
+    }
+    if (!same || maker.bytes.size() != change.pixel_bytes ||
+        hash_of(maker.bytes.data(), maker.bytes.size()) != change.pixel_hash) {
+        report_message(maker.ps.st, MSG_PICTURE_CHANGED, {record.file.path});
+        return nullptr;
+    }
+    maker.made = i;
+    return &maker.bytes;
+}
+
+// The member's bytes from its plan: the existing member's (zeros past its end), the
+// plan's own, and the pictures' pixel bytes. False after the message when a write
+// failed or a picture could not be made again.
+bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSource& existing, const FileBytes& store,
+                        PictureMaker& maker)
+{
+    constexpr size_t CHUNK = 256 * 1024;
+    std::unique_ptr<uint8_t[]> buffer;
+    for (const Piece& piece : plan.pieces) {
+        switch (piece.kind) {
+            case PieceKind::HELD:
+                if (std::fwrite(store.data() + piece.from, 1, piece.length, out) != piece.length) return false;
+                break;
+            case PieceKind::PICTURE: {
+                const FileBytes* bytes = make_pixels(maker, piece.picture);
+                if (bytes == nullptr) return false;
+                if (std::fwrite(bytes->data() + piece.from, 1, piece.length, out) != piece.length) return false;
+                break;
+            }
+            case PieceKind::COPY:
+            case PieceKind::ZEROS: {
+                // Held bytes go out as they lie; others through a buffer, zeros past the
+                // existing member's end.
+                const bool copying = piece.kind == PieceKind::COPY;
+                if (copying && existing.bytes != nullptr && piece.from + piece.length <= existing.file_length) {
+                    if (std::fwrite(existing.bytes + piece.from, 1, piece.length, out) != piece.length) return false;
+                    break;
+                }
+                if (!buffer) buffer = std::make_unique_for_overwrite<uint8_t[]>(CHUNK);
+                for (uint64_t done = 0; done < piece.length;) {
+                    const size_t n = static_cast<size_t>(std::min<uint64_t>(CHUNK, piece.length - done));
+                    const size_t got = copying ? read_existing(existing, piece.from + done, buffer.get(), n) : 0;
+                    std::memset(buffer.get() + got, 0, n - got);
+                    if (std::fwrite(buffer.get(), 1, n, out) != n) return false;
+                    done += n;
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// Keeps the file that the output at `final_path` replaces as final_path + "~", a copy
+// written whole. True when there is none, or once it is kept.
+bool keep_backup(ConversionState& st, const std::string& final_path)
+{
+    if (!host_entry_present(final_path)) return true;
+    const Stream old = open_for_reading(st.files, final_path);
+    if (!old) return false;
+    const std::string backup_path = final_path + "~";
+    OutputFile backup = create_output(st.files, OutputTarget{backup_path, host_entry_present(backup_path)});
+    if (!backup) return false;
+    std::vector<uint8_t> buffer(256 * 1024);
+    for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), old.get())) > 0;)
+        if (std::fwrite(buffer.data(), 1, got, backup.stream.get()) != got) return false;
+    return !std::ferror(old.get()) && std::fflush(backup.stream.get()) == 0 && commit_output(st.files, backup);
+}
+
+// Writes every member to a temporary file from its plan, then gives each its name
+// (keeping the file it replaces as NAME~ with --backup). False after the failure's
+// message; the members not yet renamed are removed. The existing members are closed
+// before the first name is given, so that no host keeps them from being replaced.
+bool write_members(PackState& ps, const std::vector<std::string>& members, const GamePlan& plan,
+                   ExistingMembers& existing, PictureMaker& maker)
 {
     ConversionState& st = ps.st;
     std::vector<OutputFile> outputs(members.size());
@@ -157,10 +294,21 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
             return false;
         }
         std::FILE* const stream = outputs[i].stream.get();
-        const bool whole = bytes[i].empty() || std::fwrite(bytes[i].data(), bytes[i].size(), 1, stream) == 1;
+        const int errors_before = st.errors_reported;
+        const bool whole = write_member_bytes(stream, plan.member[i], existing.source.members[i], plan.store, maker);
         if (!whole || std::fflush(stream) != 0) {
-            report_message(st, MSG_WRITE_ERROR);
+            if (st.errors_reported == errors_before) report_message(st, MSG_WRITE_ERROR);
             return false;
+        }
+    }
+    for (Stream& stream : existing.memory_streams) stream.reset();
+    for (Stream& stream : existing.streams) stream.reset();
+    if (st.options.backup) {
+        for (size_t i = 0; i < members.size(); ++i) {
+            if (!keep_backup(st, outputs[i].final_path)) {
+                report_message(st, MSG_WRITE_ERROR);
+                return false;
+            }
         }
     }
     for (size_t i = 0; i < members.size(); ++i) {
@@ -174,6 +322,319 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
     return true;
 }
 
+void refuse_picture(ConversionState& st, const std::string& path, PictureFault fault, int width, int height,
+                    size_t limit)
+{
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    switch (fault) {
+        case PictureFault::SIZE: report_message(st, MSG_PICTURE_SIZE, {path, w, h}); break;
+        case PictureFault::SIZE_DIFFERS: report_message(st, MSG_PICTURE_SIZE_DIFFERS, {path, w, h}); break;
+        case PictureFault::TOO_MANY:
+            report_message(st, st.mode == Mode::MODE_INDEXED ? MSG_TOO_MANY_ENTRIES : MSG_TOO_MANY_PICTURES,
+                           {path, std::to_string(limit)});
+            break;
+        case PictureFault::ENDS_PALETTES: report_message(st, MSG_PACKED_ENDS, {path}); break;
+        case PictureFault::READS_AS_ONE: report_message(st, MSG_PACKED_READS_AS_ONE, {path}); break;
+        case PictureFault::NARROW_ALONE: report_message(st, MSG_NARROW_ALONE, {path}); break;
+        case PictureFault::PAIR_PALETTE: report_message(st, MSG_PAIR_PALETTE, {path}); break;
+        case PictureFault::NONE: break;
+    }
+}
+
+std::string hex_colour(const uint8_t* bgr)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (int c = 2; c >= 0; --c) {
+        text += digits[bgr[c] >> 4];
+        text += digits[bgr[c] & 15];
+    }
+    return text;
+}
+
+// Whether a mode adds pictures behind those its existing game file holds.
+bool adds_pictures(Mode mode, size_t existing)
+{
+    return mode == Mode::MODE_MULTISET || mode == Mode::MODE_SCREENS || mode == Mode::MODE_INDEXED || existing == 0;
+}
+
+// The game file being packed.
+struct GameFilePack {
+    PackState& ps;
+    const GameFileNames& names;
+    std::string game_key;
+    std::string shown_name;
+    ExistingMembers& existing;
+    GameLayout layout;
+    std::vector<PictureRecord> records;
+    std::vector<PictureChange> changes;
+    GameFileShapes shapes;
+    uint8_t entry_palette[RAW_PALETTE_BYTES] = {};  // mode 4: the palette of the entry being read
+    bool entry_palette_known = false;               // its first picture could be read
+    bool shapes_known = true;                       // every picture so far has a known size
+    int refused = 0;
+};
+
+// The size check of a picture the game file holds: the sizes each mode lets it take.
+bool size_fits_existing(GameFilePack& g, size_t i, int width, int height, const std::string& path)
+{
+    ConversionState& st = g.ps.st;
+    const LaidPicture& old = g.layout.pictures[i];
+    const Mode mode = g.layout.mode;
+    const bool same = width == old.width && height == old.height;
+    size_t limit = 0;
+    PictureFault fault = PictureFault::NONE;
+    if (mode == Mode::MODE_SET) {
+        fault = picture_fault(GameFileShapes{mode}, width, height, nullptr, limit);
+    } else if (mode == Mode::MODE_INDEXED ? width != old.width : !same) {
+        report_message(st, MSG_SIZE_NOT_EXISTING,
+                       {path, std::to_string(width), std::to_string(height), std::to_string(old.width),
+                        std::to_string(old.height)});
+        return false;
+    } else if (mode == Mode::MODE_INDEXED) {
+        fault = picture_fault(g.shapes, width, height, nullptr, limit);
+        if (fault == PictureFault::TOO_MANY) fault = PictureFault::NONE;  // entries the file has
+    }
+    if (fault == PictureFault::NONE) return true;
+    refuse_picture(st, path, fault, width, height, limit);
+    return false;
+}
+
+// The tile map of a picture's new pixels, numbered to fit where the existing one was:
+// the same skipped pattern in front, as many patterns (mode 2) or pattern sectors
+// (mode 1) as it took where its cells allow, the attributes of its entries kept.
+void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t>& indices, PictureChange& change)
+{
+    const int columns = change.width / CELL_PIXELS, rows = change.height / CELL_PIXELS;
+    const bool existed = i < g.layout.pictures.size();
+    const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
+    change.skips_pattern = existed && old->skips_pattern;
+    TileMapNumbering numbering;
+    numbering.first_number = change.skips_pattern ? SKIPPED_PATTERN_MARK : 0;
+    const size_t skipped = change.skips_pattern ? 1 : 0;
+    if (existed && g.layout.mode == Mode::MODE_MULTISET)
+        numbering.least_patterns = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR - skipped;
+    if (existed && g.layout.mode == Mode::MODE_PACKED) numbering.least_patterns = old->patterns_taken - skipped;
+    if (numbering.least_patterns > static_cast<size_t>(columns * rows)) numbering.least_patterns = 0;
+    const TileMap map = encode_tile_map(indices.data(), columns, rows, numbering);
+    std::vector<uint8_t> attributes;
+    if (existed && old->width == change.width && old->height == change.height) {
+        const std::vector<MapEntry> entries =
+            row_order_map(g.existing.source, old->map.member, old->map.at, columns, rows);
+        bool marked = false;
+        for (const MapEntry& entry : entries) marked = marked || entry.attribute == ENTRY_PLACED;
+        if (!marked)
+            for (const MapEntry& entry : entries) attributes.push_back(entry.attribute);
+    }
+    change.map = map_in_file_order(columns, rows, map.numbers.data(), attributes.empty() ? nullptr : attributes.data());
+    change.patterns = map.patterns;
+}
+
+// Picture i of the game file: read, matched, compared and encoded into changes[i].
+// False (after its messages) when it cannot go into the game file; the caller goes on
+// with the next.
+bool check_picture(GameFilePack& g, size_t i)
+{
+    ConversionState& st = g.ps.st;
+    PictureRecord& record = g.records[i];
+    PictureChange& change = g.changes[i];
+    const Mode mode = g.layout.mode;
+    const bool existed = i < g.layout.pictures.size();
+    const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
+    const std::string& path = record.file.path;
+    record.existed = existed;
+    if (existed) {
+        change.width = old->width;
+        change.height = old->height;
+    }
+    if (!record.file.found) {
+        report_message(st, MSG_PICTURE_NOT_FOUND, {path});
+        return false;
+    }
+    DecodedPicture picture;
+    if (read_picture(g.ps, record.file, g.game_key, true, picture) != PictureRead::READ) return false;
+    const int width = static_cast<int>(picture.width), height = static_cast<int>(picture.height);
+    std::vector<uint8_t> old_indices;
+    uint8_t old_palette[RAW_PALETTE_BYTES] = {};
+    if (existed) {
+        if (!size_fits_existing(g, i, width, height, path)) return false;
+        if (!read_existing_picture(st, g.existing.source, g.layout, i, old_indices, old_palette)) return false;
+    }
+    change.width = width;
+    change.height = height;
+
+    // The shape of a picture to add against the mode's layout (mode 2's palettes below).
+    size_t limit = 0;
+    PictureFault fault = PictureFault::NONE;
+    if (!existed && mode != Mode::MODE_PACKED && g.shapes_known)
+        fault = picture_fault(g.shapes, width, height, nullptr, limit);
+    if (fault != PictureFault::NONE) {
+        refuse_picture(st, path, fault, width, height, limit);
+        return false;
+    }
+
+    // The colours: a mode 4 entry's second picture in its entry's palette; a picture the
+    // game file holds in its own; an added one in its own colours.
+    const bool second = mode == Mode::MODE_INDEXED && width == NARROW_WIDTH;
+    if (!second) g.entry_palette_known = false;
+    if (second && !g.entry_palette_known) return true;  // its entry is refused already
+    record.palette_given = existed || second;
+    if (second)
+        std::memcpy(record.palette, g.entry_palette, RAW_PALETTE_BYTES);
+    else if (existed)
+        std::memcpy(record.palette, old_palette, RAW_PALETTE_BYTES);
+    record.own_colours = !second && !st.options.keep_palette;
+    record.old_indices = existed && width == old->width && height == old->height;
+    const GamePalette game{record.palette_given ? record.palette : nullptr,
+                           record.old_indices ? old_indices.data() : nullptr, record.own_colours};
+    const ColourMatch match = match_colours(colours_of(picture), game);
+    if (match.merged > 0)
+        print_line(st.console, MSG_COLOURS_MERGED, {path, std::to_string(match.rounded), std::to_string(match.merged)});
+    else if (match.rounded > 0)
+        print_line(st.console, MSG_COLOURS_ROUNDED, {path, std::to_string(match.rounded)});
+    switch (match.outcome) {
+        case ColourOutcome::MISSING:
+            if (second)
+                report_message(st, MSG_PAIR_PALETTE, {path});
+            else
+                report_message(st, MSG_COLOUR_NOT_IN_PALETTE,
+                               {path, hex_colour(match.missing_colour), std::to_string(match.missing_x),
+                                std::to_string(match.missing_y)});
+            return false;
+        case ColourOutcome::TOO_MANY:
+            report_message(st, MSG_PICTURE_COLOURS, {path, std::to_string(match.colours)});
+            return false;
+        case ColourOutcome::OWN_COLOURS:
+            if (record.palette_given)
+                print_line(st.console, MSG_PALETTE_REPLACED, {path, std::to_string(match.entries_changed)});
+            break;
+        case ColourOutcome::KEPT: break;
+    }
+
+    // Mode 2's palettes: the first must not end the file, the second must tell the
+    // layout.
+    if (!existed && mode == Mode::MODE_PACKED && g.shapes_known)
+        fault = picture_fault(g.shapes, width, height, match.raw_palette, limit);
+    if (existed && mode == Mode::MODE_PACKED && i < PACKED_IMAGE_LIMIT &&
+        std::memcmp(match.raw_palette, old_palette, RAW_PALETTE_BYTES) != 0) {
+        GameFileShapes before{mode};
+        before.pictures = static_cast<int>(i);
+        fault = picture_fault(before, width, height, match.raw_palette, limit);
+        if (i == 1 && g.layout.one_palette) fault = PictureFault::NONE;  // a second palette read from the map
+    }
+    if (fault != PictureFault::NONE) {
+        refuse_picture(st, path, fault, width, height, limit);
+        return false;
+    }
+
+    std::memcpy(change.palette, match.raw_palette, RAW_PALETTE_BYTES);
+    change.palette_new = !second && (!existed || std::memcmp(match.raw_palette, old_palette, RAW_PALETTE_BYTES) != 0);
+    change.pixels_new = !existed || match.indices != old_indices;
+    if (!second) {
+        std::memcpy(g.entry_palette, match.raw_palette, RAW_PALETTE_BYTES);
+        g.entry_palette_known = true;
+    }
+    if (change.pixels_new) {
+        if (mode == Mode::MODE_SCREENS || mode == Mode::MODE_INDEXED) {
+            const FileBytes bytes = pixel_bytes_of(mode, match.indices);
+            change.pixel_bytes = bytes.size();
+            change.pixel_hash = hash_of(bytes.data(), bytes.size());
+        } else {
+            encode_tile_map_change(g, i, match.indices, change);
+        }
+    }
+    return true;
+}
+
+// What follows the pictures found: nothing, a gap before a picture of a higher
+// number, or pictures that the mode cannot add. Said after the pictures are checked.
+struct PicturesBeyond {
+    const Message* refusal = nullptr;
+    std::string path;
+    std::string count;
+};
+
+// The picture files of the game file: every picture it holds, then those to add up to
+// the first number without a file.
+PicturesBeyond find_pictures(GameFilePack& g)
+{
+    PackState& ps = g.ps;
+    const PictureNaming& naming = g.names.pictures;
+    const size_t existing = g.layout.pictures.size();
+    if (naming.numbering == OutputNumbering::NONE) {
+        g.records.push_back(PictureRecord{find_picture(ps, naming, 0)});
+        return {};
+    }
+    for (size_t i = 0; i < existing; ++i)
+        g.records.push_back(PictureRecord{find_picture(ps, naming, static_cast<int>(i) + 1)});
+    PictureFile next = find_picture(ps, naming, static_cast<int>(existing) + 1);
+    if (!adds_pictures(g.layout.mode, existing)) {
+        const int highest = highest_picture_number(ps, naming, next);
+        if (!next.found && highest <= static_cast<int>(existing)) return {};
+        return {&MSG_CANNOT_ADD, (next.found ? next : find_picture(ps, naming, highest)).path,
+                std::to_string(existing)};
+    }
+    while (next.found) {
+        g.records.push_back(PictureRecord{next});
+        next = find_picture(ps, naming, next.number + 1);
+    }
+    if (highest_picture_number(ps, naming, next) < next.number) return {};
+    return {&MSG_PICTURE_GAP, next.path, ""};
+}
+
+// Whether a plan writes the existing members as they are: then they read as they did.
+bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
+{
+    for (int m = 0; m < plan.members; ++m) {
+        const MemberPlan& member = plan.member[m];
+        if (member.length != layout.lengths[m]) return false;
+        for (const Piece& piece : member.pieces)
+            if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
+    }
+    return true;
+}
+
+// The picture to name when the plan cannot keep picture `misplaced` as it reads: the
+// changed picture whose bytes it shares, else the first changed one, else itself.
+size_t changed_picture_behind(const GameFilePack& g, int misplaced)
+{
+    const size_t count = g.records.size();
+    const size_t shown = std::min(static_cast<size_t>(std::max(misplaced, 0)), count - 1);
+    const auto changed = [&](size_t i) { return g.changes[i].palette_new || g.changes[i].pixels_new; };
+    if (changed(shown)) return shown;
+    const size_t existing = g.layout.pictures.size();
+    if (shown < existing) {
+        const LaidPicture& hit = g.layout.pictures[shown];
+        for (size_t i = 0; i < existing; ++i) {
+            const LaidPicture& p = g.layout.pictures[i];
+            const Span parts[] = {p.palette, p.map, p.pixels, p.area};
+            const Span hit_parts[] = {hit.palette, hit.map, hit.pixels, hit.area};
+            if (!changed(i)) continue;
+            for (const Span& a : parts)
+                for (const Span& b : hit_parts)
+                    if (overlap(a, b)) return i;
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (changed(i)) return i;
+    return shown;
+}
+
+void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector<std::string>& members)
+{
+    ConversionState& st = g.ps.st;
+    for (size_t i = 0; i < g.records.size(); ++i) {
+        if (notes.moved_behind[i] > 0)
+            print_line(st.console, MSG_MOVED_BEHIND,
+                       {g.records[i].file.path, upper_cased(members[static_cast<size_t>(notes.moved_member[i])]),
+                        std::to_string(notes.moved_behind[i])});
+        if (notes.moved_to_end[i]) print_line(st.console, MSG_MOVED_TO_END, {g.records[i].file.path});
+    }
+    const size_t existing = g.layout.pictures.size();
+    if (g.existing.any && g.records.size() > existing)
+        print_line(st.console, MSG_PICTURES_ADDED, {g.shown_name, std::to_string(g.records.size() - existing)});
+}
+
 }  // namespace
 
 void pack_game_file(PackState& ps, std::string& name)
@@ -185,48 +646,77 @@ void pack_game_file(PackState& ps, std::string& name)
         report_message(st, MSG_UNSUPPORTED_FILE, {name});
         return;
     }
-    const std::string game_key = host_path_for(st.files.directories, names.members[0]);
-    st.input_key = InputKey{1, {}, game_key};
-    const std::string shown_name = upper_cased(name);
+    const std::vector<std::string> outputs = output_names(st, names.members);
+    ExistingMembers existing;
+    GameFilePack g{
+        ps, names, host_path_for(st.files.directories, names.members[0]), upper_cased(name), existing, {}, {}, {}, {}};
+    st.input_key = InputKey{1, {}, g.game_key};
+    const auto not_packed = [&]() { print_message(st.console, MSG_NOT_PACKED, {g.shown_name}); };
+    if (!open_existing(st, names.members, existing)) return not_packed();
 
-    GameFilePictures pictures;
-    pictures.mode = st.mode;
-    std::vector<std::string> picture_keys;
-    for (int number = 1;; ++number) {
-        const std::string path = name_output(st, names.picture_source, number, names.numbering).path;
-        IndexedBmp bmp;
-        std::string picture_key;
-        const PictureRead read = read_picture(ps, path, game_key, picture_key, bmp);
-        if (read == PictureRead::MISSING && number > 1) break;  // the pictures end here
-        if (read == PictureRead::MISSING) report_message(st, MSG_PICTURE_NOT_FOUND, {path});
-        if (read != PictureRead::READ) {
-            print_message(st.console, MSG_NOT_PACKED, {shown_name});
-            return;
+    // The existing game file as vormex2 reads it; none reads as a file of no pictures.
+    g.layout.mode = st.mode;
+    if (existing.any) {
+        g.layout = walk_game_file(st.mode, existing.source);
+        if (g.layout.unreadable) {
+            const int member = g.layout.failed_member >= 0 ? g.layout.failed_member : 0;
+            report_error(st, g.layout.error, upper_cased(names.members[static_cast<size_t>(member)]).c_str(), "");
+            report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});
+            return not_packed();
         }
-        uint8_t raw_palette[512];
-        if (raw_palette_of(bmp.colour_table, raw_palette)) print_line(st.console, MSG_COLOURS_ROUNDED, {path});
-        const int width = static_cast<int>(bmp.width), height = static_cast<int>(bmp.height);
-        size_t limit = 0;
-        const PictureFault fault = picture_fault(pictures, width, height, raw_palette, limit);
-        if (fault != PictureFault::NONE) {
-            refuse_picture(st, path, fault, bmp, limit);
-            print_message(st.console, MSG_NOT_PACKED, {shown_name});
-            return;
-        }
-        add_picture(pictures, bmp.pixels.data(), width, height, raw_palette);
-        picture_keys.push_back(std::move(picture_key));
+    }
+    g.shapes.mode = st.mode;
+    const PicturesBeyond beyond = find_pictures(g);
+    if (beyond.refusal == nullptr && (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found))) {
+        report_message(st, MSG_PICTURE_NOT_FOUND,
+                       {g.records.empty() ? find_picture(ps, names.pictures, 1).path : g.records[0].file.path});
+        return not_packed();
+    }
+
+    // Every picture checked before anything is refused.
+    g.changes.resize(g.records.size());
+    for (size_t i = 0; i < g.records.size(); ++i) {
+        const bool fits = check_picture(g, i);
+        if (!fits) ++g.refused;
+        // A picture to add that could not be read leaves the shapes behind it unknown.
+        if (g.changes[i].width == 0) g.shapes_known = false;
+        if (g.shapes_known) note_picture(g.shapes, g.changes[i].width, g.changes[i].height);
         if (st.mode == Mode::MODE_SET) break;  // one picture, and no poll of its own
         if (abort_requested(st) != 0) {
             print_abort(st.console);
-            print_message(st.console, MSG_NOT_PACKED, {shown_name});
-            return;
+            return not_packed();
         }
     }
-
-    const std::vector<FileBytes> members = lay_out_game_file(pictures);
-    if (!write_members(ps, names.members, members)) {
-        print_message(st.console, MSG_NOT_PACKED, {shown_name});
-        return;
+    if (beyond.refusal != nullptr) {
+        report_message(st, *beyond.refusal, {beyond.path, beyond.count});
+        ++g.refused;
     }
-    for (std::string& key : picture_keys) ps.pictures_used.insert_or_assign(std::move(key), game_key);
+    if (g.refused > 0) return not_packed();
+
+    // The plan, and the walk of the members it writes, which must give every picture
+    // where it was planned.
+    GamePlan plan;
+    std::vector<LaidPicture> expected;
+    PlanNotes notes;
+    bool planned = plan_game_file(g.layout, g.changes, plan, expected, notes);
+    int misplaced = planned ? -1 : notes.clash;
+    if (planned && !keeps_every_byte(g.layout, plan)) {
+        GameSource planned_source = existing.source;
+        planned_source.store = &plan.store;
+        for (int member = 0; member < plan.members; ++member) {
+            planned_source.members[member].present = true;
+            planned_source.members[member].plan = &plan.member[member];
+        }
+        const GameLayout walked = walk_game_file(st.mode, planned_source);
+        misplaced = planned_source.unknown_bytes ? 0 : check_plan(g.layout, g.changes, plan, expected, walked);
+    }
+    if (misplaced >= 0) {
+        report_message(st, MSG_PARTS_SHARED, {g.records[changed_picture_behind(g, misplaced)].file.path});
+        return not_packed();
+    }
+    print_plan_notes(g, notes, outputs);
+
+    PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
+    if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();
+    for (PictureRecord& record : g.records) ps.pictures_used.insert_or_assign(record.file.key, g.game_key);
 }

@@ -14,4 +14,7 @@ struct PackState {
     // went into (as input_key names it). Two game files whose names share their first
     // six bytes read the same pictures; the second is not made of the first one's.
     std::unordered_map<std::string, std::string> pictures_used;
+    // Per directory of pictures (its listing's key), the highest number that its names
+    // give each six-byte prefix: what tells a gap in a game file's pictures.
+    std::unordered_map<std::string, std::unordered_map<std::string, int>> picture_numbers;
 };

@@ -80,9 +80,13 @@ const Message MSG_PICTURE_NOT_FOUND{
     "\"%s\" : 画像ファイルがみつかりません。\n", "\"%s\" : picture file not found.\n"};
 
 const Message MSG_COLOURS_ROUNDED{
-    "\"%s\" : 32\222i\212K\202\305\225\\\202\271\202\310\202\242\220F\202\360\213\337\202\242\220F\202\311\212\333\202\337\202\334\202\265\202\275",
-    "\"%s\" : 32段階で表せない色を近い色に丸めました",
-    "\"%s\" : colours that 32 levels cannot show were rounded to the nearest"};
+    "\"%s\" : 32\222i\212K\202\305\225\\\202\271\202\310\202\242%s\220F\202\360\213\337\202\242\220F\202\311\212\333\202\337\202\334\202\265\202\275",
+    "\"%s\" : 32段階で表せない%s色を近い色に丸めました",
+    "\"%s\" : %s colours that 32 levels cannot show were rounded to the nearest"};
+const Message MSG_COLOURS_MERGED{
+    "\"%s\" : 32\222i\212K\202\305\225\\\202\271\202\310\202\242%s\220F\202\360\213\337\202\242\220F\202\311\212\333\202\337\202\334\202\265\202\275\201i\202\244\202\277%s\220F\202\315\225\312\202\314\220F\202\306\223\257\202\266\202\311\202\310\202\350\202\334\202\265\202\275\201j",
+    "\"%s\" : 32段階で表せない%s色を近い色に丸めました（うち%s色は別の色と同じになりました）",
+    "\"%s\" : %s colours that 32 levels cannot show were rounded to the nearest (%s of them became the same as another)"};
 
 const Message MSG_BMP_NOT_BMP{
     "\"%s\" : BMP\203t\203@\203C\203\213\202\305\202\315\202\240\202\350\202\334\202\271\202\361\n",
@@ -96,13 +100,14 @@ const Message MSG_BMP_BAD_HEADER{
     "\"%s\" : BMP\202\314\203w\203b\203_\202\252\220\263\202\265\202\255\202\240\202\350\202\334\202\271\202\361\n",
     "\"%s\" : BMPのヘッダが正しくありません\n", "\"%s\" : the BMP header is not valid\n"};
 
-const Message MSG_BMP_NOT_8_BIT{
-    "\"%s\" : 8\203r\203b\203g\202\314BMP\202\305\202\315\202\240\202\350\202\334\202\271\202\361\201i%s\203r\203b\203g\201j\n",
-    "\"%s\" : 8ビットのBMPではありません（%sビット）\n", "\"%s\" : not an 8-bit BMP (%s bits)\n"};
+const Message MSG_BMP_DEPTH{
+    "\"%s\" : \202\261\202\314\203r\203b\203g\220\224\202\314BMP\202\311\202\315\221\316\211\236\202\265\202\304\202\242\202\334\202\271\202\361\201i%s\203r\203b\203g\201j\n",
+    "\"%s\" : このビット数のBMPには対応していません（%sビット）\n",
+    "\"%s\" : BMP files of this depth are not supported (%s bits)\n"};
 
-const Message MSG_BMP_COMPRESSED{
-    "\"%s\" : \210\263\217k\202\263\202\352\202\275BMP\202\311\202\315\221\316\211\236\202\265\202\304\202\242\202\334\202\271\202\361\n",
-    "\"%s\" : 圧縮されたBMPには対応していません\n", "\"%s\" : compressed BMP files are not supported\n"};
+const Message MSG_BMP_COMPRESSION{
+    "\"%s\" : \202\261\202\314\210\263\217k\214`\216\256\202\314BMP\202\311\202\315\221\316\211\236\202\265\202\304\202\242\202\334\202\271\202\361\n",
+    "\"%s\" : この圧縮形式のBMPには対応していません\n", "\"%s\" : BMP files compressed this way are not supported\n"};
 
 const Message MSG_BMP_TOO_MANY_COLOURS{
     "\"%s\" : \203J\203\211\201[\203e\201[\203u\203\213\202\252256\220F\202\360\222\264\202\246\202\304\202\242\202\334\202\267\n",
@@ -202,6 +207,69 @@ const Message MSG_PNG_NOT_OPAQUE{
     "\"%s\" : \225s\223\247\226\276\202\305\202\310\202\242\211\346\221f\202\252\202\240\202\350\202\334\202\267\201ix=%s, y=%s\201A\215\266\217\343\202\2520, 0\201j\n",
     "\"%s\" : 不透明でない画素があります（x=%s, y=%s、左上が0, 0）\n",
     "\"%s\" : a pixel is not fully opaque (x=%s, y=%s, from 0, 0 at the top left)\n"};
+// vormex2-pack on an existing game file: its pictures' colours and places, and the BMP
+// files editors write.
+
+const Message MSG_BMP_BAD_RLE{
+    "\"%s\" : \210\263\217k\202\263\202\352\202\275\211\346\221f\202\314\203f\201[\203^\202\252\211\363\202\352\202\304\202\242\202\334\202\267\n",
+    "\"%s\" : 圧縮された画素のデータが壊れています\n", "\"%s\" : the compressed pixel data is broken\n"};
+
+const Message MSG_PALETTE_REPLACED{
+    "\"%s\" : \203Q\201[\203\200\202\314\203p\203\214\203b\203g\202\311\202\310\202\242\220F\202\252\202\240\202\351\202\275\202\337\201A\211\346\221\234\202\314\220F\202\360\203p\203\214\203b\203g\202\311\202\265\202\334\202\265\202\275\201i%s\220F\202\252\225\317\202\355\202\350\202\334\202\265\202\275\201j",
+    "\"%s\" : ゲームのパレットにない色があるため、画像の色をパレットにしました（%s色が変わりました）",
+    "\"%s\" : colours the game's palette lacks: the picture's own colours became the palette (%s entries changed)"};
+
+const Message MSG_COLOUR_NOT_IN_PALETTE{
+    "\"%s\" : \203Q\201[\203\200\202\314\203p\203\214\203b\203g\202\311\202\310\202\242\220F\202\305\202\267\201i#%s\201A\215\305\217\211\202\315(%s, %s)\202\314\211\346\221f\201j\n",
+    "\"%s\" : ゲームのパレットにない色です（#%s、最初は(%s, %s)の画素）\n",
+    "\"%s\" : a colour the game's palette lacks (#%s, first at pixel (%s, %s))\n"};
+
+const Message MSG_PICTURE_COLOURS{
+    "\"%s\" : \220F\202\252%s\220F\202\240\202\350\201A\203p\203\214\203b\203g\202\314256\220F\202\311\216\373\202\334\202\350\202\334\202\271\202\361\n",
+    "\"%s\" : 色が%s色あり、パレットの256色に収まりません\n", "\"%s\" : %s colours, more than the 256 of a palette\n"};
+
+const Message MSG_PICTURE_GAP{
+    "\"%s\" : \211\346\221\234\203t\203@\203C\203\213\202\252\202\335\202\302\202\251\202\350\202\334\202\271\202\361\201i\202\261\202\352\202\346\202\350\214\343\202\314\224\324\215\206\202\314\211\346\221\234\202\252\202\240\202\350\202\334\202\267\201j\n",
+    "\"%s\" : 画像ファイルがみつかりません（これより後の番号の画像があります）\n",
+    "\"%s\" : picture file not found (pictures of higher numbers are there)\n"};
+
+const Message MSG_CANNOT_ADD{
+    "\"%s\" : \202\261\202\314\203\202\201[\203h\202\305\202\315\203Q\201[\203\200\203t\203@\203C\203\213\202\314%s\226\207\202\346\202\350\214\343\202\311\211\346\221\234\202\360\221\253\202\271\202\334\202\271\202\361\n",
+    "\"%s\" : このモードではゲームファイルの%s枚より後に画像を足せません\n",
+    "\"%s\" : this mode cannot add pictures to the %s the game file holds\n"};
+
+const Message MSG_SIZE_NOT_EXISTING{
+    "\"%s\" : \203Q\201[\203\200\203t\203@\203C\203\213\202\314\211\346\221\234\202\306\203T\203C\203Y\202\252\210\341\202\242\202\334\202\267\201i%s\201~%s\201A\203Q\201[\203\200\203t\203@\203C\203\213\202\305\202\315%s\201~%s\201j\n",
+    "\"%s\" : ゲームファイルの画像とサイズが違います（%s×%s、ゲームファイルでは%s×%s）\n",
+    "\"%s\" : not the size of the game file's picture (%sx%s; the game file's is %sx%s)\n"};
+
+const Message MSG_GAME_FILE_UNREADABLE{
+    "\"%s\" : vormex2\202\252\203G\203\211\201[\202\310\202\265\202\311\223\307\202\337\202\310\202\242\203t\203@\203C\203\213\202\314\202\275\202\337\217\221\202\253\215\236\202\335\202\334\202\271\202\361\n",
+    "\"%s\" : vormex2がエラーなしに読めないファイルのため書き込みません\n",
+    "\"%s\" : not written: vormex2 cannot read this file without an error\n"};
+
+const Message MSG_PICTURE_CHANGED{
+    "\"%s\" : \217\221\202\253\215\236\202\335\202\314\223r\222\206\202\305\211\346\221\234\203t\203@\203C\203\213\202\252\225\317\202\355\202\350\202\334\202\265\202\275\n",
+    "\"%s\" : 書き込みの途中で画像ファイルが変わりました\n",
+    "\"%s\" : the picture file changed while the game file was written\n"};
+
+const Message MSG_PARTS_SHARED{
+    "\"%s\" : \202\331\202\251\202\314\211\346\221\234\202\306\223\257\202\266\203o\203C\203g\202\360\216g\202\301\202\304\202\242\202\351\202\275\202\337\201A\202\261\202\314\211\346\221\234\202\276\202\257\202\360\225\317\202\246\202\347\202\352\202\334\202\271\202\361\n",
+    "\"%s\" : ほかの画像と同じバイトを使っているため、この画像だけを変えられません\n",
+    "\"%s\" : shares its bytes with another picture: it cannot change alone\n"};
+
+const Message MSG_MOVED_BEHIND{
+    "\"%s\" : \214\263\202\314\217\352\217\212\202\311\223\374\202\347\202\310\202\242\202\275\202\337\201A%s\202\314\202\261\202\352\202\346\202\350\214\343\202\353\202\360%s\203o\203C\203g\202\270\202\347\202\265\202\334\202\265\202\275",
+    "\"%s\" : 元の場所に入らないため、%sのこれより後ろを%sバイトずらしました",
+    "\"%s\" : does not fit its old place: what follows it in %s moved %s bytes further"};
+
+const Message MSG_MOVED_TO_END{
+    "\"%s\" : \214\263\202\314\217\352\217\212\202\311\222u\202\257\202\310\202\242\202\275\202\337\201A\203t\203@\203C\203\213\202\314\217I\202\355\202\350\202\311\222u\202\253\202\334\202\265\202\275",
+    "\"%s\" : 元の場所に置けないため、ファイルの終わりに置きました",
+    "\"%s\" : cannot stay in its old place: put at the end of the file"};
+
+const Message MSG_PICTURES_ADDED{"\"%s\" : \211\346\221\234\202\360%s\226\207\221\253\202\265\202\334\202\265\202\275",
+                                 "\"%s\" : 画像を%s枚足しました", "\"%s\" : %s pictures added"};
 
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
@@ -239,11 +307,12 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_PACK_USAGE_BODY,
     &MSG_PICTURE_NOT_FOUND,
     &MSG_COLOURS_ROUNDED,
+    &MSG_COLOURS_MERGED,
     &MSG_BMP_NOT_BMP,
     &MSG_BMP_TRUNCATED,
     &MSG_BMP_BAD_HEADER,
-    &MSG_BMP_NOT_8_BIT,
-    &MSG_BMP_COMPRESSED,
+    &MSG_BMP_DEPTH,
+    &MSG_BMP_COMPRESSION,
     &MSG_BMP_TOO_MANY_COLOURS,
     &MSG_BMP_FILE_TOO_LARGE,
     &MSG_PICTURE_SIZE,
@@ -266,6 +335,19 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_PNG_DAMAGED,
     &MSG_PNG_16_BIT,
     &MSG_PNG_NOT_OPAQUE,
+    &MSG_BMP_BAD_RLE,
+    &MSG_PALETTE_REPLACED,
+    &MSG_COLOUR_NOT_IN_PALETTE,
+    &MSG_PICTURE_COLOURS,
+    &MSG_PICTURE_GAP,
+    &MSG_CANNOT_ADD,
+    &MSG_SIZE_NOT_EXISTING,
+    &MSG_GAME_FILE_UNREADABLE,
+    &MSG_PICTURE_CHANGED,
+    &MSG_PARTS_SHARED,
+    &MSG_MOVED_BEHIND,
+    &MSG_MOVED_TO_END,
+    &MSG_PICTURES_ADDED,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,

@@ -40,12 +40,13 @@ extern const Message MSG_PACK_USAGE_TITLE;      // usage text of vormex2-pack, u
 extern const Message MSG_PACK_USAGE_NOTICE;     // the notice line of vormex2-pack's usage text
 extern const Message MSG_PACK_USAGE_BODY;       // vormex2-pack's usage text, after the notice line
 extern const Message MSG_PICTURE_NOT_FOUND;     // %s = the first picture's path, upper-cased
-extern const Message MSG_COLOURS_ROUNDED;       // line; %s = the picture's path
+extern const Message MSG_COLOURS_ROUNDED;       // line; %s = the picture's path, the colours rounded
+extern const Message MSG_COLOURS_MERGED;        // line; the same, then those that became another
 extern const Message MSG_BMP_NOT_BMP;           // %s = the picture's path
 extern const Message MSG_BMP_TRUNCATED;         // %s = the picture's path
 extern const Message MSG_BMP_BAD_HEADER;        // %s = the picture's path
-extern const Message MSG_BMP_NOT_8_BIT;         // %s = the picture's path, its bits per pixel
-extern const Message MSG_BMP_COMPRESSED;        // %s = the picture's path
+extern const Message MSG_BMP_DEPTH;             // %s = the picture's path, its bits per pixel
+extern const Message MSG_BMP_COMPRESSION;       // %s = the picture's path
 extern const Message MSG_BMP_TOO_MANY_COLOURS;  // %s = the picture's path
 extern const Message MSG_BMP_FILE_TOO_LARGE;    // %s = the picture's path
 extern const Message MSG_PICTURE_SIZE;          // %s = the picture's path, its width, its height
@@ -71,6 +72,20 @@ extern const Message MSG_PNG_BAD_HEADER;  // %s = the picture's path, what is wr
 extern const Message MSG_PNG_DAMAGED;     // %s = the picture's path, what is wrong (English)
 extern const Message MSG_PNG_16_BIT;      // %s = the picture's path
 extern const Message MSG_PNG_NOT_OPAQUE;  // %s = the picture's path, the first such pixel's x and y
+// vormex2-pack on an existing game file, and the BMP files editors write.
+extern const Message MSG_BMP_BAD_RLE;            // %s = the picture's path
+extern const Message MSG_PALETTE_REPLACED;       // line; %s = the picture's path, the entries changed
+extern const Message MSG_COLOUR_NOT_IN_PALETTE;  // %s = the picture's path, RRGGBB, x, y
+extern const Message MSG_PICTURE_COLOURS;        // %s = the picture's path, its colours
+extern const Message MSG_PICTURE_GAP;            // %s = the missing picture's path
+extern const Message MSG_CANNOT_ADD;             // %s = the picture's path, the pictures of the game file
+extern const Message MSG_SIZE_NOT_EXISTING;      // %s = the picture's path, width, height, the existing ones
+extern const Message MSG_GAME_FILE_UNREADABLE;   // %s = the game file's path, upper-cased
+extern const Message MSG_PICTURE_CHANGED;        // %s = the picture's path
+extern const Message MSG_PARTS_SHARED;           // %s = the picture's path
+extern const Message MSG_MOVED_BEHIND;           // line; %s = the picture's path, the member, the bytes
+extern const Message MSG_MOVED_TO_END;           // line; %s = the picture's path
+extern const Message MSG_PICTURES_ADDED;         // line; %s = the game file's path, the pictures added
 
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;

@@ -2,8 +2,9 @@
 # Writes the sample data into demo-in/ and converts it with every mode into
 # demo-out/, showing the tool's console text (code page 932, shown as UTF-8 when
 # iconv is there). Then the way back: vormex2-pack puts the pictures of demo-out/ into
-# a copy of the game files (demo-packed/), vormex2 converts that copy into demo-back/,
-# and the two sets of pictures are compared byte for byte.
+# a copy of the game files (demo-packed/), which, no picture being edited, stays the
+# sample data byte for byte; vormex2 converts that copy into demo-back/, and the two
+# sets of pictures are compared byte for byte.
 set -eu
 build=${1:-build/release}
 rm -rf demo-in demo-out demo-packed demo-back
@@ -38,6 +39,15 @@ echo "The way back: the pictures of demo-out/ packed into a copy of the game fil
 echo
 cp -R demo-in demo-packed
 each vormex2-pack demo-packed demo-out
+if cmp -s demo-in/mode3/SHOWS.SCR demo-packed/mode3/SHOWS.SCR && diff -r demo-in demo-packed >/dev/null; then
+    echo "No picture was edited, so the packed game files are the sample files byte for byte:"
+    echo "demo-packed/mode3/SHOWS.SCR and demo-in/mode3/SHOWS.SCR are identical, and so is every other."
+    echo
+else
+    echo "demo: packing pictures that were not edited changed a game file:" >&2
+    diff -r -q demo-in demo-packed >&2 || true
+    exit 1
+fi
 each vormex2 demo-packed demo-back >/dev/null
 if diff -r demo-out demo-back >/dev/null; then
     echo "vormex2 reads the packed files back to the same pictures: demo-back/ and demo-out/ are byte-identical."

@@ -3,8 +3,9 @@
 #   scripts/deps.sh [--tests] [--fuzz] [--windows] [--dist] [--check] [--install]
 # Without options: what building the tool needs (cmake, a C++ compiler, make, and
 #              libspng with zlib for the PNG files).
-#   --tests    also what the tests need (GoogleTest, stb_image, and two other writers of
-#              BMP files for the pack tool's tests: Pillow and ImageMagick)
+#   --tests    also what the tests need (GoogleTest, stb_image, and other writers of BMP
+#              files for the pack tool's tests: Pillow, ImageMagick, GraphicsMagick,
+#              netpbm and ffmpeg)
 #   --fuzz     also what the fuzz harnesses need (clang++ and its fuzzer runtime)
 #   --windows  also what the Windows build needs (MinGW-w64, zlib built for it), and
 #              libspng cross-built with MinGW-w64 from Debian's source package of it
@@ -55,6 +56,9 @@ if [ "$tests" = 1 ]; then
     # Debian's own Python, which the package serves (another python3 may come first in PATH).
     /usr/bin/python3 -c 'import PIL' >/dev/null 2>&1 || need python3-pil
     command -v convert-im6.q16 >/dev/null 2>&1 || need imagemagick
+    command -v gm >/dev/null 2>&1 || need graphicsmagick
+    command -v ppmtobmp >/dev/null 2>&1 || need netpbm
+    command -v ffmpeg >/dev/null 2>&1 || need ffmpeg
 fi
 if [ "$fuzz" = 1 ]; then
     command -v clang++ >/dev/null 2>&1 || need clang

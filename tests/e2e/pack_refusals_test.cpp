@@ -3,6 +3,10 @@
 // temporary file left behind. Also its command line, and a whole console text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
+#include "samples/packed_files.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
@@ -16,6 +20,12 @@ const Bytes OLD = {'o', 'l', 'd'};
 std::string not_packed(const std::string& name)
 {
     return "\"" + name + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
+}
+
+// The line of a game file that held no picture vormex2 reads, `count` pictures added.
+std::string added(const std::string& name, int count)
+{
+    return "\"" + name + "\" : " + cp932("画像を" + std::to_string(count) + "枚足しました\n");
 }
 
 // The message about a picture: its path and a text.
@@ -51,14 +61,11 @@ void expect_refused(const ScratchDir& dir, const std::vector<std::string>& args,
 TEST(PackRefusals, BmpFilesItCannotRead)
 {
     const Bytes good = screen_bytes(1);
-    ScratchDir magick;
-    magick.put("ours.bmp", good);
-    ASSERT_EQ(run_command("cd '" + magick.path + "' && " + IMAGEMAGICK_CONVERT + " ours.bmp BMP3:rle.bmp && " +
-                          IMAGEMAGICK_CONVERT + " ours.bmp -type TrueColor BMP3:rgb.bmp"),
-              0);
     Bytes huge(9 * 1024 * 1024, 0);
     huge[0] = 'B';
     huge[1] = 'M';
+    // Runs of 255 pixels: the second one runs past the row of 320.
+    const Bytes broken_runs = with_field(with_field(good, 30, 1, 4), 1078, 0x01FF01FFu, 4);
     struct BmpCase {
         Bytes file;
         std::string text;
@@ -68,9 +75,10 @@ TEST(PackRefusals, BmpFilesItCannotRead)
         {Bytes(), "BMPファイルではありません\n"},
         {Bytes(good.begin(), good.end() - 400), "ファイルが途中で切れています\n"},
         {with_field(good, 26, 2, 2), "BMPのヘッダが正しくありません\n"},
-        {*read_file(magick / "rgb.bmp"), "8ビットのBMPではありません（24ビット）\n"},
-        {with_field(good, 28, 4, 2), "8ビットのBMPではありません（4ビット）\n"},
-        {*read_file(magick / "rle.bmp"), "圧縮されたBMPには対応していません\n"},
+        {with_field(good, 10, 54, 4), "BMPのヘッダが正しくありません\n"},
+        {with_field(good, 28, 16, 2), "このビット数のBMPには対応していません（16ビット）\n"},
+        {with_field(good, 30, 4, 4), "この圧縮形式のBMPには対応していません\n"},
+        {broken_runs, "圧縮された画素のデータが壊れています\n"},
         {with_field(good, 46, 300, 4), "カラーテーブルが256色を超えています\n"},
         {with_field(good, 18, 1000, 4), "このモードでは扱えない画像サイズです（1000×224）\n"},
         {huge, "どのモードの画像よりも大きいファイルです\n"},
@@ -242,7 +250,7 @@ TEST(PackRefusals, PicturesPackedIntoOneFileAreNotUsedForAnotherOfTheSameCut)
     dir.put("STAGE01.SCR", OLD);
     dir.put("STAGE02.SCR", OLD);
     const RunResult run = run_pack_in(dir.path, {"-M3", "STAGE0?.SCR", "pics/"});
-    EXPECT_EQ(run.out, "open PICS/STAGE01.BMP\n-->STAGE01.SCR\nopen PICS/STAGE01.BMP\n" +
+    EXPECT_EQ(run.out, "open PICS/STAGE01.BMP\n" + added("STAGE01.SCR", 1) + "-->STAGE01.SCR\nopen PICS/STAGE01.BMP\n" +
                            about("PICS/STAGE01.BMP", "この実行で別のファイルに書き込んだ画像のため使いません\n") +
                            not_packed("STAGE02.SCR"));
     EXPECT_EQ(run.status, 1);
@@ -263,7 +271,8 @@ TEST(PackRefusals, AWriteErrorLeavesEveryMemberOfTheSetAsItWas)
     options.cwd = dir.path;
     options.file_size_limit = 50000;
     const RunResult run = run_vormex2({"-M1", "TITLECL.DAT", "pics/"}, options);
-    EXPECT_EQ(run.out, "open PICS/TITLE1.BMP\n" + write_error_text() + not_packed("TITLECL.DAT"));
+    EXPECT_EQ(run.out,
+              "open PICS/TITLE1.BMP\n" + added("TITLECL.DAT", 1) + write_error_text() + not_packed("TITLECL.DAT"));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(files_in(dir.path).size(), 3u) << names_of(files_in(dir.path));
     for (const std::string& name : set) EXPECT_TRUE(*read_file(dir / name) == OLD) << name;
@@ -278,11 +287,163 @@ TEST(PackRefusals, AnAbortEndsTheFileUnwritten)
     RunOptions options;
     options.program = Program::PACK;
     options.cwd = dir.path;
-    options.interrupt_at_start = true;
+    // Wine drops a Ctrl+C that is pending before its own start: the key instead.
+    if (TOOL_ON_WINDOWS) {
+        options.input = StandardInput::BYTES;
+        options.input_bytes = {3};
+    } else {
+        options.interrupt_at_start = true;
+    }
     const RunResult run = run_vormex2({"-M3", "SHOW.SCR", "pics/"}, options);
     EXPECT_EQ(run.out, "open PICS/SHOW1.BMP\n" + abort_text() + not_packed("SHOW.SCR"));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == OLD);
+}
+
+// A 24-bit BMP file of width x height, pixel (x, y) in the levels x % 32 of blue and
+// y % 32 of green: 1024 colours, none of them rounded.
+Bytes true_colour_bytes(int width, int height)
+{
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    Bytes file(54 + stride * static_cast<size_t>(height), 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    file = with_field(file, 10, 54, 4);
+    file = with_field(file, 14, 40, 4);
+    file = with_field(file, 18, static_cast<uint32_t>(width), 4);
+    file = with_field(file, 22, static_cast<uint32_t>(height), 4);
+    file = with_field(file, 26, 1, 2);
+    file = with_field(file, 28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel =
+                file.data() + 54 + static_cast<size_t>(height - 1 - y) * stride + 3 * static_cast<size_t>(x);
+            pixel[0] = static_cast<uint8_t>(x % 32 * 255 / 31);
+            pixel[1] = static_cast<uint8_t>(y % 32 * 255 / 31);
+        }
+    return file;
+}
+
+// Changes pixel (0, 0) of a picture that vormex2 wrote to the index of pixel (8, 0): a
+// colour of its palette.
+void repaint_first_pixel(const ScratchDir& dir, const std::string& picture)
+{
+    std::optional<BmpFile> bmp = read_bmp(dir / picture);
+    ASSERT_TRUE(bmp);
+    bmp->picture.pixels[0] = static_cast<uint8_t>(bmp->picture.pixels[8] + 1);
+    dir.put(picture, bmp_file_bytes(bmp->picture, bmp->colour_table));
+}
+
+TEST(PackRefusals, AnExistingGameFileAndItsPictures)
+{
+    // Every picture is checked, and every bad one named; the game files stay as they
+    // were and nothing is left beside them.
+    ScratchDir samples;
+    ASSERT_EQ(make_samples_in(samples.path), 0);
+    const Bytes shows = *read_file(samples / "mode3/SHOWS.SCR"), duo = *read_file(samples / "mode2/DUO.PAK");
+    const Bytes gallery = *read_file(samples / "mode4/GALLERY.IDX");
+    const ChainedPackedFile chained = packed_one_palette_chained(random_raw_palette(3), random_picture(320, 224, 4));
+    const Bytes cut = screen_bytes(1);
+    struct ExistingCase {
+        int mode;
+        std::string name;
+        std::map<std::string, Bytes> game;
+        std::function<void(const ScratchDir&)> after_converting;
+        std::string out;
+    };
+    const auto put = [](const std::string& picture, const Bytes& bytes) {
+        return [=](const ScratchDir& dir) { dir.put("pics/" + picture, bytes); };
+    };
+    const ExistingCase cases[] = {
+        {3,
+         "SHOWS.SCR",
+         {{"SHOWS.SCR", shows}},
+         [&](const ScratchDir& dir) {
+             std::remove((dir / "pics/SHOWS1.BMP").c_str());
+             dir.put("pics/SHOWS2.BMP", Bytes(cut.begin(), cut.begin() + 2000));
+         },
+         about("PICS/SHOWS1.BMP", "画像ファイルがみつかりません。\n") + "open PICS/SHOWS2.BMP\n" +
+             about("PICS/SHOWS2.BMP", "ファイルが途中で切れています\n") + "open PICS/SHOWS3.BMP\n" +
+             not_packed("SHOWS.SCR")},
+        {3,
+         "SHOWS.SCR",
+         {{"SHOWS.SCR", shows}},
+         put("SHOWS5.BMP", screen_bytes(2)),
+         "open PICS/SHOWS1.BMP\nopen PICS/SHOWS2.BMP\nopen PICS/SHOWS3.BMP\n" +
+             about("PICS/SHOWS4.BMP", "画像ファイルがみつかりません（これより後の番号の画像があります）\n") +
+             not_packed("SHOWS.SCR")},
+        {3,
+         "SHOWS.SCR",
+         {{"SHOWS.SCR", shows}},
+         put("SHOWS2.BMP", picture_bytes(320, 232, 2, random_raw_palette(2))),
+         "open PICS/SHOWS1.BMP\nopen PICS/SHOWS2.BMP\n" +
+             about("PICS/SHOWS2.BMP",
+                   "ゲームファイルの画像とサイズが違います（320×232、ゲームファイルでは320×224）\n") +
+             "open PICS/SHOWS3.BMP\n" + not_packed("SHOWS.SCR")},
+        {2,
+         "DUO.PAK",
+         {{"DUO.PAK", duo}},
+         put("DUO3.BMP", screen_bytes(3)),
+         "open PICS/DUO1.BMP\nopen PICS/DUO2.BMP\n" +
+             about("PICS/DUO3.BMP", "このモードではゲームファイルの2枚より後に画像を足せません\n") +
+             not_packed("DUO.PAK")},
+        {4,
+         "GALLERY.IDX",
+         {{"GALLERY.IDX", gallery}},
+         put("GALLER_4.BMP", picture_bytes(96, 208, 4, random_raw_palette(4))),
+         "open PICS/GALLER_1.BMP\nopen PICS/GALLER_2.BMP\nopen PICS/GALLER_3.BMP\nopen PICS/GALLER_4.BMP\n" +
+             about("PICS/GALLER_4.BMP", "ゲームファイルの画像とサイズが違います（96×208、ゲームファイルでは48×96）\n") +
+             not_packed("GALLERY.IDX")},
+        // The second picture's map is the first one's patterns: the first cannot change
+        // alone.
+        {2,
+         "CHAIN.PAK",
+         {{"CHAIN.PAK", chained.file}},
+         [](const ScratchDir& dir) { repaint_first_pixel(dir, "pics/CHAIN1.BMP"); },
+         "open PICS/CHAIN1.BMP\nopen PICS/CHAIN2.BMP\n" +
+             about("PICS/CHAIN1.BMP", "ほかの画像と同じバイトを使っているため、この画像だけを変えられません\n") +
+             not_packed("CHAIN.PAK")},
+        // A map member of 1119 entries, no size of the table: vormex2 reports it.
+        {0,
+         "VIEW.CL",
+         {{"VIEW.CL", random_raw_palette(1)}, {"VIEW.A", Bytes(4476, 0)}, {"VIEW.CG", Bytes(64, 1)}},
+         put("VIEW.BMP", screen_bytes(4)),
+         xysize_error_text() + about("VIEW.CL", "vormex2がエラーなしに読めないファイルのため書き込みません\n") +
+             not_packed("VIEW.CL")},
+        // No game file, and a picture of more colours than a palette holds.
+        {3,
+         "NEW.SCR",
+         {},
+         put("NEW1.BMP", true_colour_bytes(320, 224)),
+         "open PICS/NEW1.BMP\n" + about("PICS/NEW1.BMP", "色が1024色あり、パレットの256色に収まりません\n") +
+             not_packed("NEW.SCR")},
+        // No game file, and a gap.
+        {3,
+         "NEW.SCR",
+         {},
+         [](const ScratchDir& dir) {
+             dir.put("pics/NEW1.BMP", screen_bytes(6));
+             dir.put("pics/NEW3.BMP", screen_bytes(7));
+         },
+         "open PICS/NEW1.BMP\n" +
+             about("PICS/NEW2.BMP", "画像ファイルがみつかりません（これより後の番号の画像があります）\n") +
+             not_packed("NEW.SCR")},
+    };
+    for (const ExistingCase& c : cases) {
+        SCOPED_TRACE(c.name + ": " + c.out);
+        ScratchDir dir;
+        for (const auto& [name, bytes] : c.game) dir.put(name, bytes);
+        dir.make_dir("pics");
+        if (!c.game.empty() && c.mode != 0) {
+            ASSERT_EQ(run_vormex2_in(dir.path, {"-M" + std::to_string(c.mode), c.name, "pics/"}).status, 0);
+        }
+        c.after_converting(dir);
+        const RunResult run = run_pack_in(dir.path, {"-M" + std::to_string(c.mode), c.name, "pics/"});
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.status, 1);
+        const std::map<std::string, Bytes> left = files_in(dir.path);
+        EXPECT_EQ(left, c.game) << names_of(left);
+    }
 }
 
 std::string pack_usage_text()
@@ -332,11 +493,13 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
     dir.put("pics/TITLE1.BMP", screen_bytes(2));
     dir.put("pics/TITLE2.BMP", screen_bytes(3));
     const RunResult run = run_pack_in(dir.path, {"DATA\\*.DAT", "PICS\\", "-m1"});
-    EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") +
-                           "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
+    // The members held no picture at first ("old"): the first pass adds them.
+    EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") + "open PICS\\STAGE1.BMP\n" +
+                           added("DATA\\STAGECG.DAT", 1) +
+                           "-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
                            "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n" +
                            unsupported_file_text("DATA\\TITLEA.DAT") +
-                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
+                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n" + added("DATA\\TITLECG.DAT", 2) +
                            "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n"
                            "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
                            "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "encode/game_file.h"
+#include "encode/layouts.h"
+#include "encode/tile_map.h"
 #include "format/size_tables.h"
 #include "image/bmp_reader.h"
 #include "tests/support/bmp_files.h"
@@ -181,13 +183,68 @@ TEST(PackRoundTrip, FiftyEntriesFillAnIndexedFile)
     expect_picture_round_trip(4, "CHARA.IDX", entries, 1);
 }
 
+// The layout encode/ gives the same pictures (filler 0), as the sample generator uses
+// it: without a game file, the pack tool writes exactly that.
+TileMapImage tile_map_part(const Picture& picture, const Bytes& raw)
+{
+    const TileMap map = encode_tile_map(picture.pixels.data(), picture.width / 8, picture.height / 8);
+    return TileMapImage{raw, map_in_file_order(map.columns, map.rows, map.numbers.data()), map.patterns};
+}
+
+TEST(PackRoundTrip, WithoutAGameFileEachModeIsLaidOutAsTheEncodersLayItOut)
+{
+    struct LayoutCase {
+        int mode;
+        std::string name;
+        std::vector<PictureFile> pictures;
+        std::map<std::string, Bytes> files;
+    };
+    const Picture a = random_picture(320, 224, 41), b = random_picture(320, 224, 42);
+    const Picture wide = random_picture(96, 208, 43), narrow = random_picture(48, 30, 44);
+    const Bytes pa = random_raw_palette(45), pb = random_raw_palette(46);
+    const SetMembers one = single_set_layout(tile_map_part(a, pa));
+    const SetMembers set = multi_set_layout({tile_map_part(a, pa), tile_map_part(b, pb)}, 0);
+    FileBytes screens;
+    for (const auto& [picture, raw] : {std::pair{a, pa}, {b, pb}})
+        append_screen_record(screens, raw, cells_in_row_order(picture.pixels.data(), 40, 28).data(), 0);
+    Bytes pair = wide.pixels;
+    pair.insert(pair.end(), narrow.pixels.begin(), narrow.pixels.end());
+    const std::vector<LayoutCase> cases = {
+        {0, "ONE.CL", {{"ONE.BMP", a, pa}}, {{"ONE.CL", one.palettes}, {"ONE.A", one.maps}, {"ONE.CG", one.patterns}}},
+        {1,
+         "SETCL.DAT",
+         {{"SET1.BMP", a, pa}, {"SET2.BMP", b, pb}},
+         {{"SETCL.DAT", set.palettes}, {"SETA.DAT", set.maps}, {"SETCG.DAT", set.patterns}}},
+        {2,
+         "TWO.PAK",
+         {{"TWO1.BMP", a, pa}, {"TWO2.BMP", b, pb}},
+         {{"TWO.PAK", packed_layout({tile_map_part(a, pa), tile_map_part(b, pb)})}}},
+        {3, "TWO.SCR", {{"TWO1.BMP", a, pa}, {"TWO2.BMP", b, pb}}, {{"TWO.SCR", screens}}},
+        {4,
+         "TWO.IDX",
+         {{"TWO_1.BMP", random_picture(96, 224, 47), pa}, {"TWO_2.BMP", wide, pb}, {"TWO_3.BMP", narrow, pb}},
+         {}},
+    };
+    for (LayoutCase c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode == 4)
+            c.files["TWO.IDX"] =
+                indexed_layout({{pa, c.pictures[0].picture.pixels, 96 * 224}, {pb, pair, 96 * 208 + 48 * 30}}, 0);
+        ScratchDir dir;
+        for (const PictureFile& file : c.pictures)
+            put_picture(dir, "pics/" + file.name, file.picture, file.raw_palette);
+        ASSERT_EQ(run_pack_in(dir.path, {mode_option(c.mode), c.name, "pics/"}).status, 0);
+        EXPECT_TRUE(game_files(dir) == c.files) << names_of(game_files(dir));
+    }
+}
+
 // The file that another writer saved, as our reader sees it: what the converted BMP
 // must show.
-IndexedBmp read_other(const std::string& path)
+DecodedPicture read_other(const std::string& path)
 {
     const Bytes bytes = *read_file(path);
-    IndexedBmp bmp;
-    EXPECT_EQ(read_indexed_bmp(bytes.data(), bytes.size(), {640, 32766, 48 * 32766}, bmp), BmpProblem::NONE) << path;
+    DecodedPicture bmp;
+    EXPECT_EQ(read_bmp_picture(bytes.data(), bytes.size(), {640, 32766, 48 * 32766}, bmp), BmpProblem::NONE) << path;
     return bmp;
 }
 
@@ -196,7 +253,7 @@ IndexedBmp read_other(const std::string& path)
 void expect_screen_kept(const ScratchDir& dir, const std::string& what)
 {
     SCOPED_TRACE(what);
-    const IndexedBmp saved = read_other(dir / "pics/SHOW1.BMP");
+    const DecodedPicture saved = read_other(dir / "pics/SHOW1.BMP");
     ASSERT_EQ(saved.width, 320);
     const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
     ASSERT_EQ(packed.out, "open PICS/SHOW1.BMP\n-->SHOW.SCR\n");
@@ -267,8 +324,9 @@ TEST(PackRoundTrip, ColoursOffTheScaleAreRoundedToTheNearestAndSaidSo)
     dir.put("pics/SHOW1.BMP", bmp_file_bytes(picture, table));
     put_picture(dir, "pics/SHOW2.BMP", picture, random_raw_palette(33));
     const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
-    EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " +
-                              cp932("32段階で表せない色を近い色に丸めました\n") + "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+    EXPECT_EQ(packed.out,
+              "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " + cp932("32段階で表せない1色を近い色に丸めました\n") +
+                  "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
     EXPECT_EQ(packed.status, 0);
     dir.make_dir("out");
     ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOW.SCR", "out/"}).status, 0);

@@ -153,9 +153,10 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
 
     std::vector<std::string> words;
     if (options.program == Program::PACK) {
-        // The pack tool is this host's own, in every build.
+        // The pack tool of the build under test, through the launcher as the converter.
+        if (!tool_launcher().empty()) words.push_back(tool_launcher());
         words.push_back(VORMEX2_PACK_BINARY);
-        words.insert(words.end(), args.begin(), args.end());
+        for (const std::string& arg : args) words.push_back(host_text(arg));
     } else {
         if (!tool_launcher().empty() && options.tool.empty()) words.push_back(tool_launcher());
         words.push_back(options.tool.empty()

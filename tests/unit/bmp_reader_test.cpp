@@ -1,5 +1,5 @@
-// The BMP reader of the pack tool: every form of an 8-bit file that it takes gives the
-// same picture and colours; every other file is refused for the reason it has.
+// The BMP reader of the pack tool: every form of a file that it takes gives the same
+// picture and colours; every other file is refused for the reason it has.
 #include <gtest/gtest.h>
 
 #include "image/bmp_reader.h"
@@ -18,9 +18,9 @@ Picture odd_picture()
     return picture;
 }
 
-BmpProblem read(const Bytes& file, IndexedBmp& bmp)
+BmpProblem read(const Bytes& file, DecodedPicture& bmp)
 {
-    return read_indexed_bmp(file.data(), file.size(), LIMITS, bmp);
+    return read_bmp_picture(file.data(), file.size(), LIMITS, bmp);
 }
 
 TEST(BmpReader, EveryFormGivesThePictureTopRowFirstAndItsColours)
@@ -44,11 +44,11 @@ TEST(BmpReader, EveryFormGivesThePictureTopRowFirstAndItsColours)
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.what);
-        IndexedBmp bmp;
+        DecodedPicture bmp;
         ASSERT_EQ(read(bmp_file_bytes(picture, table, c.form), bmp), BmpProblem::NONE);
         EXPECT_EQ(bmp.width, 13);
         EXPECT_EQ(bmp.height, 5);
-        EXPECT_EQ(bmp.top_down, c.form.top_down);
+        EXPECT_FALSE(bmp.true_colour);
         EXPECT_EQ(bmp.pixels, picture.pixels);
         EXPECT_EQ(bmp.table_entries, c.form.table_entries);
         for (size_t i = 0; i < 256; ++i) {
@@ -65,19 +65,20 @@ TEST(BmpReader, TheLastRowMayEndAtItsLastPixel)
     const Picture picture = odd_picture();
     Bytes file = bmp_file_bytes(picture, colour_table_of(rainbow_palette(0)));
     file.resize(file.size() - 3);  // the top row (stored last) without its padding
-    IndexedBmp bmp;
+    DecodedPicture bmp;
     ASSERT_EQ(read(file, bmp), BmpProblem::NONE);
     EXPECT_EQ(bmp.pixels, picture.pixels);
 }
 
-TEST(BmpReader, DefaultTableCutShortByThePixelOffsetHoldsWhatFits)
+TEST(BmpReader, APixelOffsetInsideTheColourTableIsABrokenHeader)
 {
-    // Colours used 0 (all 256) but the rows begin after 16 entries.
+    // Colours used 0 (all 256) but the rows begin after 16 entries; and, with no table
+    // at all, at offset 54.
     Bytes file = bmp_file_bytes(odd_picture(), colour_table_of(rainbow_palette(1)), {40, false, 16});
     file[46] = 0;
-    IndexedBmp bmp;
-    ASSERT_EQ(read(file, bmp), BmpProblem::NONE);
-    EXPECT_EQ(bmp.table_entries, 16u);
+    DecodedPicture bmp;
+    EXPECT_EQ(read(file, bmp), BmpProblem::BAD_HEADER);
+    EXPECT_EQ(read(with_field(file, 10, 54, 4), bmp), BmpProblem::BAD_HEADER);
 }
 
 TEST(BmpReader, RefusesEveryOtherFileForItsReason)
@@ -95,7 +96,8 @@ TEST(BmpReader, RefusesEveryOtherFileForItsReason)
         {Bytes(good.begin(), good.begin() + 500), BmpProblem::TRUNCATED, "the colour table cut"},
         {Bytes(good.begin(), good.end() - 4), BmpProblem::TRUNCATED, "the last row cut"},
         {with_field(good, 10, 0xFFFFFF00u, 4), BmpProblem::TRUNCATED, "pixel offset far past the end"},
-        {with_field(good, 14, 20, 4), BmpProblem::BAD_HEADER, "an unknown header size"},
+        {with_field(good, 14, 13, 4), BmpProblem::BAD_HEADER, "a header size between the core and the shortest"},
+        {with_field(good, 14, 125, 4), BmpProblem::BAD_HEADER, "a header longer than the fifth"},
         {with_field(good, 26, 2, 2), BmpProblem::BAD_HEADER, "two planes"},
         {with_field(good, 18, 0, 4), BmpProblem::BAD_HEADER, "width 0"},
         {with_field(good, 18, 0xFFFFFFFBu, 4), BmpProblem::BAD_HEADER, "a negative width"},
@@ -103,10 +105,11 @@ TEST(BmpReader, RefusesEveryOtherFileForItsReason)
         {with_field(good, 10, 40, 4), BmpProblem::BAD_HEADER, "rows inside the header"},
         {with_field(good, 46, 255, 4), BmpProblem::NONE, "255 colours used: fits"},
         {with_field(with_field(good, 10, 54 + 64, 4), 46, 17, 4), BmpProblem::BAD_HEADER, "a table past the rows"},
-        {with_field(good, 28, 24, 2), BmpProblem::NOT_8_BIT, "24 bits"},
-        {with_field(good, 28, 4, 2), BmpProblem::NOT_8_BIT, "4 bits"},
-        {with_field(good, 30, 1, 4), BmpProblem::COMPRESSED, "run-length encoded"},
-        {with_field(good, 30, 3, 4), BmpProblem::COMPRESSED, "bit fields"},
+        {with_field(good, 28, 16, 2), BmpProblem::DEPTH, "16 bits"},
+        {with_field(good, 28, 3, 2), BmpProblem::DEPTH, "3 bits"},
+        {with_field(good, 30, 2, 4), BmpProblem::COMPRESSION, "4-bit runs in an 8-bit file"},
+        {with_field(good, 30, 3, 4), BmpProblem::COMPRESSION, "bit fields in an 8-bit file"},
+        {with_field(good, 30, 4, 4), BmpProblem::COMPRESSION, "JPEG"},
         {with_field(good, 46, 257, 4), BmpProblem::TOO_MANY_COLOURS, "257 colours used"},
         {with_field(good, 18, 641, 4), BmpProblem::TOO_LARGE, "wider than any mode's picture"},
         {with_field(good, 22, 0x80000000u, 4), BmpProblem::TOO_LARGE, "the most negative height"},
@@ -114,15 +117,130 @@ TEST(BmpReader, RefusesEveryOtherFileForItsReason)
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.what);
-        IndexedBmp bmp;
+        DecodedPicture bmp;
         EXPECT_EQ(read(c.file, bmp), c.problem);
         if (c.problem != BmpProblem::NONE) {
             EXPECT_TRUE(bmp.pixels.empty());
         }
     }
-    IndexedBmp bmp;
-    EXPECT_EQ(read(with_field(good, 28, 24, 2), bmp), BmpProblem::NOT_8_BIT);
-    EXPECT_EQ(bmp.bits_per_pixel, 24);
+    DecodedPicture bmp;
+    EXPECT_EQ(read(with_field(good, 28, 16, 2), bmp), BmpProblem::DEPTH);
+    EXPECT_EQ(bmp.bits_per_pixel, 16);
+}
+
+// A BMP file of any depth and compression: `table` (4 bytes an entry), `masks` behind
+// the header, then the pixel data as given.
+Bytes bmp_of(uint32_t header_bytes, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+             const Bytes& table, const Bytes& pixel_data, const Bytes& masks = {}, uint32_t colours_used = 0)
+{
+    Bytes file(14 + header_bytes, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    file = with_field(file, 14, header_bytes, 4);
+    file = with_field(file, 18, static_cast<uint32_t>(width), 4);
+    file = with_field(file, 22, static_cast<uint32_t>(height), 4);
+    file = with_field(file, 26, 1, 2);
+    file = with_field(file, 28, bits, 2);
+    if (header_bytes >= 20) file = with_field(file, 30, compression, 4);
+    if (header_bytes >= 36) file = with_field(file, 46, colours_used, 4);
+    if (header_bytes >= 52) std::copy(masks.begin(), masks.end(), file.begin() + 54);
+    if (header_bytes < 52) file.insert(file.end(), masks.begin(), masks.end());
+    file.insert(file.end(), table.begin(), table.end());
+    file = with_field(file, 10, static_cast<uint32_t>(file.size()), 4);
+    file.insert(file.end(), pixel_data.begin(), pixel_data.end());
+    return file;
+}
+
+Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue)
+{
+    Bytes masks(12);
+    for (int i = 0; i < 4; ++i) {
+        masks[i] = static_cast<uint8_t>(red >> (8 * i));
+        masks[4 + i] = static_cast<uint8_t>(green >> (8 * i));
+        masks[8 + i] = static_cast<uint8_t>(blue >> (8 * i));
+    }
+    return masks;
+}
+
+TEST(BmpReader, FewBitsRunsAndTrueColourGiveTheirPixels)
+{
+    const Bytes two(8, 0), sixteen(64, 0);
+    struct DecodeCase {
+        Bytes file;
+        bool true_colour;
+        Bytes pixels;  // top row first: indices, or blue, green, red
+        const char* what;
+    };
+    const DecodeCase cases[] = {
+        // 10 x 2 at 1 bit: rows of 2 bytes padded to 4, bottom row first.
+        {bmp_of(40, 10, 2, 1, 0, two, {0xFF, 0xC0, 0, 0, 0xA5, 0x40, 0, 0}),
+         false,
+         {1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+         "1 bit"},
+        {bmp_of(40, 3, -2, 4, 0, sixteen, {0x12, 0x30, 0, 0, 0x45, 0x60, 0, 0}),
+         false,
+         {1, 2, 3, 4, 5, 6},
+         "4 bits, top-down"},
+        // RLE8, 4 x 3: a run, end of line; a literal of 3 (padded) and a move one pixel
+        // on; end of line; then the top row's run and the end of the picture.
+        {bmp_of(40, 4, 3, 8, 1, Bytes(1024, 0), {4, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 1, 0, 0, 0, 2, 9, 0, 1}),
+         false,
+         {9, 9, 0, 0, 1, 2, 3, 0, 7, 7, 7, 7},
+         "RLE8"},
+        // RLE4, 5 x 2: runs of alternating nibbles, a literal of 3, end of picture
+        // before the top row's last pixels.
+        {bmp_of(40, 5, 2, 4, 2, sixteen, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1}),
+         false,
+         {3, 4, 5, 0, 0, 1, 2, 1, 2, 1},
+         "RLE4"},
+        {bmp_of(40, 2, 1, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}), true, {1, 2, 3, 4, 5, 6}, "24 bits"},
+        {bmp_of(40, 2, 1, 32, 0, {}, {1, 2, 3, 0xFF, 4, 5, 6, 0}), true, {1, 2, 3, 4, 5, 6}, "32 bits"},
+        {bmp_of(40, 1, 1, 32, 3, {}, {0x11, 0x22, 0x33, 0x44}, masks_of(0xFF000000, 0xFF0000, 0xFF00)),
+         true,
+         {0x22, 0x33, 0x44},
+         "bit fields behind a 40-byte header"},
+        // 10-bit components in the fifth header's masks: 1023 is 255, 12 is 3.
+        {bmp_of(124, 1, 1, 32, 3, {}, {0xFF, 0x33, 0x00, 0x00}, masks_of(0x3FF00000, 0xFFC00, 0x3FF)),
+         true,
+         {255, 3, 0},
+         "bit fields of 10 bits in a fifth header"},
+        {bmp_of(16, 2, 1, 8, 0, Bytes(1024, 0), {5, 6, 0, 0}), false, {5, 6}, "a 16-byte header"},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        ASSERT_EQ(read(c.file, bmp), BmpProblem::NONE);
+        EXPECT_EQ(bmp.true_colour, c.true_colour);
+        EXPECT_EQ(bmp.pixels, c.pixels);
+    }
+}
+
+TEST(BmpReader, RefusesRunsThatLeaveThePicture)
+{
+    const Bytes table(1024, 0);
+    struct RunCase {
+        Bytes file;
+        BmpProblem problem;
+        const char* what;
+    };
+    const RunCase cases[] = {
+        {bmp_of(40, 4, 2, 8, 1, table, {5, 1, 0, 1}), BmpProblem::BAD_RLE, "a run past the row"},
+        {bmp_of(40, 4, 2, 8, 1, table, {0, 4, 1, 2, 3, 4, 0, 2, 1, 0, 0, 1}), BmpProblem::BAD_RLE,
+         "a move past the row"},
+        {bmp_of(40, 4, 2, 8, 1, table, {0, 2, 0, 3, 0, 1}), BmpProblem::BAD_RLE, "a move past the picture"},
+        {bmp_of(40, 4, 2, 8, 1, table, {4, 1, 0, 0, 2, 1}), BmpProblem::TRUNCATED, "no end of the picture"},
+        {bmp_of(40, 4, 2, 8, 1, table, {0, 5, 1, 2}), BmpProblem::TRUNCATED, "a literal cut short"},
+        {bmp_of(40, 4, -2, 8, 1, table, {0, 1}), BmpProblem::BAD_HEADER, "runs top-down"},
+        {bmp_of(40, 1, 1, 32, 3, {}, {0, 0, 0, 0}, masks_of(0xFF0F0000, 0xFF00, 0xFF)), BmpProblem::BAD_HEADER,
+         "a mask of two runs"},
+        {bmp_of(40, 1, 1, 32, 3, {}, {0, 0, 0, 0}, masks_of(0, 0xFF00, 0xFF)), BmpProblem::BAD_HEADER, "no red"},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        EXPECT_EQ(read(c.file, bmp), c.problem);
+        EXPECT_TRUE(bmp.pixels.empty());
+    }
 }
 
 TEST(BmpReader, ChecksThePixelCountBeforeItAllocates)
@@ -130,7 +248,7 @@ TEST(BmpReader, ChecksThePixelCountBeforeItAllocates)
     // 640 x 32766 passes width and height one by one, not their product.
     Bytes file = bmp_file_bytes(odd_picture(), colour_table_of(rainbow_palette(2)));
     file = with_field(with_field(file, 18, 640, 4), 22, 32766, 4);
-    IndexedBmp bmp;
+    DecodedPicture bmp;
     EXPECT_EQ(read(file, bmp), BmpProblem::TOO_LARGE);
 }
 

@@ -85,6 +85,20 @@ TEST(TileMap, CellsThatDifferInOneByteAreDistinct)
     EXPECT_EQ(map.numbers, (std::vector<uint32_t>{0, 1}));
 }
 
+TEST(TileMap, NumbersStartWhereAskedAndRepeatsAreStoredAgainUpToACount)
+{
+    const Picture picture = cells_picture(4, 2, {7, 9, 7, 3, 9, 9, 5, 3});
+    // From 2 (the walk then skips a pattern), four distinct cells stored as six: the
+    // first two repeats in walk order become new numbers.
+    const TileMap map = encode_tile_map(picture.pixels.data(), 4, 2, TileMapNumbering{2, 6});
+    EXPECT_EQ(map.numbers, (std::vector<uint32_t>{2, 3, 4, 5, 6, 3, 7, 5}));
+    ASSERT_EQ(map.patterns.size(), 6u * 64);
+    for (size_t p = 0; p < 6; ++p) EXPECT_EQ(map.patterns[p * 64], (std::vector<uint8_t>{7, 9, 7, 3, 9, 5})[p]);
+    // A count the cells reach already changes nothing but the numbers.
+    EXPECT_EQ(encode_tile_map(picture.pixels.data(), 4, 2, TileMapNumbering{0, 3}).numbers,
+              (std::vector<uint32_t>{0, 1, 0, 2, 1, 1, 3, 2}));
+}
+
 TEST(TileMap, WideMapsAreStoredInTwoStrips)
 {
     struct OrderCase {
@@ -180,18 +194,13 @@ Bytes palette_with(uint16_t colour0, uint16_t colour2)
     return raw;
 }
 
-// Adds pictures of the given sizes (all in one palette) and returns the fault of the
-// next one.
+// Notes pictures of the given sizes and returns the fault of the next one.
 PictureFault fault_after(Mode mode, const std::vector<std::pair<int, int>>& before, int width, int height,
                          const Bytes& raw = rainbow_palette(1), size_t* limit = nullptr)
 {
-    GameFilePictures so_far;
+    GameFileShapes so_far;
     so_far.mode = mode;
-    const Bytes earlier = rainbow_palette(1);
-    for (const auto& [w, h] : before) {
-        const Bytes pixels(static_cast<size_t>(w) * h, 1);
-        add_picture(so_far, pixels.data(), w, h, earlier.data());
-    }
+    for (const auto& [w, h] : before) note_picture(so_far, w, h);
     size_t got_limit = 0;
     const PictureFault fault = picture_fault(so_far, width, height, raw.data(), got_limit);
     if (limit != nullptr) *limit = got_limit;
@@ -254,7 +263,6 @@ TEST(GameFile, EachModeRefusesThePicturesItCannotHold)
         {Mode::MODE_INDEXED, tall_first, 48, 32, rainbow_palette(1), PictureFault::SIZE, "48 x 32 reads as 96 x 224"},
         {Mode::MODE_INDEXED, tall_first, 48, 33, rainbow_palette(1), PictureFault::SIZE, "an odd height"},
         {Mode::MODE_INDEXED, tall_first, 48, 0, rainbow_palette(1), PictureFault::SIZE, "no height"},
-        {Mode::MODE_INDEXED, tall_first, 48, 96, rainbow_palette(2), PictureFault::PAIR_PALETTE, "other colours"},
     };
     for (const FaultCase& c : cases)
         EXPECT_EQ(fault_after(c.mode, c.before, c.width, c.height, c.raw), c.fault) << c.what;

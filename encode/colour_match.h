@@ -1,0 +1,60 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A picture's colours matched to the game's palette (format/colours.h), after each
+// colour is rounded to the 32 levels a component has (raw_palette.h).
+//
+// With a palette of the game's for the picture, each pixel keeps the index the
+// existing picture has at its position when that index shows its colour, and else
+// takes the palette's first entry of its colour: an editor that re-sorts, trims or
+// rebuilds the colour table then changes no index the user did not change. A colour
+// the palette does not have either refuses the picture or makes its own colours the
+// palette. Without a palette of the game's the picture's own colours are the palette:
+// an indexed picture's table as it stands (its indices kept), a true-colour picture's
+// colours in the order they first appear, row by row from the top.
+
+// The picture as its reader gave it.
+struct PictureColours {
+    size_t width = 0;
+    size_t height = 0;
+    bool true_colour = false;
+    // Top row first: an index a pixel, or three bytes (blue, green, red).
+    const uint8_t* pixels = nullptr;
+    // Indexed: 256 entries of blue, green, red, 0; those past table_entries are black.
+    const uint8_t* colour_table = nullptr;
+    uint32_t table_entries = 0;
+};
+
+// The game's side: its palette for the picture and the picture as the file holds it.
+struct GamePalette {
+    const uint8_t* raw_palette = nullptr;  // 512 bytes, or null: none
+    const uint8_t* indices = nullptr;      // width * height, top row first, or null
+    bool own_colours_allowed = true;       // a colour it lacks makes the picture's own the palette
+};
+
+enum class ColourOutcome {
+    KEPT,         // every colour is the palette's: the palette stays as it is
+    OWN_COLOURS,  // the picture's own colours are the palette (a game's palette replaced, or none)
+    MISSING,      // a colour the palette lacks, and its own were not allowed
+    TOO_MANY,     // more colours than a palette holds (true colour)
+};
+
+struct ColourMatch {
+    ColourOutcome outcome = ColourOutcome::KEPT;
+    std::vector<uint8_t> indices;   // width * height, top row first (KEPT, OWN_COLOURS)
+    uint8_t raw_palette[512] = {};  // the palette they index (KEPT: the game's bytes)
+    size_t entries_changed = 0;     // OWN_COLOURS: entries whose colour differs from the game palette's
+    // MISSING: the first pixel (from the top left, row by row) whose colour the palette
+    // lacks, and its colour as the picture has it (blue, green, red).
+    size_t missing_x = 0, missing_y = 0;
+    uint8_t missing_colour[3] = {};
+    size_t colours = 0;  // TOO_MANY: the distinct colours
+    // Of the picture's distinct colours (an indexed picture's: its table's), those not
+    // on the 32 levels, and how many were lost by two of them becoming one.
+    size_t rounded = 0;
+    size_t merged = 0;
+};
+
+ColourMatch match_colours(const PictureColours& picture, const GamePalette& game);

@@ -1,0 +1,220 @@
+// vormex2-pack and the colours of pictures as other programs save them: the game's
+// palette and its index positions are kept whatever an editor or a tool does to the
+// colour table (re-sorted, trimmed, rebuilt, or no table at all), also where the
+// palette holds a colour several times; every kind of BMP those programs write is
+// read; a colour the palette lacks replaces the palette, or with --keep-palette is
+// refused; colours that merge when rounded are counted.
+#include <gtest/gtest.h>
+
+#include "samples/pictures.h"
+#include "samples/screen_records.h"
+#include "tests/support/bmp_files.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/pack_trips.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
+
+namespace {
+
+std::string in_quotes(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Another program's save of pics/SHOW1.BMP over itself, as a shell command run in the
+// directory: `command` with {IN} and {OUT} for the files.
+struct Writer {
+    std::string what;
+    std::string command;
+};
+
+std::vector<Writer> writers()
+{
+    const std::string im = in_quotes(IMAGEMAGICK_CONVERT), gm = in_quotes(GRAPHICSMAGICK) + " convert",
+                      ff = in_quotes(FFMPEG) + " -loglevel error -y -i {IN}",
+                      pil = in_quotes(PIL_PYTHON) + " -c \"from PIL import Image; Image.open('{IN}')";
+    return {
+        {"ImageMagick, its plain save (RLE8, fifth header)", im + " {IN} {OUT}"},
+        {"ImageMagick -type Palette -compress none (a re-sorted table)",
+         im + " {IN} -type Palette -compress none BMP3:{OUT}"},
+        {"ImageMagick -type TrueColor (24 bits)", im + " {IN} -type TrueColor BMP3:{OUT}"},
+        {"ImageMagick -type TrueColorAlpha (32 bits, bit fields, fifth header)",
+         im + " {IN} -type TrueColorAlpha BMP:{OUT}"},
+        {"ImageMagick BMP2 (12-byte header)", im + " {IN} BMP2:{OUT}"},
+        {"GraphicsMagick, its plain save (RLE8)", gm + " {IN} {OUT}"},
+        {"GraphicsMagick -type Palette -compress none", gm + " {IN} -type Palette -compress none BMP3:{OUT}"},
+        {"netpbm", in_quotes(NETPBM_BMPTOPNM) + " {IN} | " + in_quotes(NETPBM_PPMTOBMP) + " >{OUT}"},
+        {"ffmpeg", ff + " {OUT}"},
+        {"ffmpeg, 32 bits", ff + " -pix_fmt bgra {OUT}"},
+        {"ffmpeg paletteuse (a rebuilt table)", ff + " -vf 'split[a][b];[a]palettegen[p];[b][p]paletteuse' {OUT}"},
+        {"Pillow, RGB (24 bits)", pil + ".convert('RGB').save('{OUT}')\""},
+        {"Pillow, RGBA (32 bits)", pil + ".convert('RGBA').save('{OUT}')\""},
+    };
+}
+
+// Runs the writer on pics/SHOW1.BMP of `dir`, the result in its place.
+void rewrite(const ScratchDir& dir, const Writer& writer)
+{
+    std::string command = writer.command;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"{IN}", "ours.bmp"}, {"{OUT}", "pics/SHOW1.BMP"}})
+        for (size_t at = command.find(from); at != std::string::npos; at = command.find(from, at + to.size()))
+            command.replace(at, from.size(), to);
+    std::rename((dir / "pics/SHOW1.BMP").c_str(), (dir / "ours.bmp").c_str());
+    ASSERT_EQ(run_command("cd " + in_quotes(dir.path) + " && (" + command + ")"), 0) << command;
+    ASSERT_TRUE(file_exists(dir / "pics/SHOW1.BMP")) << command;
+}
+
+// A screen file: the gradient through all 256 indices of a palette that holds most of
+// its colours several times (entries i and i + 32 are one colour), and a second screen.
+Bytes screen_file()
+{
+    Bytes file = screen_record(rainbow_palette(0), draw_picture(Drawing::GRADIENT, 320, 224, 0));
+    append(file, screen_record(rainbow_palette(1), draw_picture(Drawing::RINGS, 320, 224, 1)));
+    return file;
+}
+
+void convert_screens(const ScratchDir& dir)
+{
+    dir.make_dir("pics");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOW.SCR", "pics/"}).status, 0);
+}
+
+TEST(PackColours, PicturesAsOtherProgramsSaveThemLeaveTheGameFileAsItWas)
+{
+    const Bytes game = screen_file();
+    for (const Writer& writer : writers()) {
+        SCOPED_TRACE(writer.what);
+        ScratchDir dir;
+        dir.put("SHOW.SCR", game);
+        convert_screens(dir);
+        rewrite(dir, writer);
+        const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+        EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\nopen PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+        EXPECT_EQ(packed.status, 0);
+        EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
+    }
+}
+
+TEST(PackColours, FewColoursInOneOrFourBitsKeepTheIndicesOfColoursThePaletteHoldsTwice)
+{
+    // Indices 1 and 33, 2 and 34, ... show one colour each: a picture of two colours (in
+    // four indices), and one of sixteen (in thirty-two), which the writers store in 1
+    // and 4 bits with tables of their own.
+    const Bytes raw = rainbow_palette(0);
+    struct FewCase {
+        int colours;
+        std::string command;
+    };
+    const FewCase cases[] = {
+        {2, in_quotes(IMAGEMAGICK_CONVERT) + " ours.bmp -colors 2 -compress none BMP3:pics/SHOW1.BMP"},
+        {16, in_quotes(IMAGEMAGICK_CONVERT) + " ours.bmp -colors 16 -compress none BMP3:pics/SHOW1.BMP"},
+        {2, in_quotes(NETPBM_BMPTOPNM) + " ours.bmp | " + in_quotes(NETPBM_PPMTOBMP) + " >pics/SHOW1.BMP"},
+        {16, in_quotes(NETPBM_BMPTOPNM) + " ours.bmp | " + in_quotes(NETPBM_PPMTOBMP) + " >pics/SHOW1.BMP"},
+    };
+    for (const FewCase& c : cases) {
+        SCOPED_TRACE(c.command + ", " + std::to_string(c.colours) + " colours");
+        Picture picture = draw_picture(Drawing::RINGS, 320, 224, 0);
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = static_cast<uint8_t>(1 + picture.pixels[i] % c.colours + (i % 3 == 0 ? 32 : 0));
+        ScratchDir dir;
+        const Bytes game = screen_record(raw, picture);
+        dir.put("SHOW.SCR", game);
+        convert_screens(dir);
+        std::rename((dir / "pics/SHOW1.BMP").c_str(), (dir / "ours.bmp").c_str());
+        ASSERT_EQ(run_command("cd " + in_quotes(dir.path) + " && (" + c.command + ")"), 0);
+        const Bytes saved = *read_file(dir / "pics/SHOW1.BMP");
+        EXPECT_EQ(le16(saved, 28), c.colours == 2 ? 1 : 4);
+        const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+        EXPECT_EQ(packed.status, 0) << packed.out;
+        EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
+    }
+}
+
+TEST(PackColours, WithoutAGameFileTrueColourTakesItsColoursInTheOrderTheyAppear)
+{
+    ScratchDir dir;
+    const Bytes raw = random_raw_palette(3);
+    put_picture(dir, "ours.bmp", random_picture(320, 224, 4), raw);
+    dir.make_dir("pics");
+    ASSERT_EQ(run_command("cd " + in_quotes(dir.path) + " && " + in_quotes(IMAGEMAGICK_CONVERT) +
+                          " ours.bmp -type TrueColor BMP3:pics/SHOW1.BMP"),
+              0);
+    const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+    ASSERT_EQ(packed.status, 0) << packed.out;
+    dir.make_dir("back");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOW.SCR", "back/"}).status, 0);
+    const std::optional<BmpFile> back = read_bmp(dir / "back/SHOW1.BMP");
+    const std::optional<BmpFile> ours = read_bmp(dir / "ours.bmp");
+    ASSERT_TRUE(back && ours);
+    // The same colours at every pixel; the first pixel's colour is entry 0.
+    for (size_t i = 0; i < ours->picture.pixels.size(); ++i)
+        ASSERT_TRUE(std::equal(back->colour_table.begin() + 4 * back->picture.pixels[i],
+                               back->colour_table.begin() + 4 * back->picture.pixels[i] + 3,
+                               ours->colour_table.begin() + 4 * ours->picture.pixels[i]))
+            << "pixel " << i;
+    EXPECT_EQ(back->picture.pixels[0], 0);
+}
+
+TEST(PackColours, AColourThePaletteLacksReplacesItOrIsRefused)
+{
+    ScratchDir dir;
+    const Bytes game = screen_file();
+    dir.put("SHOW.SCR", game);
+    convert_screens(dir);
+    // Entry 7 of SHOW1's table made a colour that the palette does not have; pixel
+    // (10, 2) painted with it, the first from the top left.
+    std::optional<BmpFile> bmp = read_bmp(dir / "pics/SHOW1.BMP");
+    ASSERT_TRUE(bmp);
+    for (uint8_t& pixel : bmp->picture.pixels)
+        if (pixel == 7) pixel = 6;
+    bmp->picture.pixels[2 * 320 + 10] = 7;
+    bmp->colour_table[4 * 7] = 16;  // blue, green, red: levels 2, 5 and 6
+    bmp->colour_table[4 * 7 + 1] = 41;
+    bmp->colour_table[4 * 7 + 2] = 49;
+    dir.put("pics/SHOW1.BMP", bmp_file_bytes(bmp->picture, bmp->colour_table));
+
+    const RunResult kept = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/", "--keep-palette"});
+    EXPECT_EQ(kept.out, "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " +
+                            cp932("ゲームのパレットにない色です（#312910、最初は(10, 2)の画素）\n") +
+                            "open PICS/SHOW2.BMP\n\"SHOW.SCR\" : " +
+                            cp932("書き込みを中止しました（既存のファイルはそのままです）\n"));
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
+
+    // By default the picture's own table becomes the palette: the entry that changed,
+    // and those the picture's table holds otherwise (none), are counted.
+    const RunResult replaced = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+    EXPECT_EQ(replaced.out,
+              "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " +
+                  cp932("ゲームのパレットにない色があるため、画像の色をパレットにしました（1色が変わりました）\n") +
+                  "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+    EXPECT_EQ(replaced.status, 0);
+    dir.make_dir("back");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "SHOW.SCR", "back/"}).status, 0);
+    const std::optional<BmpFile> back = read_bmp(dir / "back/SHOW1.BMP");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->picture.pixels, bmp->picture.pixels);
+    EXPECT_EQ(Bytes(back->colour_table.begin() + 28, back->colour_table.begin() + 31), (Bytes{16, 41, 49}));
+    // Only the first record changed.
+    const Bytes now = *read_file(dir / "SHOW.SCR");
+    EXPECT_TRUE(std::equal(game.begin() + 73728, game.end(), now.begin() + 73728));
+}
+
+TEST(PackColours, ColoursThatBecomeOneWhenRoundedAreCounted)
+{
+    ScratchDir dir;
+    Bytes table = colour_table_of(random_raw_palette(7));
+    // Entries 3 and 4: 100 and 101 both round to 98 (level 12), the rest equal.
+    for (int c = 0; c < 3; ++c) table[4 * 3 + c] = table[4 * 4 + c] = 98;
+    table[4 * 3] = 100;
+    table[4 * 4] = 101;
+    dir.put("pics/SHOW1.BMP", bmp_file_bytes(random_picture(320, 224, 8), table));
+    const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+    EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " +
+                              cp932("32段階で表せない2色を近い色に丸めました（うち1色は別の色と同じになりました）\n") +
+                              "-->SHOW.SCR\n");
+    EXPECT_EQ(packed.status, 0);
+}
+
+}  // namespace
