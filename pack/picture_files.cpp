@@ -5,6 +5,7 @@
 
 #include "dos/path.h"
 #include "image/bmp_reader.h"
+#include "image/png_reader.h"
 #include "platform/host_path.h"
 #include "platform/memory.h"
 #include "platform/stream_io.h"
@@ -12,6 +13,7 @@
 #include "run/errors.h"
 #include "run/messages.h"
 #include "run/output_naming.h"
+#include "run/png_refusal.h"
 
 namespace {
 
@@ -20,9 +22,10 @@ namespace {
 // checked first.
 constexpr int64_t PICTURE_FILE_LIMIT = 8 * 1024 * 1024;
 constexpr BmpLimits PICTURE_LIMITS{640, 32766, 48 * 32766};
+constexpr PngLimits PNG_LIMITS{PICTURE_LIMITS.max_width, PICTURE_LIMITS.max_height, PICTURE_LIMITS.max_pixels};
 
 // The extensions of the picture files that are looked for, as the listing folds them.
-constexpr std::string_view PICTURE_EXTENSIONS[] = {".BMP"};
+constexpr std::string_view PICTURE_EXTENSIONS[] = {".BMP", ".PNG"};
 
 // The directory of a host path, as the listings are kept: with its final '/', or "."
 // for the working directory.
@@ -77,9 +80,15 @@ void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem
 
 enum class Decoded { DONE, TOO_LARGE, PROBLEM };
 
+// What a format's reader said of a file it refused.
+struct DecodeProblem {
+    BmpProblem bmp = BmpProblem::NONE;
+    PngRead png;
+};
+
 // The bytes of the file that `stream` reads, read whole and decoded by its format's
 // reader.
-Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPicture& picture, BmpProblem& problem)
+Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPicture& picture, DecodeProblem& problem)
 {
     Block bytes;
     size_t got = 0;
@@ -88,10 +97,20 @@ Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPictur
         if (stream_length(stream.get()) > PICTURE_FILE_LIMIT) return Decoded::TOO_LARGE;
     }
     switch (file.format) {
-        case PictureFormat::BMP: problem = read_bmp_picture(bytes.get(), got, PICTURE_LIMITS, picture); break;
-        case PictureFormat::PNG: problem = BmpProblem::NOT_BMP; break;  // no PNG reader yet
+        case PictureFormat::BMP:
+            problem.bmp = read_bmp_picture(bytes.get(), got, PICTURE_LIMITS, picture);
+            return problem.bmp == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
+        case PictureFormat::PNG:
+            problem.png = read_png(bytes.get(), got, PNG_LIMITS, picture);
+            return problem.png.problem == PngProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
     }
-    return problem == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
+    return Decoded::PROBLEM;
+}
+
+// The name of the same picture as a PNG file: the BMP name with the other extension.
+std::string png_name_of(const std::string& bmp_path)
+{
+    return bmp_path.substr(0, bmp_path.size() - 4) + picture_extension(PictureFormat::PNG);
 }
 
 }  // namespace
@@ -106,6 +125,18 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
     // that the probe for the number after the last picture costs no call.
     std::string mapped;
     if (host_text_of(file.path, mapped)) file.key = resolve_components(st.files.directories, mapped, file.found);
+    const std::string png_path = png_name_of(file.path);
+    bool png_found = false;
+    std::string png_key;
+    if (host_text_of(png_path, mapped)) png_key = resolve_components(st.files.directories, mapped, png_found);
+    if (png_found && file.found) {
+        file.png_path = png_path;
+    } else if (png_found) {
+        file.path = png_path;
+        file.key = std::move(png_key);
+        file.format = PictureFormat::PNG;
+        file.found = true;
+    }
     return file;
 }
 
@@ -136,16 +167,27 @@ PictureRead read_picture(PackState& ps, const PictureFile& file, const std::stri
         return PictureRead::REFUSED;
     }
     if (announce) print_message(st.console, MSG_OPEN_FILE, {file.path});
+    if (!file.png_path.empty()) {
+        report_message(st, MSG_PICTURE_TWICE, {file.path, file.png_path});
+        return PictureRead::REFUSED;
+    }
     const auto used = ps.pictures_used.find(file.key);
     if (used != ps.pictures_used.end() && used->second != game_key) {
         report_message(st, MSG_PICTURE_USED, {file.path});
         return PictureRead::REFUSED;
     }
-    BmpProblem problem = BmpProblem::NONE;
+    DecodeProblem problem;
     switch (decode_file(stream, file, picture, problem)) {
-        case Decoded::DONE: return PictureRead::READ;
+        case Decoded::DONE:
+            if (announce && picture.true_colour) print_line(st.console, MSG_PICTURE_TRUE_COLOUR, {file.path});
+            return PictureRead::READ;
         case Decoded::TOO_LARGE: report_message(st, MSG_BMP_FILE_TOO_LARGE, {file.path}); break;
-        case Decoded::PROBLEM: refuse_bmp(st, file.path, problem, picture); break;
+        case Decoded::PROBLEM:
+            if (file.format == PictureFormat::PNG)
+                refuse_png(st, file.path, problem.png, picture);
+            else
+                refuse_bmp(st, file.path, problem.bmp, picture);
+            break;
     }
     return PictureRead::REFUSED;
 }
@@ -153,6 +195,6 @@ PictureRead read_picture(PackState& ps, const PictureFile& file, const std::stri
 bool read_picture_again(PackState& ps, const PictureFile& file, DecodedPicture& picture)
 {
     const Stream stream = open_for_reading(ps.st.files, file.key);
-    BmpProblem problem = BmpProblem::NONE;
+    DecodeProblem problem;
     return stream && decode_file(stream, file, picture, problem) == Decoded::DONE;
 }

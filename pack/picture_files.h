@@ -25,10 +25,12 @@ struct PictureFile {
     std::string key;   // the host path that was found
     PictureFormat format = PictureFormat::BMP;
     bool found = false;
+    std::string png_path;  // where a BMP was found and a PNG of the number too: its path
 };
 
-// Finds picture `number`'s file: its BMP name; the path is the BMP name's also when
-// there is none. (The place for other formats: a PNG name where no BMP is there.)
+// Finds picture `number`'s file: its BMP name, else the same name with ".PNG" (as
+// vormex2 --png writes it); the path is the BMP name's when there is neither. Both
+// there is a picture that cannot be told (read_picture refuses it, naming both).
 PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number);
 
 // The highest number of a picture of `naming` in the directory where `file` was looked
@@ -38,7 +40,8 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
 int highest_picture_number(PackState& ps, const PictureNaming& naming, const PictureFile& file);
 
 // Reads and decodes a found picture file for the game file `game_key`. `announce`
-// prints its "open" line first. REFUSED after the message that says why it cannot be
+// prints its "open" line first, and for a true-colour picture the line that says its
+// colours are matched to the game's palette by colour alone. REFUSED after the message that says why it cannot be
 // used (counted as an error).
 enum class PictureRead { READ, REFUSED };
 PictureRead read_picture(PackState& ps, const PictureFile& file, const std::string& game_key, bool announce,

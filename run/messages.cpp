@@ -271,6 +271,18 @@ const Message MSG_MOVED_TO_END{
 const Message MSG_PICTURES_ADDED{"\"%s\" : \211\346\221\234\202\360%s\226\207\221\253\202\265\202\334\202\265\202\275",
                                  "\"%s\" : 画像を%s枚足しました", "\"%s\" : %s pictures added"};
 
+// vormex2-pack: pictures saved as PNG files
+
+const Message MSG_PICTURE_TWICE{
+    "\"%s\" : \223\257\202\266\224\324\215\206\202\314PNG\203t\203@\203C\203\213 \"%s\" \202\340\202\240\202\350\202\334\202\267\201i\202\307\202\277\202\347\202\251\210\352\225\373\202\311\202\265\202\304\202\255\202\276\202\263\202\242\201j\n",
+    "\"%s\" : 同じ番号のPNGファイル \"%s\" もあります（どちらか一方にしてください）\n",
+    "\"%s\" : there is a PNG file \"%s\" of the same number too (keep only one)\n"};
+
+const Message MSG_PICTURE_TRUE_COLOUR{
+    "\"%s\" : \203t\203\213\203J\203\211\201[\202\314\211\346\221\234\202\314\202\275\202\337\201A\220F\202\305\203Q\201[\203\200\202\314\203p\203\214\203b\203g\202\311\215\207\202\355\202\271\202\334\202\267",
+    "\"%s\" : フルカラーの画像のため、色でゲームのパレットに合わせます",
+    "\"%s\" : a true-colour picture: its colours are matched to the game's palette"};
+
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
@@ -348,6 +360,8 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_MOVED_BEHIND,
     &MSG_MOVED_TO_END,
     &MSG_PICTURES_ADDED,
+    &MSG_PICTURE_TWICE,
+    &MSG_PICTURE_TRUE_COLOUR,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,

@@ -87,6 +87,9 @@ extern const Message MSG_MOVED_BEHIND;           // line; %s = the picture's pat
 extern const Message MSG_MOVED_TO_END;           // line; %s = the picture's path
 extern const Message MSG_PICTURES_ADDED;         // line; %s = the game file's path, the pictures added
 
+extern const Message MSG_PICTURE_TWICE;        // %s = the BMP picture's path, the PNG picture's path
+extern const Message MSG_PICTURE_TRUE_COLOUR;  // line; %s = the picture's path
+
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
 extern const Message ERRTEXT_XYSIZE;

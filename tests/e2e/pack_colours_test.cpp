@@ -74,6 +74,14 @@ Bytes screen_file()
     return file;
 }
 
+// Whether a BMP file holds colours rather than indices: 16 bits a pixel or more (the
+// core header's depth lies 4 bytes earlier than the others').
+bool holds_true_colour(const std::string& path)
+{
+    const Bytes bmp = *read_file(path);
+    return (le32(bmp, 14) == 12 ? le16(bmp, 24) : le16(bmp, 28)) >= 16;
+}
+
 void convert_screens(const ScratchDir& dir)
 {
     dir.make_dir("pics");
@@ -89,8 +97,10 @@ TEST(PackColours, PicturesAsOtherProgramsSaveThemLeaveTheGameFileAsItWas)
         dir.put("SHOW.SCR", game);
         convert_screens(dir);
         rewrite(dir, writer);
+        const std::string true_colour =
+            holds_true_colour(dir / "pics/SHOW1.BMP") ? true_colour_text("PICS/SHOW1.BMP") : "";
         const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
-        EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\nopen PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+        EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n" + true_colour + "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
         EXPECT_EQ(packed.status, 0);
         EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
     }

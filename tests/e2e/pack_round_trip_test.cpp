@@ -28,13 +28,16 @@ std::map<std::string, Bytes> game_files(const ScratchDir& dir)
     return files_in(dir.path);
 }
 
-// Convert, pack, convert, pack for the game file `name` among the files of `dir`.
-void expect_converted_round_trip(const ScratchDir& dir, int mode, const std::string& name)
+// Convert, pack, convert, pack for the game file `name` among the files of `dir`, the
+// pictures as BMP files (`format` "-", an option word of no effect) or as PNG files
+// ("--png").
+void expect_converted_round_trip(const ScratchDir& dir, int mode, const std::string& name, const std::string& format)
 {
-    SCOPED_TRACE("mode " + std::to_string(mode) + " " + name);
+    SCOPED_TRACE("mode " + std::to_string(mode) + " " + name + " " + format);
     dir.make_dir("first");
     dir.make_dir("second");
-    const RunResult converted = run_vormex2_in(dir.path, {mode_option(mode), name, "first/"});
+    const std::map<std::string, Bytes> original = game_files(dir);
+    const RunResult converted = run_vormex2_in(dir.path, {format, mode_option(mode), name, "first/"});
     ASSERT_EQ(converted.status, 0) << converted.out;
     const std::map<std::string, Bytes> pictures = files_in(dir / "first");
     ASSERT_FALSE(pictures.empty());
@@ -42,7 +45,8 @@ void expect_converted_round_trip(const ScratchDir& dir, int mode, const std::str
     const RunResult packed = run_pack_in(dir.path, {mode_option(mode), name, "first/"});
     ASSERT_EQ(packed.status, 0) << packed.out;
     const std::map<std::string, Bytes> packed_files = game_files(dir);
-    ASSERT_EQ(run_vormex2_in(dir.path, {mode_option(mode), name, "second/"}).status, 0);
+    EXPECT_TRUE(packed_files == original) << "no edit, yet the game files changed";
+    ASSERT_EQ(run_vormex2_in(dir.path, {format, mode_option(mode), name, "second/"}).status, 0);
     EXPECT_TRUE(files_in(dir / "second") == pictures)
         << names_of(files_in(dir / "second")) << "against " << names_of(pictures);
 
@@ -63,12 +67,14 @@ TEST(PackRoundTrip, EverySampleOfEveryMode)
             const bool names_set =
                 (mode == 0 && file.ends_with(".CL")) || (mode == 1 && file.find("CL.") != std::string::npos);
             if (mode <= 1 && !names_set) continue;
-            ScratchDir dir;
             const std::string base = mode == 0 ? file.substr(0, file.size() - 3) : file.substr(0, file.find("CL."));
-            for (const auto& [member, member_bytes] : files_in(folder))
-                if (mode > 1 ? member == file : member.starts_with(base) && member.size() <= file.size())
-                    dir.put(member, member_bytes);
-            expect_converted_round_trip(dir, mode, file);
+            for (const std::string format : {"-", "--png"}) {
+                ScratchDir dir;
+                for (const auto& [member, member_bytes] : files_in(folder))
+                    if (mode > 1 ? member == file : member.starts_with(base) && member.size() <= file.size())
+                        dir.put(member, member_bytes);
+                expect_converted_round_trip(dir, mode, file, format);
+            }
             ++game_files_tried;
         }
     }

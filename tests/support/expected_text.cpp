@@ -163,3 +163,8 @@ std::string picture_not_packed_text(const std::string& p)
 {
     return "\"" + p + "\" : " + cp932("画像ファイルのため書き込みません\n");
 }
+
+std::string true_colour_text(const std::string& p)
+{
+    return "\"" + p + "\" : " + cp932("フルカラーの画像のため、色でゲームのパレットに合わせます\n");
+}
