@@ -415,8 +415,8 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
          "NEW.SCR",
          {},
          put("NEW1.BMP", true_colour_bytes(320, 224)),
-         "open PICS/NEW1.BMP\n" + true_colour_text("PICS/NEW1.BMP") + about("PICS/NEW1.BMP", "色が1024色あり、パレットの256色に収まりません\n") +
-             not_packed("NEW.SCR")},
+         "open PICS/NEW1.BMP\n" + true_colour_text("PICS/NEW1.BMP") +
+             about("PICS/NEW1.BMP", "色が1024色あり、パレットの256色に収まりません\n") + not_packed("NEW.SCR")},
         // No game file, and a gap.
         {3,
          "NEW.SCR",
