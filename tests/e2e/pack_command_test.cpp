@@ -75,9 +75,10 @@ TEST(PackCommand, WordsAsVormex2ReadsThem)
         std::string out;
         int status;
     };
+    const std::string own = TOOL_ON_WINDOWS ? "\\" : "/";  // the host's separator for a word without one
     const WordCase cases[] = {
         // A directory named without its final separator.
-        {{"-M3", "OPENING.SCR", "pics"}, "open PICS/OPENIN1.BMP\n-->OPENING.SCR\n", 0},
+        {{"-M3", "OPENING.SCR", "pics"}, "open PICS" + own + "OPENIN1.BMP\n-->OPENING.SCR\n", 0},
         // A destination word that names a file: the hint, then the current directory,
         // which holds no picture.
         {{"-M3", "OPENING.SCR", "OTHER.SCR"},
