@@ -1,7 +1,9 @@
 #include "platform/stream_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -22,6 +24,20 @@ StreamLock::~StreamLock()
 size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream)
 {
 #if defined(__GLIBC__)
+    // What fits in the room left in the stream's buffer is copied there directly, as
+    // the C library's own putc_unlocked puts a byte: fwrite_unlocked spends a hundred
+    // instructions and more on a call before it copies, which for the rows of a narrow
+    // BMP is more than the copy. The rest, a write that fills the buffer or a stream
+    // whose buffer is not set up yet, goes through fwrite_unlocked.
+    if (size != 0 && count != 0 && count <= SIZE_MAX / size) {
+        const size_t bytes = size * count;
+        if (stream->_IO_write_ptr != nullptr &&
+            bytes <= static_cast<size_t>(stream->_IO_write_end - stream->_IO_write_ptr)) {
+            std::memcpy(stream->_IO_write_ptr, data, bytes);
+            stream->_IO_write_ptr += bytes;
+            return count;
+        }
+    }
     return fwrite_unlocked(data, size, count, stream);
 #else
     return std::fwrite(data, size, count, stream);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/stream_io.h"
 #include "platform/streams.h"
 #include "tests/support/in_process.h"
 #include "tests/support/scratch_dir.h"
@@ -119,5 +120,61 @@ TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
             ASSERT_EQ(std::fread(&byte, 1, 1, other), 1u);  // the other stream goes its own way
         }
         EXPECT_EQ(std::ftell(other), static_cast<long>(std::size(steps)));
+    }
+}
+
+// Rows written under the stream's lock (write_locked, as the BMP writer writes them)
+// give the same bytes as plain writes whatever the rows' lengths against the buffer's:
+// rows that fill it exactly, rows that cross its end, rows longer than all of it, and
+// rows before the buffer is set up, after a flush and after a plain write.
+TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
+{
+    ScratchDir dir;
+    HostFiles files;
+    const Bytes source = file_bytes(5, 20000);
+    struct RowsCase {
+        size_t buffer;  // 0: the stream's own
+        std::vector<size_t> rows;
+    };
+    const RowsCase cases[] = {
+        {0, {320, 320, 320}}, {64, {16, 16, 16, 16, 16, 16, 16, 16, 1}}, {100, {37, 37, 37, 37, 37, 1, 99, 100, 101}},
+        {100, {250, 3, 250}}, {4096, {4000, 95, 1, 1, 1, 4096, 4097}},
+    };
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.buffer);
+        OutputFile out = start_output(files, dir / "ROWS.BIN");
+        ASSERT_TRUE(out);
+        std::FILE* const stream = out.stream.get();
+        std::vector<char> buffer(c.buffer);
+        if (c.buffer != 0) {
+            ASSERT_EQ(std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size()), 0);
+        }
+        Bytes expected;
+        size_t at = 0;
+        const auto put = [&](size_t length) {
+            expected.insert(expected.end(), source.begin() + static_cast<long>(at),
+                            source.begin() + static_cast<long>(at + length));
+            at += length;
+        };
+        {
+            const StreamLock lock(stream);
+            for (size_t row : c.rows) {
+                ASSERT_EQ(write_locked(source.data() + at, row, 1, stream), 1u);
+                put(row);
+            }
+            ASSERT_EQ(std::fflush(stream), 0);
+            ASSERT_EQ(write_locked(source.data() + at, 7, 1, stream), 1u);
+            put(7);
+        }
+        ASSERT_EQ(std::fwrite(source.data() + at, 1, 3, stream), 3u);
+        put(3);
+        {
+            const StreamLock lock(stream);
+            ASSERT_EQ(write_locked(source.data() + at, c.rows[0], 1, stream), 1u);
+            put(c.rows[0]);
+            EXPECT_EQ(write_locked(source.data() + at, 0, 1, stream), 0u);  // as fwrite: no element
+        }
+        ASSERT_TRUE(commit_output(files, out));
+        EXPECT_EQ(read_file(dir / "ROWS.BIN"), expected);
     }
 }
