@@ -124,9 +124,9 @@ PictureRead read_picture(PackState& ps, const std::string& game_key, std::string
     }
     Block bytes;
     size_t got = 0;
-    if (!read_whole_file(picture.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
+    if (!read_whole_file(picture, static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
         got = 0;  // an empty file, one that cannot be read: no BMP
-        if (stream_length(picture.get()) > PICTURE_FILE_LIMIT) {
+        if (stream_length(picture) > PICTURE_FILE_LIMIT) {
             report_message(st, MSG_BMP_FILE_TOO_LARGE, {st.bmp_path});
             return PictureRead::REFUSED;
         }

@@ -24,16 +24,27 @@ inline bool same_file(const FileIdentity& a, const FileIdentity& b)
 struct Stream {
     std::FILE* file = nullptr;
     FileIdentity identity;  // of the file it reads; unknown for other streams
+    // The length of the regular file it reads, as the file's status gave it when it was
+    // opened (the status that gave its identity); -1 for other streams. Asked for the
+    // length, the stream answers from here rather than asking the file again.
+    int64_t length = -1;
 
     Stream() = default;
-    Stream(std::FILE* opened, const FileIdentity& read) : file(opened), identity(read) {}
-    Stream(Stream&& other) noexcept : file(other.file), identity(other.identity) { other.file = nullptr; }
+    Stream(std::FILE* opened, const FileIdentity& read, int64_t read_length = -1)
+        : file(opened), identity(read), length(read_length)
+    {
+    }
+    Stream(Stream&& other) noexcept : file(other.file), identity(other.identity), length(other.length)
+    {
+        other.file = nullptr;
+    }
     Stream& operator=(Stream&& other) noexcept
     {
         if (this != &other) {
             reset();
             file = other.file;
             identity = other.identity;
+            length = other.length;
             other.file = nullptr;
         }
         return *this;
@@ -48,6 +59,7 @@ struct Stream {
         std::FILE* closing = file;
         file = nullptr;
         identity = {};
+        length = -1;
         return closing != nullptr ? std::fclose(closing) : 0;
     }
     std::FILE* get() const { return file; }

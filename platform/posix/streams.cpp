@@ -28,7 +28,7 @@ Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info
         return Stream{};
     }
     attach_stream_buffer(files.buffers, stream, fd, buffer_bytes);
-    return Stream{stream, identity_of(info)};
+    return Stream{stream, identity_of(info), static_cast<int64_t>(info.st_size)};
 }
 
 }  // namespace
