@@ -35,6 +35,7 @@ struct OutputFile {
     std::string final_path;  // host path it becomes
     bool unnamed = false;    // the temporary file has no name
     bool created = false;    // the final name is new to its directory's listing
+    int descriptor = -1;     // of the temporary file, where its stream has none to tell (POSIX)
 
     OutputFile() = default;
     OutputFile(OutputFile&& other) noexcept;

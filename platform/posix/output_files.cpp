@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -145,6 +149,79 @@ bool link_under_temporary_name(HostFiles& files, int fd, const std::string& fina
     return false;
 }
 
+// The writing stream of an output's descriptor. fdopen would ask the descriptor for
+// its flags, a call for every output for what is known here; a stream over writing
+// functions of its own asks nothing. It writes at its own position, which no call
+// needs to move, and closes the descriptor with the stream. The C library calls these
+// functions, so no exception may leave them.
+struct OutputDescriptor {
+    int fd = -1;
+    uint64_t position = 0;
+    uint64_t end = 0;  // the file's length: it begins empty, and only this stream writes it
+};
+
+ssize_t write_at_position(void* cookie, const char* from, size_t length)
+{
+    OutputDescriptor& output = *static_cast<OutputDescriptor*>(cookie);
+    size_t written = 0;
+    while (written < length) {
+        const ssize_t n =
+            pwrite(output.fd, from + written, length - written, static_cast<off_t>(output.position + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;  // the stream notes the error; the output fails
+        written += static_cast<size_t>(n);
+    }
+    output.position += length;
+    if (output.position > output.end) output.end = output.position;
+    return static_cast<ssize_t>(length);
+}
+
+int move_position(void* cookie, off64_t* offset, int whence)
+{
+    OutputDescriptor& output = *static_cast<OutputDescriptor*>(cookie);
+    int64_t base = 0;
+    switch (whence) {
+        case SEEK_SET: break;
+        case SEEK_CUR: base = static_cast<int64_t>(output.position); break;
+        case SEEK_END: base = static_cast<int64_t>(output.end); break;
+        default: errno = EINVAL; return -1;
+    }
+    if (*offset < -base || *offset > std::numeric_limits<int64_t>::max() - base) {
+        errno = EINVAL;
+        return -1;
+    }
+    output.position = static_cast<uint64_t>(base + *offset);
+    *offset = static_cast<off64_t>(output.position);
+    return 0;
+}
+
+int close_descriptor(void* cookie)
+{
+    OutputDescriptor* output = static_cast<OutputDescriptor*>(cookie);
+    const int closed = close(output->fd);
+    delete output;
+    return closed;
+}
+
+// A writing stream over `fd`, which it closes when it is closed; null (and `fd` closed)
+// when it cannot be had.
+std::FILE* open_output_stream(int fd)
+{
+    auto* output = new (std::nothrow) OutputDescriptor;
+    if (output == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    output->fd = fd;
+    cookie_io_functions_t functions = {};
+    functions.write = write_at_position;
+    functions.seek = move_position;
+    functions.close = close_descriptor;
+    std::FILE* stream = fopencookie(output, "wb", functions);
+    if (stream == nullptr) close_descriptor(output);
+    return stream;
+}
+
 // Puts the complete temporary file in the final name's place. Where the final name holds
 // a file, the two are exchanged and the old one, now under the temporary name, removed:
 // a rename over an existing file makes ext4 write the new file's data out at once,
@@ -162,6 +239,14 @@ bool put_in_place(const std::string& temp_path, const std::string& final_path)
     }
 #endif
     return rename(temp_path.c_str(), final_path.c_str()) == 0;
+}
+
+// Closes the output's stream, and with it the temporary file's descriptor; the
+// close's result.
+int close_stream(OutputFile& output)
+{
+    output.descriptor = -1;
+    return output.stream.reset();
 }
 
 }  // namespace
@@ -187,14 +272,14 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     output.unnamed = fd >= 0;
     if (fd < 0) fd = create_named_temporary(dir, output.temp_path);
     if (fd < 0) return output;
-    std::FILE* stream = fdopen(fd, "wb");
+    std::FILE* stream = open_output_stream(fd);
     if (stream == nullptr) {
-        close(fd);
         discard_output(output);
         return output;
     }
     attach_stream_buffer(files.buffers, stream, fd, WRITE_BUFFER_BYTES);
     output.stream = Stream{stream, FileIdentity{}};
+    output.descriptor = fd;
     output.created = !target.listed;
     return output;
 }
@@ -211,17 +296,17 @@ bool commit_output(HostFiles& files, OutputFile& output)
             discard_output(output);
             return false;
         }
-        const int fd = fileno(stream);
+        const int fd = output.descriptor;
         // A final name that its directory's listing holds is taken: no link can go there.
         if (output.created && link_unnamed(files, fd, output.final_path)) {
-            const bool closed = output.stream.reset() == 0;
+            const bool closed = close_stream(output) == 0;
             if (output.created) note_created(files.directories, output.final_path);
             return closed;
         }
         named = (!output.created || errno == EEXIST) &&
                 link_under_temporary_name(files, fd, output.final_path, output.temp_path);
     }
-    const bool closed = output.stream.reset() == 0;
+    const bool closed = close_stream(output) == 0;
     const bool renamed = named && closed && put_in_place(output.temp_path, output.final_path);
     if (renamed) {
         forget_in_progress();
@@ -234,7 +319,7 @@ bool commit_output(HostFiles& files, OutputFile& output)
 
 void discard_output(OutputFile& output)
 {
-    output.stream.reset();
+    close_stream(output);
     if (output.temp_path.empty()) return;
     unlink(output.temp_path.c_str());
     forget_in_progress();

@@ -178,3 +178,28 @@ TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
         EXPECT_EQ(read_file(dir / "ROWS.BIN"), expected);
     }
 }
+
+// An output's stream moves as a file's does: its position counts what was written, a
+// seek back lets a writer fill in a field it learns last (a header's length), a seek
+// to the end comes back after the last byte, and one past it leaves zeros between.
+TEST(StreamBuffers, OutputsSeekAsFilesDo)
+{
+    ScratchDir dir;
+    HostFiles files;
+    OutputFile out = start_output(files, dir / "SEEK.BIN");
+    ASSERT_TRUE(out);
+    std::FILE* const stream = out.stream.get();
+    ASSERT_EQ(std::fwrite("0123456789", 1, 10, stream), 10u);
+    EXPECT_EQ(std::ftell(stream), 10);
+    ASSERT_EQ(std::fseek(stream, 2, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite("ab", 1, 2, stream), 2u);
+    EXPECT_EQ(std::ftell(stream), 4);
+    ASSERT_EQ(std::fseek(stream, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(stream), 10);
+    ASSERT_EQ(std::fseek(stream, 3, SEEK_CUR), 0);
+    ASSERT_EQ(std::fwrite("z", 1, 1, stream), 1u);
+    EXPECT_NE(std::fseek(stream, -100, SEEK_CUR), 0);  // before the start
+    ASSERT_TRUE(commit_output(files, out));
+    const std::string expected("01ab456789\0\0\0z", 14);
+    EXPECT_EQ(read_file(dir / "SEEK.BIN"), Bytes(expected.begin(), expected.end()));
+}
