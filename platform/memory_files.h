@@ -39,7 +39,7 @@ struct MemoryFiles {
 
 // The inputs in one directory (a host path ending in '/'; "./" for the working one),
 // each a regular file.
-std::vector<ListedName> list_memory_directory(const MemoryFiles& files, const std::string& host_dir);
+DirectoryNames list_memory_directory(const MemoryFiles& files, const std::string& host_dir);
 
 // A reading stream over the input of that name; closed when there is none. The input
 // must stay as it is until the stream is closed.
