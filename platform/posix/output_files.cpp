@@ -68,18 +68,18 @@ bool replaceable(const std::string& final_path, std::initializer_list<const Stre
 }
 
 // The name of a temporary file in `dir`: .vormex2-<process>-<n>.
-std::string temporary_name(const std::string& dir, unsigned n)
+std::string temporary_name(HostFiles& files, const std::string& dir, unsigned n)
 {
-    static const long process = static_cast<long>(getpid());
-    return dir + ".vormex2-" + std::to_string(process) + "-" + std::to_string(n);
+    if (files.temporary_prefix.empty()) files.temporary_prefix = ".vormex2-" + std::to_string(getpid()) + "-";
+    return dir + files.temporary_prefix + std::to_string(n);
 }
 
 // A new named temporary file in `dir`, created exclusively: the first n whose name no
 // file holds. Its descriptor, or -1.
-int create_named_temporary(const std::string& dir, std::string& temp_path)
+int create_named_temporary(HostFiles& files, const std::string& dir, std::string& temp_path)
 {
     for (unsigned n = 0; n < 1000; ++n) {
-        temp_path = temporary_name(dir, n);
+        temp_path = temporary_name(files, dir, n);
         note_in_progress(temp_path);
         const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
@@ -139,7 +139,7 @@ bool link_under_temporary_name(HostFiles& files, int fd, const std::string& fina
 {
     const std::string dir = directory_of(final_path);
     for (unsigned n = 0; n < 1000; ++n) {
-        temp_path = temporary_name(dir, n);
+        temp_path = temporary_name(files, dir, n);
         note_in_progress(temp_path);
         if (link_unnamed(files, fd, temp_path)) return true;
         if (errno != EEXIST) break;
@@ -270,7 +270,7 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     const std::string dir = directory_of(target.final_path);
     int fd = create_unnamed(files, dir);
     output.unnamed = fd >= 0;
-    if (fd < 0) fd = create_named_temporary(dir, output.temp_path);
+    if (fd < 0) fd = create_named_temporary(files, dir, output.temp_path);
     if (fd < 0) return output;
     std::FILE* stream = open_output_stream(fd);
     if (stream == nullptr) {
