@@ -20,23 +20,30 @@
 namespace {
 
 // The temporary file of the output in progress, for the signal handler that removes it
-// before the process ends: the only state a handler reaches. A path too long for it is
-// too long to be created as well.
-char output_in_progress[4096];
-std::atomic<bool> output_in_progress_set{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// before the process ends: the only state a handler reaches. A path is written whole
+// into the slot that is not published and only then published, so that the handler,
+// which may interrupt the writing anywhere, finds either no path or a whole one, never
+// one half overwritten by the next. (The handler runs on the interrupted thread: the
+// path it reads cannot change under it.) A path too long for a slot is too long to be
+// created as well.
+char in_progress_slots[2][4096];
+std::atomic<const char*> output_in_progress{nullptr};  // a slot, or none
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void note_in_progress(const std::string& temp_path)
 {
-    output_in_progress_set.store(false);
-    if (temp_path.size() >= sizeof output_in_progress) return;
-    std::memcpy(output_in_progress, temp_path.c_str(), temp_path.size() + 1);
-    output_in_progress_set.store(true);
+    char* const slot = output_in_progress.load() == in_progress_slots[0] ? in_progress_slots[1] : in_progress_slots[0];
+    if (temp_path.size() >= sizeof in_progress_slots[0]) {
+        output_in_progress.store(nullptr);
+        return;
+    }
+    std::memcpy(slot, temp_path.c_str(), temp_path.size() + 1);
+    output_in_progress.store(slot);
 }
 
 void forget_in_progress()
 {
-    output_in_progress_set.store(false);
+    output_in_progress.store(nullptr);
 }
 
 // The directory part of a host path, '/' included, or empty for the working directory.
@@ -328,5 +335,6 @@ void discard_output(OutputFile& output)
 
 void remove_output_in_progress()
 {
-    if (output_in_progress_set.load()) unlink(output_in_progress);
+    const char* const path = output_in_progress.load();
+    if (path != nullptr) unlink(path);
 }
