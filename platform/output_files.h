@@ -64,5 +64,7 @@ bool commit_output(HostFiles& files, OutputFile& output);
 void discard_output(OutputFile& output);
 
 // For the signal handler of SIGTERM and SIGHUP: removes the temporary file of the output
-// in progress, if there is one. Async-signal-safe.
+// in progress, if there is one. Async-signal-safe. On Windows, for the console control
+// handler, whose thread runs beside the main one: the process must end after it, since
+// no further output can begin once it was called.
 void remove_output_in_progress();
