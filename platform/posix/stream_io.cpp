@@ -124,7 +124,7 @@ bool read_whole_file(std::FILE* stream, size_t limit, Block& bytes, size_t& got)
 
 bool read_whole_file(const Stream& stream, size_t limit, Block& bytes, size_t& got)
 {
-    const int fd = fileno(stream.get());
+    const int fd = stream.descriptor >= 0 ? stream.descriptor : fileno(stream.get());
     if (stream.length < 0 || fd < 0) return read_whole_file(stream.get(), limit, bytes, got);
     got = 0;
     if (stream.length < 1 || static_cast<uint64_t>(stream.length) > limit) return false;

@@ -203,3 +203,26 @@ TEST(StreamBuffers, OutputsSeekAsFilesDo)
     const std::string expected("01ab456789\0\0\0z", 14);
     EXPECT_EQ(read_file(dir / "SEEK.BIN"), Bytes(expected.begin(), expected.end()));
 }
+
+// A file cut short while its stream reads it: the stream delivers the bytes the file
+// still holds and then its end, never bytes it no longer holds, whether the cut comes
+// before the first read or after the stream has read some.
+TEST(StreamBuffers, AFileCutShortUnderItsStreamEndsWhereItNowEnds)
+{
+    ScratchDir dir;
+    HostFiles files;
+    constexpr size_t SIZE = 100000, KEPT = 40000;
+    const Bytes file = file_bytes(7, SIZE);
+    for (const size_t read_first : {size_t{0}, size_t{1000}}) {
+        SCOPED_TRACE(read_first);
+        dir.put("CUT.BIN", file);
+        Stream opened = open_for_reading(files, dir / "CUT.BIN", 4096);
+        ASSERT_TRUE(opened);
+        Bytes got(SIZE, 0xEE);
+        ASSERT_EQ(std::fread(got.data(), 1, read_first, opened.get()), read_first);
+        dir.put("CUT.BIN", Bytes(file.begin(), file.begin() + KEPT));  // the same file, shorter
+        EXPECT_EQ(std::fread(got.data() + read_first, 1, SIZE - read_first, opened.get()), KEPT - read_first);
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + KEPT, got.begin()));
+        EXPECT_TRUE(std::feof(opened.get()));
+    }
+}
