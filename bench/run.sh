@@ -233,8 +233,9 @@ for inputs in 80 800; do
     "$batch" 4 "$inputs" "$in" 10
     measure 4 "$in" "*.*"
     outputs=$(file_count ref)
-    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" 'BEGIN {
-        printf "%-8d %8d %13.1f %11.1f %6.2f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, vt / ft, vc / fc, vp
+    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" \
+        -v rf="$vf_ratio" 'BEGIN {
+        printf "%-8d %8d %13.1f %11.1f %6.2f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, rf, vc / fc, vp
     }'
     rm -rf "$in" ref out
 done
