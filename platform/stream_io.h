@@ -18,9 +18,11 @@ struct StreamLock {
     std::FILE* stream;
 };
 
-// fwrite for a caller that holds the stream's lock: the C library's unlocked form
-// where it has one. The count of whole elements written, as fwrite gives it.
-size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream);
+// Writes `rows` rows of `row_bytes` bytes (1 or more) for a caller that holds the
+// stream's lock: the first from `first`, each next one `step` bytes from the one before
+// (a negative step takes a top-down buffer bottom row first). Returns the rows written:
+// it stops at the first that cannot be written.
+size_t write_rows_locked(const uint8_t* first, ptrdiff_t step, size_t row_bytes, size_t rows, std::FILE* stream);
 
 // Moves a stream to an absolute position of 64 bits (file offsets reach 2^32 and
 // beyond, where a long may have 32). False when the move failed; nobody need check.

@@ -21,27 +21,27 @@ StreamLock::~StreamLock()
     funlockfile(stream);
 }
 
-size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream)
+size_t write_rows_locked(const uint8_t* first, ptrdiff_t step, size_t row_bytes, size_t rows, std::FILE* stream)
 {
+    for (size_t written = 0; written < rows; ++written) {
+        const uint8_t* const row = first + static_cast<ptrdiff_t>(written) * step;
 #if defined(__GLIBC__)
-    // What fits in the room left in the stream's buffer is copied there directly, as
-    // the C library's own putc_unlocked puts a byte: fwrite_unlocked spends a hundred
-    // instructions and more on a call before it copies, which for the rows of a narrow
-    // BMP is more than the copy. The rest, a write that fills the buffer or a stream
-    // whose buffer is not set up yet, goes through fwrite_unlocked.
-    if (size != 0 && count != 0 && count <= SIZE_MAX / size) {
-        const size_t bytes = size * count;
-        if (stream->_IO_write_ptr != nullptr &&
-            bytes <= static_cast<size_t>(stream->_IO_write_end - stream->_IO_write_ptr)) {
-            std::memcpy(stream->_IO_write_ptr, data, bytes);
-            stream->_IO_write_ptr += bytes;
-            return count;
+        // A row that fits in the room left in the stream's buffer is copied there
+        // directly, as the C library's own putc_unlocked puts a byte: its unlocked fwrite
+        // spends a hundred instructions and more on a call before it copies, which for a
+        // narrow row is more than the copy. A row that fills the buffer, or one before
+        // the buffer is set up, goes through fwrite_unlocked.
+        if (row_bytes <= static_cast<size_t>(stream->_IO_write_end - stream->_IO_write_ptr)) {
+            std::memcpy(stream->_IO_write_ptr, row, row_bytes);
+            stream->_IO_write_ptr += row_bytes;
+            continue;
         }
-    }
-    return fwrite_unlocked(data, size, count, stream);
+        if (fwrite_unlocked(row, row_bytes, 1, stream) != 1) return written;
 #else
-    return std::fwrite(data, size, count, stream);
+        if (std::fwrite(row, row_bytes, 1, stream) != 1) return written;
 #endif
+    }
+    return rows;
 }
 
 bool seek_to(std::FILE* stream, uint64_t position)

@@ -16,11 +16,13 @@ StreamLock::~StreamLock()
     _unlock_file(stream);
 }
 
-size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream)
+size_t write_rows_locked(const uint8_t* first, ptrdiff_t step, size_t row_bytes, size_t rows, std::FILE* stream)
 {
     // The C library of the system (msvcrt.dll) has no unlocked fwrite; taking a lock
     // that this thread holds already costs little.
-    return std::fwrite(data, size, count, stream);
+    for (size_t written = 0; written < rows; ++written)
+        if (std::fwrite(first + static_cast<ptrdiff_t>(written) * step, row_bytes, 1, stream) != 1) return written;
+    return rows;
 }
 
 bool seek_to(std::FILE* stream, uint64_t position)

@@ -123,10 +123,11 @@ TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
     }
 }
 
-// Rows written under the stream's lock (write_locked, as the BMP writer writes them)
-// give the same bytes as plain writes whatever the rows' lengths against the buffer's:
-// rows that fill it exactly, rows that cross its end, rows longer than all of it, and
-// rows before the buffer is set up, after a flush and after a plain write.
+// Rows written under the stream's lock (write_rows_locked, as the BMP writer writes
+// them, bottom row first) give the same bytes as plain writes whatever the rows'
+// length against the buffer's: rows that fill it exactly, rows that cross its end,
+// rows longer than all of it, rows before the buffer is set up and after a flush or a
+// plain write.
 TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
 {
     ScratchDir dir;
@@ -134,14 +135,13 @@ TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
     const Bytes source = file_bytes(5, 20000);
     struct RowsCase {
         size_t buffer;  // 0: the stream's own
-        std::vector<size_t> rows;
+        size_t row_bytes;
+        size_t rows;
     };
-    const RowsCase cases[] = {
-        {0, {320, 320, 320}}, {64, {16, 16, 16, 16, 16, 16, 16, 16, 1}}, {100, {37, 37, 37, 37, 37, 1, 99, 100, 101}},
-        {100, {250, 3, 250}}, {4096, {4000, 95, 1, 1, 1, 4096, 4097}},
-    };
+    const RowsCase cases[] = {{0, 320, 3}, {64, 16, 9}, {100, 37, 7}, {100, 100, 3}, {100, 250, 2}, {4096, 4097, 2}};
     for (const RowsCase& c : cases) {
         SCOPED_TRACE(c.buffer);
+        SCOPED_TRACE(c.row_bytes);
         OutputFile out = start_output(files, dir / "ROWS.BIN");
         ASSERT_TRUE(out);
         std::FILE* const stream = out.stream.get();
@@ -149,30 +149,36 @@ TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
         if (c.buffer != 0) {
             ASSERT_EQ(std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size()), 0);
         }
-        Bytes expected;
-        size_t at = 0;
-        const auto put = [&](size_t length) {
-            expected.insert(expected.end(), source.begin() + static_cast<long>(at),
-                            source.begin() + static_cast<long>(at + length));
-            at += length;
-        };
-        {
-            const StreamLock lock(stream);
-            for (size_t row : c.rows) {
-                ASSERT_EQ(write_locked(source.data() + at, row, 1, stream), 1u);
-                put(row);
+        // The rows of `source` from its start, top down and bottom up.
+        const uint8_t* const top = source.data();
+        const uint8_t* const bottom = top + (c.rows - 1) * c.row_bytes;
+        const auto rows_of = [&](bool bottom_up) {
+            Bytes rows;
+            for (size_t r = 0; r < c.rows; ++r) {
+                const uint8_t* const row = bottom_up ? bottom - r * c.row_bytes : top + r * c.row_bytes;
+                rows.insert(rows.end(), row, row + c.row_bytes);
             }
-            ASSERT_EQ(std::fflush(stream), 0);
-            ASSERT_EQ(write_locked(source.data() + at, 7, 1, stream), 1u);
-            put(7);
-        }
-        ASSERT_EQ(std::fwrite(source.data() + at, 1, 3, stream), 3u);
-        put(3);
+            return rows;
+        };
+        const auto step = static_cast<ptrdiff_t>(c.row_bytes);
+        Bytes expected;
         {
             const StreamLock lock(stream);
-            ASSERT_EQ(write_locked(source.data() + at, c.rows[0], 1, stream), 1u);
-            put(c.rows[0]);
-            EXPECT_EQ(write_locked(source.data() + at, 0, 1, stream), 0u);  // as fwrite: no element
+            ASSERT_EQ(write_rows_locked(bottom, -step, c.row_bytes, c.rows, stream), c.rows);
+            const Bytes up = rows_of(true);
+            expected.insert(expected.end(), up.begin(), up.end());
+            ASSERT_EQ(std::fflush(stream), 0);
+            ASSERT_EQ(write_rows_locked(top, step, c.row_bytes, c.rows, stream), c.rows);
+            const Bytes down = rows_of(false);
+            expected.insert(expected.end(), down.begin(), down.end());
+        }
+        ASSERT_EQ(std::fwrite("xyz", 1, 3, stream), 3u);
+        expected.insert(expected.end(), {'x', 'y', 'z'});
+        {
+            const StreamLock lock(stream);
+            ASSERT_EQ(write_rows_locked(top, step, c.row_bytes, 1, stream), 1u);
+            expected.insert(expected.end(), top, top + c.row_bytes);
+            EXPECT_EQ(write_rows_locked(top, step, c.row_bytes, 0, stream), 0u);
         }
         ASSERT_TRUE(commit_output(files, out));
         EXPECT_EQ(read_file(dir / "ROWS.BIN"), expected);
