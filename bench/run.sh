@@ -10,6 +10,12 @@
 # per-file cost of a batch of about 10,000 outputs into one directory against one of
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
+# Each conversion row gives vormex2's time against both floors (the median of the
+# ratios of runs made side by side, which the machine's drift moves less than a ratio
+# of medians), the system calls an image of vormex2 and of the whole-file floor (one
+# more run of each under strace -c -f, where strace is installed) and vormex2's peak
+# resident memory.
+#
 # Settings (environment):
 #   BENCH_RUNS   timed runs of each side, the median is shown (default 15)
 #   BENCH_DIR    scratch directory for batches and outputs (default bench-work)
@@ -51,6 +57,9 @@ batches="0 1000 0 *.CL
 4 200 10 *.*"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# paired_ratio A.times B.times: the median of the wall-time ratios of the runs made side
+# by side (line n of each file).
+paired_ratio() { paste -d' ' "$1" "$2" | awk '{ print $1 / $6 }' | median; }
 max() { sort -g | tail -n 1; }
 file_count() { find "$1" -type f | wc -l | tr -d ' '; }
 mebibytes() { du -sk "$1" | awk '{ printf "%.1f", $1 / 1024 }'; }
@@ -76,12 +85,30 @@ run_side() {
     timed_run "$@"
 }
 
+# system_calls COMMAND...: the system calls of one run into a fresh, empty out/, counted
+# by strace -c -f (its summary's total line); "-" where strace is missing or cannot
+# trace here.
+system_calls() {
+    rm -rf out
+    mkdir out
+    if [ -z "$strace" ] || ! "$strace" -f -c -o strace.summary "$@" </dev/null >/dev/null 2>&1; then
+        echo -
+        return
+    fi
+    awk '$NF == "total" { print $4 }' strace.summary
+    rm -f strace.summary
+}
+
+# per_image CALLS COUNT: CALLS / COUNT to two places, or "-".
+per_image() { if [ "$1" = - ]; then echo -; else awk -v c="$1" -v n="$2" 'BEGIN { printf "%.2f", c / n }'; fi; }
+
 # convert MODE INPUT_DIR PATTERN: vormex2 -MMODE 'INPUT_DIR/PATTERN' out/
 convert() { run_side "vormex2" "$tool" "-M$1" "$2/$3" "out/"; }
 
 # measure MODE INPUT_DIR PATTERN: the reference conversion, then the timed runs of
-# both sides; leaves the medians in $v_time, $f_time (wall) and $v_cpu, $f_cpu (user
-# + system), and the peak in $v_peak.
+# the three sides; leaves the medians in $v_time, $f_time, $w_time (wall) and $v_cpu,
+# $f_cpu (user + system), the paired ratios in $vf_ratio (copy floor) and $vw_ratio
+# (whole-file floor), and the peak in $v_peak.
 measure() {
     mode=$1 in=$2 pattern=$3
     rm -f vormex2.times floor.times whole.times
@@ -106,6 +133,8 @@ measure() {
     v_cpu=$(awk '{ print $2 + $3 }' vormex2.times | median)
     f_cpu=$(awk '{ print $2 + $3 }' floor.times | median)
     v_peak=$(cut -d' ' -f4 vormex2.times | max)
+    vf_ratio=$(paired_ratio vormex2.times floor.times)
+    vw_ratio=$(paired_ratio vormex2.times whole.times)
 }
 
 # pack_side NAME COMMAND...: a timed run into out/, a fresh copy of the packed
@@ -119,8 +148,8 @@ pack_side() {
 # measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)
 # packed into a copy of the batch's game files once, as the reference (packed/); then
 # the timed runs of the three sides, each into a fresh copy of it. Leaves the medians
-# in $p_time, $pf_time, $pr_time (the whole-file floor), $p_cpu, $pf_cpu and the peak in
-# $p_peak.
+# in $p_time, $pf_time, $pr_time (the whole-file floor), $p_cpu, $pf_cpu, the paired
+# ratios in $pf_ratio and $pr_ratio, and the peak in $p_peak.
 measure_pack() {
     mode=$1 in=$2 pattern=$3
     rm -rf packed pack.times pack-floor.times pack-whole.times
@@ -147,12 +176,17 @@ measure_pack() {
     p_cpu=$(awk '{ print $2 + $3 }' pack.times | median)
     pf_cpu=$(awk '{ print $2 + $3 }' pack-floor.times | median)
     p_peak=$(cut -d' ' -f4 pack.times | max)
+    pf_ratio=$(paired_ratio pack.times pack-floor.times)
+    pr_ratio=$(paired_ratio pack.times pack-whole.times)
 }
+
+strace=$(command -v strace || true)
 
 echo "Batch benchmark: $runs timed runs each side, medians; warm page cache; $work"
 echo
-printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %9s %6s %10s %12s\n' \
-    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "whole s" ratio "peak KiB" "largest KiB"
+printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %9s %6s %9s %9s %10s %12s\n' \
+    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "whole s" ratio \
+    "calls/img" "whole/img" "peak KiB" "largest KiB"
 rm -f pack.rows
 echo "$batches" | while read -r mode inputs per_file pattern; do
     in=in/mode$mode
@@ -166,19 +200,24 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
     rm -rf out && mkdir out
     set -- $("$timed" "$tool" "-M$mode" "largest/mode$mode/$pattern" "out/")
     largest_peak=$4
+    # The system calls of one more run of vormex2 and of the whole-file floor, an image.
+    v_calls=$(per_image "$(system_calls "$tool" "-M$mode" "$in/$pattern" "out/")" "$images")
+    w_calls=$(per_image "$(system_calls "$floor" --whole "$in" ref out)" "$images")
     inputs_shown=$inputs
     [ "$mode" = 0 ] && inputs_shown="${inputs}x3"
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v im="$in_mib" -v om="$out_mib" -v wt="$w_time" \
-        -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" -v lp="$largest_peak" 'BEGIN {
-        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %9.3f %6.2f %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, vt / ft, vc / fc, wt, vt / wt, vp, lp
+        -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" -v lp="$largest_peak" \
+        -v rf="$vf_ratio" -v rw="$vw_ratio" -v vs="$v_calls" -v ws="$w_calls" 'BEGIN {
+        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %9.3f %6.2f %9s %9s %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, rf, vc / fc, wt, rw, vs, ws, vp, lp
     }'
     measure_pack "$mode" "$in" "$pattern"
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
-        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" 'BEGIN {
-        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %10d\n", m, n, img, pt, img / pt, ft, pt / ft, pc / fc, rt, pt / rt, pp
+        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" -v rf="$pf_ratio" -v rw="$pr_ratio" 'BEGIN {
+        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, pp
     }' >>pack.rows
     rm -rf "$in" ref out packed
 done
+[ -n "$strace" ] || echo "(system calls not counted: strace is missing; Debian package strace)"
 echo
 echo "Pack batch: vormex2-pack putting each batch's pictures back into its game files"
 printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %10s\n' \
@@ -194,8 +233,9 @@ for inputs in 80 800; do
     "$batch" 4 "$inputs" "$in" 10
     measure 4 "$in" "*.*"
     outputs=$(file_count ref)
-    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" 'BEGIN {
-        printf "%-8d %8d %13.1f %11.1f %6.2f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, vt / ft, vc / fc, vp
+    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" \
+        -v rf="$vf_ratio" 'BEGIN {
+        printf "%-8d %8d %13.1f %11.1f %6.2f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, rf, vc / fc, vp
     }'
     rm -rf "$in" ref out
 done

@@ -29,13 +29,11 @@ int write_bmp_rows(const uint8_t* pixels, std::FILE* stream, int16_t width, int1
 {
     if (width <= 0) return 0;  // a zero-sized element would count as never written
     const size_t row_bytes = static_cast<size_t>(width);
+    const size_t rows = height > 0 ? static_cast<size_t>(height) : 0;
     // The stream is locked once for all its rows rather than once a row.
     const StreamLock lock(stream);
-    for (int i = 0; i < height; ++i) {
-        const uint8_t* row = pixels + static_cast<size_t>(height - 1 - i) * row_bytes;
-        if (write_locked(row, row_bytes, 1, stream) != 1) return -1;
-    }
-    return 0;
+    const uint8_t* const bottom = pixels + (rows > 0 ? rows - 1 : 0) * row_bytes;
+    return write_rows_locked(bottom, -static_cast<ptrdiff_t>(row_bytes), row_bytes, rows, stream) == rows ? 0 : -1;
 }
 
 bool write_bmp(std::FILE* stream, const uint8_t* colour_table, const uint8_t* pixels, int16_t width, int16_t height)

@@ -48,7 +48,7 @@ bool open_memory_streams(const Stream& file, Block& bytes, Stream& first, Stream
     first.reset();
     second.reset();
     size_t size = 0;
-    if (!read_whole_file(file.get(), MEMORY_STREAM_LIMIT, bytes, size)) return false;
+    if (!read_whole_file(file, MEMORY_STREAM_LIMIT, bytes, size)) return false;
     first = Stream{open_memory_stream(bytes.get(), size), FileIdentity{}};
     if (first) second = Stream{open_memory_stream(bytes.get(), size), FileIdentity{}};
     if (second) return true;

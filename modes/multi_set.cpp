@@ -30,7 +30,7 @@ namespace {
 // The map member's length as the map block table compares it. A length that its
 // 32-bit field cannot hold is given as -1, which no row carries: cut to 32 bits it
 // could pass for a length the table knows.
-int32_t map_member_length(std::FILE* stream)
+int32_t map_member_length(const Stream& stream)
 {
     const int64_t length = stream_length(stream);
     if (length < 0 || length > std::numeric_limits<int32_t>::max()) return -1;
@@ -56,7 +56,7 @@ int convert_multi_set(ConversionState& st, std::string& path)
     // A length that the table does not hold gives S = 0, which the first image that
     // gets as far as its size reports as an unknown size.
     int32_t block_size = 0;
-    lookup_map_block_size(map_member_length(st.fp2.get()), block_size);
+    lookup_map_block_size(map_member_length(st.fp2), block_size);
     const long map_padding = static_cast<long>(sector_padded(static_cast<size_t>(block_size)) - block_size);
 
     for (int image = 1;; ++image) {

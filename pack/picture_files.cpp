@@ -38,10 +38,11 @@ std::string listing_key(const std::string& host_path)
 // For each name of a listing that ends in digits and a picture extension, every way of
 // reading it as a prefix and a number (no leading zero): the highest number of each
 // prefix.
-std::unordered_map<std::string, int> numbers_in(const FoldedIndex& listing)
+std::unordered_map<std::string, int> numbers_in(const DirectoryListing& listing)
 {
     std::unordered_map<std::string, int> highest;
-    for (const auto& [folded, stored] : listing) {
+    for (const DirectoryNames::Entry& entry : listing.names.entries) {
+        const std::string folded = upper_cased(listing.names.name(entry));
         std::string_view name = folded;
         const auto extension = std::find_if(std::begin(PICTURE_EXTENSIONS), std::end(PICTURE_EXTENSIONS),
                                             [&](std::string_view ext) { return name.ends_with(ext); });

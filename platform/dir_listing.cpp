@@ -1,14 +1,13 @@
 #include "platform/dir_listing.h"
 
-#include <algorithm>
-#include <utility>
+#include <limits>
 
-std::vector<std::string> list_directory(const std::string& host_dir)
+bool DirectoryNames::add(std::string_view name, ListedKind kind)
 {
-    std::vector<ListedName> listed = list_directory_kinds(host_dir);
-    std::vector<std::string> names;
-    names.reserve(listed.size());
-    for (ListedName& entry : listed) names.push_back(std::move(entry.name));
-    std::sort(names.begin(), names.end());  // std::string compares as unsigned bytes
-    return names;
+    if (name.size() > std::numeric_limits<uint16_t>::max() ||
+        bytes.size() > std::numeric_limits<uint32_t>::max() - name.size())
+        return false;
+    entries.push_back({static_cast<uint32_t>(bytes.size()), static_cast<uint16_t>(name.size()), kind});
+    bytes.append(name);
+    return true;
 }

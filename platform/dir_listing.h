@@ -1,24 +1,35 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
-
-// The names in a host directory, "." and ".." left out, in ascending byte order.
-// A directory that cannot be listed gives no names.
-std::vector<std::string> list_directory(const std::string& host_dir);
 
 // What a directory listing tells of an entry: the file system's directory entries
 // carry their kind on most hosts, which spares a status call per name. A link is
 // reported as a link, so what it leads to must be asked for.
-enum class ListedKind { REGULAR_FILE, OTHER, ASK };
+enum class ListedKind : uint8_t { REGULAR_FILE, OTHER, ASK };
 
-struct ListedName {
-    std::string name;
-    ListedKind kind;
+// Names with their kinds, packed: the names' bytes one after another and a small entry
+// for each. A directory of thousands of names costs some 20 bytes a name, not a string
+// and an allocation each (a batch's input directory is listed whole).
+struct DirectoryNames {
+    struct Entry {
+        uint32_t at = 0;  // where its bytes begin
+        uint16_t length = 0;
+        ListedKind kind = ListedKind::OTHER;
+    };
+    std::string bytes;
+    std::vector<Entry> entries;
+
+    // False (nothing added) for a name longer than an entry can tell, which no file
+    // system gives.
+    bool add(std::string_view name, ListedKind kind);
+    std::string_view name(const Entry& entry) const { return std::string_view(bytes).substr(entry.at, entry.length); }
 };
 
-// The names of list_directory, each with its kind, in the order the directory gives
-// them (unsorted: a caller that keeps only some of them sorts fewer).
-std::vector<ListedName> list_directory_kinds(const std::string& host_dir);
+// The names in a host directory with their kinds, "." and ".." left out, in the order
+// the directory gives them. A directory that cannot be listed gives no names.
+DirectoryNames list_directory(const std::string& host_dir);
 
 // Whether the entry at a host path is a regular file, links followed: the answer for
 // a name listed as ASK.

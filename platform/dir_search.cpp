@@ -22,11 +22,15 @@ std::vector<std::string> find_matching_files(HostFiles& files, const std::string
     std::string host_dir = host_path_for(files.directories, drive + dir);
     if (host_dir.empty()) host_dir = "./";
 
-    const std::vector<ListedName> listed =
-        files.memory != nullptr ? list_memory_directory(*files.memory, host_dir) : list_directory_kinds(host_dir);
+    // The listing is the one that the run's lookups of names in that directory use.
+    DirectoryNames in_memory;
+    if (files.memory != nullptr) in_memory = list_memory_directory(*files.memory, host_dir);
+    const DirectoryNames& listed = files.memory != nullptr
+                                       ? in_memory
+                                       : directory_listing(files.directories, host_dir == "./" ? "." : host_dir).names;
     std::vector<std::string> found;
-    for (const ListedName& entry : listed) {
-        const std::string& name = entry.name;
+    for (const DirectoryNames::Entry& entry : listed.entries) {
+        const std::string name(listed.name(entry));
         if (name[0] == '.' || !dos_name_matches(name, pattern_name) || !dos_path_can_name(name)) continue;
         if (entry.kind == ListedKind::OTHER) continue;
         if (entry.kind == ListedKind::REGULAR_FILE || is_regular_file(host_dir + name)) found.push_back(name);

@@ -18,6 +18,9 @@ struct HostFiles {
     // output, -1 until then.
     int unnamed_outputs = -1;
     int link_by_descriptor = -1;
+    // How the names of this process's temporary files begin (".vormex2-<process>-"),
+    // made at the first that needs a name; empty until then.
+    std::string temporary_prefix;
 };
 
 // The host path of a DOS path text in the run's file layer: resolved as host_path_for

@@ -1,5 +1,8 @@
 #include "platform/host_path.h"
 
+#include <algorithm>
+
+#include "dos/cp932.h"
 #include "dos/path.h"
 #include "platform/dir_listing.h"
 #include "platform/host_files.h"
@@ -11,13 +14,53 @@
 
 namespace {
 
-FoldedIndex& listing_of(HostDirectories& directories, const std::string& host_dir)
+// The order of names by their folded forms: negative, zero or positive as the folded
+// form of `a` comes before, equals or comes after that of `b`.
+int compare_folded(std::string_view a, std::string_view b)
+{
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char folded_a = upper_ascii(static_cast<unsigned char>(a[i]));
+        const unsigned char folded_b = upper_ascii(static_cast<unsigned char>(b[i]));
+        if (folded_a != folded_b) return folded_a < folded_b ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+DirectoryListing& listing_of(HostDirectories& directories, const std::string& host_dir)
 {
     auto found = directories.listings.find(host_dir);
     if (found != directories.listings.end()) return found->second;
-    FoldedIndex index;
-    for (const std::string& name : list_directory(host_dir)) index.emplace(upper_cased(name), name);
-    return directories.listings.emplace(host_dir, std::move(index)).first->second;
+    DirectoryListing listing{list_directory(host_dir), {}};
+    DirectoryNames& names = listing.names;
+    // By folded form, then in byte order (std::string_view compares as unsigned bytes).
+    std::sort(names.entries.begin(), names.entries.end(),
+              [&names](const DirectoryNames::Entry& a, const DirectoryNames::Entry& b) {
+                  const std::string_view name_a = names.name(a), name_b = names.name(b);
+                  const int folded = compare_folded(name_a, name_b);
+                  return folded != 0 ? folded < 0 : name_a < name_b;
+              });
+    return directories.listings.emplace(host_dir, std::move(listing)).first->second;
+}
+
+// The name a DOS lookup of `folded` (a folded form) finds in a listing: the first in
+// byte order of the listed names of that form, else one this run created; false when
+// there is none.
+bool find_folded(const DirectoryListing& listing, std::string_view folded, std::string& found)
+{
+    const DirectoryNames& names = listing.names;
+    const auto first = std::lower_bound(names.entries.begin(), names.entries.end(), folded,
+                                        [&names](const DirectoryNames::Entry& entry, std::string_view wanted) {
+                                            return compare_folded(names.name(entry), wanted) < 0;
+                                        });
+    if (first != names.entries.end() && compare_folded(names.name(*first), folded) == 0) {
+        found = names.name(*first);
+        return true;
+    }
+    const auto created = listing.created.find(std::string(folded));
+    if (created == listing.created.end()) return false;
+    found = created->second;
+    return true;
 }
 
 // One component looked up in the directory `resolved` (a resolved path ending in '/',
@@ -25,7 +68,7 @@ FoldedIndex& listing_of(HostDirectories& directories, const std::string& host_di
 // the name as written when it exists, else the listing's match. False when neither is
 // there, and for a last component that is its own folded form and not listed (see
 // below).
-bool resolve_component(HostDirectories& directories, const std::string& resolved, FoldedIndex*& listing,
+bool resolve_component(HostDirectories& directories, const std::string& resolved, DirectoryListing*& listing,
                        std::string_view component, bool last, std::string& chosen)
 {
     chosen = component;
@@ -33,10 +76,7 @@ bool resolve_component(HostDirectories& directories, const std::string& resolved
     const std::string folded = upper_cased(component);
     const auto listed = [&]() -> bool {
         if (listing == nullptr) listing = &listing_of(directories, resolved.empty() ? "." : resolved);
-        auto match = listing->find(folded);
-        if (match == listing->end()) return false;
-        chosen = match->second;
-        return true;
+        return find_folded(*listing, folded, chosen);
     };
     // A name that is its own folded form (every BMP path) is the first entry in byte
     // order of those that fold to it, upper-case letters sorting before lower-case:
@@ -61,8 +101,8 @@ std::string resolve_components(HostDirectories& directories, const std::string& 
     const std::string_view directory(mapped.data(), last_slash == std::string::npos ? 0 : last_slash + 1);
     std::string resolved;
     resolved.reserve(mapped.size());
-    FoldedIndex* listing = nullptr;  // of the directory that `resolved` names
-    FoldedIndex** cached_listing = nullptr;
+    DirectoryListing* listing = nullptr;  // of the directory that `resolved` names
+    DirectoryListing** cached_listing = nullptr;
     size_t pos = 0;
     bool resolving = true;  // once a component matches nothing, nothing below it exists
     const auto cached = directories.resolved.find(directory);
@@ -119,7 +159,12 @@ void note_created(HostDirectories& directories, const std::string& host_path)
     std::string folded = upper_cased(name);
     if (folded == name) return;
     auto found = directories.listings.find(dir);
-    if (found != directories.listings.end()) found->second.emplace(std::move(folded), name);
+    if (found != directories.listings.end()) found->second.created.emplace(std::move(folded), name);
+}
+
+const DirectoryListing& directory_listing(HostDirectories& directories, const std::string& host_dir)
+{
+    return listing_of(directories, host_dir);
 }
 
 std::string host_path_in(HostFiles& files, const std::string& dos_path)

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/dir_listing.h"
+
 // How a DOS path text reaches this host's file system. The texts that are printed and
 // named stay exactly as the DOS rules build them; only file access maps them:
 // - a drive prefix "X:" is dropped (the host has a single tree);
@@ -14,8 +16,15 @@
 //   directory (in byte order) that equals it with ASCII letters compared without
 //   regard to case, as DOS's file system would find it.
 
-// Case-folded name -> the stored name that a DOS lookup finds: the first in byte order.
-using FoldedIndex = std::unordered_map<std::string, std::string>;
+// A directory's listing, taken once a run: its names with their kinds, in the order of
+// their folded forms (ASCII letters upper-cased, trail bytes too) and, among names of
+// one folded form, in byte order, so that the first name of a folded form is the one a
+// DOS lookup finds; and the names this run created there that are not their own
+// folded form, by folded form.
+struct DirectoryListing {
+    DirectoryNames names;
+    std::unordered_map<std::string, std::string> created;
+};
 
 struct PathHash {
     using is_transparent = void;
@@ -26,7 +35,7 @@ struct PathHash {
 // it resolved to.
 struct ResolvedDirectory {
     std::string resolved;
-    FoldedIndex* listing = nullptr;  // its listing, once a name was looked up in it
+    DirectoryListing* listing = nullptr;  // its listing, once a name was looked up in it
 };
 
 // What the host-path layer learns of the file system in one run. A directory is listed
@@ -34,7 +43,7 @@ struct ResolvedDirectory {
 // thousands of outputs never rescans the directory. The directories of a batch's inputs
 // and outputs are resolved once, not again for every file.
 struct HostDirectories {
-    std::map<std::string, FoldedIndex> listings;  // by host directory path
+    std::map<std::string, DirectoryListing> listings;  // by host directory path ("." for the working one)
     std::unordered_map<std::string, ResolvedDirectory, PathHash, std::equal_to<>> resolved;
 };
 
@@ -54,6 +63,11 @@ std::string host_path_for(HostDirectories& directories, const std::string& dos_p
 // to exist as written; a last component that is its own folded form and not listed
 // counts as not found, since the path is the same either way.
 std::string resolve_components(HostDirectories& directories, const std::string& mapped, bool& last_found);
+
+// The listing of a host directory (a resolved path ending in its separator, or "." for
+// the working directory), taken at the first call of the run: the search and the
+// lookups of names share it.
+const DirectoryListing& directory_listing(HostDirectories& directories, const std::string& host_dir);
 
 // Notes a file that this run has just created, so that its directory's listing, taken
 // before, finds it without regard to case.

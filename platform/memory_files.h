@@ -16,8 +16,9 @@
 // The streams behave as streams on regular files do where the drivers can tell: a
 // seek to any position at or after the start succeeds, past the end as well, and a
 // read there delivers nothing; a write past the end fills the gap with zeros. They
-// have no descriptor (fileno gives -1), so the calls that ask a descriptor for the
-// file's status or read it with pread take such a stream for no regular file.
+// have no descriptor (Stream::descriptor is -1, and fileno gives -1), so the calls that
+// ask a descriptor for the file's status or read it with pread take such a stream for
+// no regular file.
 
 // An input: its stored bytes, then zeros up to its length, as a sparse file reads
 // where nothing was written. A few stored bytes so stand for a long file whose length
@@ -39,7 +40,7 @@ struct MemoryFiles {
 
 // The inputs in one directory (a host path ending in '/'; "./" for the working one),
 // each a regular file.
-std::vector<ListedName> list_memory_directory(const MemoryFiles& files, const std::string& host_dir);
+DirectoryNames list_memory_directory(const MemoryFiles& files, const std::string& host_dir);
 
 // A reading stream over the input of that name; closed when there is none. The input
 // must stay as it is until the stream is closed.

@@ -10,9 +10,11 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       temp_path(std::move(other.temp_path)),
       final_path(std::move(other.final_path)),
       unnamed(other.unnamed),
-      created(other.created)
+      created(other.created),
+      descriptor(other.descriptor)
 {
     other.temp_path.clear();
+    other.descriptor = -1;
 }
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
@@ -24,7 +26,9 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         final_path = std::move(other.final_path);
         unnamed = other.unnamed;
         created = other.created;
+        descriptor = other.descriptor;
         other.temp_path.clear();
+        other.descriptor = -1;
     }
     return *this;
 }

@@ -35,6 +35,7 @@ struct OutputFile {
     std::string final_path;  // host path it becomes
     bool unnamed = false;    // the temporary file has no name
     bool created = false;    // the final name is new to its directory's listing
+    int descriptor = -1;     // of the temporary file, where its stream has none to tell (POSIX)
 
     OutputFile() = default;
     OutputFile(OutputFile&& other) noexcept;
@@ -63,5 +64,7 @@ bool commit_output(HostFiles& files, OutputFile& output);
 void discard_output(OutputFile& output);
 
 // For the signal handler of SIGTERM and SIGHUP: removes the temporary file of the output
-// in progress, if there is one. Async-signal-safe.
+// in progress, if there is one. Async-signal-safe. On Windows, for the console control
+// handler, whose thread runs beside the main one: the process must end after it, since
+// no further output can begin once it was called.
 void remove_output_in_progress();

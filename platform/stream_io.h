@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/memory.h"
+#include "platform/streams.h"
 
 // What the C library does differently from host to host, for the streams of the
 // drivers and writers.
@@ -17,9 +18,11 @@ struct StreamLock {
     std::FILE* stream;
 };
 
-// fwrite for a caller that holds the stream's lock: the C library's unlocked form
-// where it has one. The count of whole elements written, as fwrite gives it.
-size_t write_locked(const void* data, size_t size, size_t count, std::FILE* stream);
+// Writes `rows` rows of `row_bytes` bytes (1 or more) for a caller that holds the
+// stream's lock: the first from `first`, each next one `step` bytes from the one before
+// (a negative step takes a top-down buffer bottom row first). Returns the rows written:
+// it stops at the first that cannot be written.
+size_t write_rows_locked(const uint8_t* first, ptrdiff_t step, size_t row_bytes, size_t rows, std::FILE* stream);
 
 // Moves a stream to an absolute position of 64 bits (file offsets reach 2^32 and
 // beyond, where a long may have 32). False when the move failed; nobody need check.
@@ -29,6 +32,10 @@ bool seek_to(std::FILE* stream, uint64_t position);
 // cannot be told.
 int64_t stream_length(std::FILE* stream);
 
+// The same for a stream opened here: the length its open noted (Stream::length), with
+// no call to ask the file again, or else as above.
+int64_t stream_length(const Stream& stream);
+
 // The bytes of the regular file that `stream` reads, from its start, read into a new
 // block with positioned reads that leave the stream where it is (a stream without a
 // descriptor, over memory, is read through and put back). Only a file of 1 to `limit`
@@ -36,6 +43,10 @@ int64_t stream_length(std::FILE* stream);
 // regular file, and when the memory cannot be had. `got` receives the bytes read
 // (fewer than the file's length when it shrank meanwhile, never 0 on success).
 bool read_whole_file(std::FILE* stream, size_t limit, Block& bytes, size_t& got);
+
+// The same for a stream opened here, whose open noted the file's length: that many
+// bytes are read (fewer when it shrank since), with no call to ask its length again.
+bool read_whole_file(const Stream& stream, size_t limit, Block& bytes, size_t& got);
 
 // A reading stream over `size` bytes of memory, which must outlive it; null where the
 // host has no such streams or when it cannot be had.

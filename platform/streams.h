@@ -24,16 +24,32 @@ inline bool same_file(const FileIdentity& a, const FileIdentity& b)
 struct Stream {
     std::FILE* file = nullptr;
     FileIdentity identity;  // of the file it reads; unknown for other streams
+    // The length of the regular file it reads, as the file's status gave it when it was
+    // opened (the status that gave its identity); -1 for other streams. Asked for the
+    // length, the stream answers from here rather than asking the file again.
+    int64_t length = -1;
+    // The descriptor of that file, where the C stream has none to tell (it reads through
+    // functions of the host layer's own); -1 otherwise. Closed with the stream.
+    int descriptor = -1;
 
     Stream() = default;
-    Stream(std::FILE* opened, const FileIdentity& read) : file(opened), identity(read) {}
-    Stream(Stream&& other) noexcept : file(other.file), identity(other.identity) { other.file = nullptr; }
+    Stream(std::FILE* opened, const FileIdentity& read, int64_t read_length = -1, int read_descriptor = -1)
+        : file(opened), identity(read), length(read_length), descriptor(read_descriptor)
+    {
+    }
+    Stream(Stream&& other) noexcept
+        : file(other.file), identity(other.identity), length(other.length), descriptor(other.descriptor)
+    {
+        other.file = nullptr;
+    }
     Stream& operator=(Stream&& other) noexcept
     {
         if (this != &other) {
             reset();
             file = other.file;
             identity = other.identity;
+            length = other.length;
+            descriptor = other.descriptor;
             other.file = nullptr;
         }
         return *this;
@@ -48,6 +64,8 @@ struct Stream {
         std::FILE* closing = file;
         file = nullptr;
         identity = {};
+        length = -1;
+        descriptor = -1;
         return closing != nullptr ? std::fclose(closing) : 0;
     }
     std::FILE* get() const { return file; }
@@ -62,4 +80,6 @@ constexpr size_t DEFAULT_READ_AHEAD = 32 * 1024;
 // a path the host cannot address gives a closed stream. `read_ahead` sizes the
 // stream's buffer: a reader that takes only a small part of a file gives the size of
 // that part, so that the first refill does not copy the rest of the file for nothing.
+// The stream may read a file that grows meanwhile only to the length it had when it was
+// opened (the length the stream reports).
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead = DEFAULT_READ_AHEAD);

@@ -17,15 +17,15 @@ ListedKind kind_of(unsigned char type)
 
 }  // namespace
 
-std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
+DirectoryNames list_directory(const std::string& host_dir)
 {
-    std::vector<ListedName> names;
+    DirectoryNames names;
     DIR* dir = opendir(host_dir.c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        names.push_back({name, kind_of(entry->d_type)});
+        names.add(name, kind_of(entry->d_type));
     }
     closedir(dir);
     return names;

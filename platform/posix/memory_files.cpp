@@ -151,12 +151,12 @@ std::FILE* open_stream(MemoryStream* cookie, const char* mode)
 
 }  // namespace
 
-std::vector<ListedName> list_memory_directory(const MemoryFiles& files, const std::string& host_dir)
+DirectoryNames list_memory_directory(const MemoryFiles& files, const std::string& host_dir)
 {
-    std::vector<ListedName> names;
+    DirectoryNames names;
     for (const auto& [path, input] : files.inputs) {
         const std::string_view name = name_in(host_dir, path);
-        if (!name.empty()) names.push_back({std::string(name), ListedKind::REGULAR_FILE});
+        if (!name.empty()) names.add(name, ListedKind::REGULAR_FILE);
     }
     return names;
 }

@@ -6,6 +6,10 @@
 #include <cstring>
 
 #include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <new>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,23 +20,30 @@
 namespace {
 
 // The temporary file of the output in progress, for the signal handler that removes it
-// before the process ends: the only state a handler reaches. A path too long for it is
-// too long to be created as well.
-char output_in_progress[4096];
-std::atomic<bool> output_in_progress_set{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// before the process ends: the only state a handler reaches. A path is written whole
+// into the slot that is not published and only then published, so that the handler,
+// which may interrupt the writing anywhere, finds either no path or a whole one, never
+// one half overwritten by the next. (The handler runs on the interrupted thread: the
+// path it reads cannot change under it.) A path too long for a slot is too long to be
+// created as well.
+char in_progress_slots[2][4096];
+std::atomic<const char*> output_in_progress{nullptr};  // a slot, or none
+static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void note_in_progress(const std::string& temp_path)
 {
-    output_in_progress_set.store(false);
-    if (temp_path.size() >= sizeof output_in_progress) return;
-    std::memcpy(output_in_progress, temp_path.c_str(), temp_path.size() + 1);
-    output_in_progress_set.store(true);
+    char* const slot = output_in_progress.load() == in_progress_slots[0] ? in_progress_slots[1] : in_progress_slots[0];
+    if (temp_path.size() >= sizeof in_progress_slots[0]) {
+        output_in_progress.store(nullptr);
+        return;
+    }
+    std::memcpy(slot, temp_path.c_str(), temp_path.size() + 1);
+    output_in_progress.store(slot);
 }
 
 void forget_in_progress()
 {
-    output_in_progress_set.store(false);
+    output_in_progress.store(nullptr);
 }
 
 // The directory part of a host path, '/' included, or empty for the working directory.
@@ -64,18 +75,18 @@ bool replaceable(const std::string& final_path, std::initializer_list<const Stre
 }
 
 // The name of a temporary file in `dir`: .vormex2-<process>-<n>.
-std::string temporary_name(const std::string& dir, unsigned n)
+std::string temporary_name(HostFiles& files, const std::string& dir, unsigned n)
 {
-    static const long process = static_cast<long>(getpid());
-    return dir + ".vormex2-" + std::to_string(process) + "-" + std::to_string(n);
+    if (files.temporary_prefix.empty()) files.temporary_prefix = ".vormex2-" + std::to_string(getpid()) + "-";
+    return dir + files.temporary_prefix + std::to_string(n);
 }
 
 // A new named temporary file in `dir`, created exclusively: the first n whose name no
 // file holds. Its descriptor, or -1.
-int create_named_temporary(const std::string& dir, std::string& temp_path)
+int create_named_temporary(HostFiles& files, const std::string& dir, std::string& temp_path)
 {
     for (unsigned n = 0; n < 1000; ++n) {
-        temp_path = temporary_name(dir, n);
+        temp_path = temporary_name(files, dir, n);
         note_in_progress(temp_path);
         const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
@@ -135,7 +146,7 @@ bool link_under_temporary_name(HostFiles& files, int fd, const std::string& fina
 {
     const std::string dir = directory_of(final_path);
     for (unsigned n = 0; n < 1000; ++n) {
-        temp_path = temporary_name(dir, n);
+        temp_path = temporary_name(files, dir, n);
         note_in_progress(temp_path);
         if (link_unnamed(files, fd, temp_path)) return true;
         if (errno != EEXIST) break;
@@ -143,6 +154,79 @@ bool link_under_temporary_name(HostFiles& files, int fd, const std::string& fina
     forget_in_progress();
     temp_path.clear();
     return false;
+}
+
+// The writing stream of an output's descriptor. fdopen would ask the descriptor for
+// its flags, a call for every output for what is known here; a stream over writing
+// functions of its own asks nothing. It writes at its own position, which no call
+// needs to move, and closes the descriptor with the stream. The C library calls these
+// functions, so no exception may leave them.
+struct OutputDescriptor {
+    int fd = -1;
+    uint64_t position = 0;
+    uint64_t end = 0;  // the file's length: it begins empty, and only this stream writes it
+};
+
+ssize_t write_at_position(void* cookie, const char* from, size_t length)
+{
+    OutputDescriptor& output = *static_cast<OutputDescriptor*>(cookie);
+    size_t written = 0;
+    while (written < length) {
+        const ssize_t n =
+            pwrite(output.fd, from + written, length - written, static_cast<off_t>(output.position + written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return -1;  // the stream notes the error; the output fails
+        written += static_cast<size_t>(n);
+    }
+    output.position += length;
+    if (output.position > output.end) output.end = output.position;
+    return static_cast<ssize_t>(length);
+}
+
+int move_position(void* cookie, off64_t* offset, int whence)
+{
+    OutputDescriptor& output = *static_cast<OutputDescriptor*>(cookie);
+    int64_t base = 0;
+    switch (whence) {
+        case SEEK_SET: break;
+        case SEEK_CUR: base = static_cast<int64_t>(output.position); break;
+        case SEEK_END: base = static_cast<int64_t>(output.end); break;
+        default: errno = EINVAL; return -1;
+    }
+    if (*offset < -base || *offset > std::numeric_limits<int64_t>::max() - base) {
+        errno = EINVAL;
+        return -1;
+    }
+    output.position = static_cast<uint64_t>(base + *offset);
+    *offset = static_cast<off64_t>(output.position);
+    return 0;
+}
+
+int close_descriptor(void* cookie)
+{
+    OutputDescriptor* output = static_cast<OutputDescriptor*>(cookie);
+    const int closed = close(output->fd);
+    delete output;
+    return closed;
+}
+
+// A writing stream over `fd`, which it closes when it is closed; null (and `fd` closed)
+// when it cannot be had.
+std::FILE* open_output_stream(int fd)
+{
+    auto* output = new (std::nothrow) OutputDescriptor;
+    if (output == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    output->fd = fd;
+    cookie_io_functions_t functions = {};
+    functions.write = write_at_position;
+    functions.seek = move_position;
+    functions.close = close_descriptor;
+    std::FILE* stream = fopencookie(output, "wb", functions);
+    if (stream == nullptr) close_descriptor(output);
+    return stream;
 }
 
 // Puts the complete temporary file in the final name's place. Where the final name holds
@@ -162,6 +246,14 @@ bool put_in_place(const std::string& temp_path, const std::string& final_path)
     }
 #endif
     return rename(temp_path.c_str(), final_path.c_str()) == 0;
+}
+
+// Closes the output's stream, and with it the temporary file's descriptor; the
+// close's result.
+int close_stream(OutputFile& output)
+{
+    output.descriptor = -1;
+    return output.stream.reset();
 }
 
 }  // namespace
@@ -185,16 +277,16 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     const std::string dir = directory_of(target.final_path);
     int fd = create_unnamed(files, dir);
     output.unnamed = fd >= 0;
-    if (fd < 0) fd = create_named_temporary(dir, output.temp_path);
+    if (fd < 0) fd = create_named_temporary(files, dir, output.temp_path);
     if (fd < 0) return output;
-    std::FILE* stream = fdopen(fd, "wb");
+    std::FILE* stream = open_output_stream(fd);
     if (stream == nullptr) {
-        close(fd);
         discard_output(output);
         return output;
     }
     attach_stream_buffer(files.buffers, stream, fd, WRITE_BUFFER_BYTES);
     output.stream = Stream{stream, FileIdentity{}};
+    output.descriptor = fd;
     output.created = !target.listed;
     return output;
 }
@@ -211,17 +303,17 @@ bool commit_output(HostFiles& files, OutputFile& output)
             discard_output(output);
             return false;
         }
-        const int fd = fileno(stream);
+        const int fd = output.descriptor;
         // A final name that its directory's listing holds is taken: no link can go there.
         if (output.created && link_unnamed(files, fd, output.final_path)) {
-            const bool closed = output.stream.reset() == 0;
+            const bool closed = close_stream(output) == 0;
             if (output.created) note_created(files.directories, output.final_path);
             return closed;
         }
         named = (!output.created || errno == EEXIST) &&
                 link_under_temporary_name(files, fd, output.final_path, output.temp_path);
     }
-    const bool closed = output.stream.reset() == 0;
+    const bool closed = close_stream(output) == 0;
     const bool renamed = named && closed && put_in_place(output.temp_path, output.final_path);
     if (renamed) {
         forget_in_progress();
@@ -234,7 +326,7 @@ bool commit_output(HostFiles& files, OutputFile& output)
 
 void discard_output(OutputFile& output)
 {
-    output.stream.reset();
+    close_stream(output);
     if (output.temp_path.empty()) return;
     unlink(output.temp_path.c_str());
     forget_in_progress();
@@ -243,5 +335,6 @@ void discard_output(OutputFile& output)
 
 void remove_output_in_progress()
 {
-    if (output_in_progress_set.load()) unlink(output_in_progress);
+    const char* const path = output_in_progress.load();
+    if (path != nullptr) unlink(path);
 }

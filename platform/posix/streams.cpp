@@ -1,5 +1,11 @@
 #include "platform/streams.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,22 +19,104 @@ FileIdentity identity_of(const struct stat& info)
     return FileIdentity{true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
+// The reading stream of a regular file. The C library's own (fdopen) would ask the
+// descriptor for its flags, a call for every input, and would move the descriptor's
+// offset at every seek, even one within its buffer, to keep it in step. This one reads
+// with pread at a position of its own, seeks without a call, and takes the file's
+// length from the status of its open, so that no call is needed to find its end.
+//
+// A seek makes the C library empty such a stream's buffer and ask for it to be filled
+// again from the new position, though the bytes there may be in the buffer already:
+// the read that last filled the buffer is noted, and those bytes are moved to the
+// buffer's start instead of being read again. Only these functions write a reading
+// stream's buffer. The C library calls them, so no exception may leave them.
+struct InputFile {
+    int fd = -1;
+    uint64_t position = 0;  // of the next byte the stream reads
+    uint64_t length = 0;    // the file's at the open; a file that shrinks since ends sooner
+    // The bytes of the last read: where they went and from where in the file.
+    const char* filled = nullptr;
+    uint64_t filled_from = 0;
+    size_t filled_bytes = 0;
+};
+
+ssize_t read_input(void* cookie, char* to, size_t wanted)
+{
+    InputFile& file = *static_cast<InputFile*>(cookie);
+    if (file.position >= file.length || wanted == 0) return 0;
+    const size_t asked = static_cast<size_t>(std::min<uint64_t>(wanted, file.length - file.position));
+    size_t got = 0;
+    if (to == file.filled && file.position >= file.filled_from &&
+        file.position - file.filled_from < file.filled_bytes) {
+        const size_t skipped = static_cast<size_t>(file.position - file.filled_from);
+        got = std::min(asked, file.filled_bytes - skipped);
+        std::memmove(to, to + skipped, got);
+    } else {
+        ssize_t n = 0;
+        do n = pread(file.fd, to, asked, static_cast<off_t>(file.position));
+        while (n < 0 && errno == EINTR);
+        if (n < 0) return -1;
+        got = static_cast<size_t>(n);
+        if (got == 0) file.length = file.position;  // it shrank: its end is here now
+    }
+    file.filled = to;
+    file.filled_from = file.position;
+    file.filled_bytes = got;
+    file.position += got;
+    return static_cast<ssize_t>(got);
+}
+
+int seek_input(void* cookie, off64_t* offset, int whence)
+{
+    InputFile& file = *static_cast<InputFile*>(cookie);
+    int64_t base = 0;
+    switch (whence) {
+        case SEEK_SET: break;
+        case SEEK_CUR: base = static_cast<int64_t>(file.position); break;
+        case SEEK_END: base = static_cast<int64_t>(file.length); break;
+        default: errno = EINVAL; return -1;
+    }
+    // As lseek: no position before the start, nor one that an off_t cannot hold.
+    if (*offset < -base || *offset > std::numeric_limits<int64_t>::max() - base) {
+        errno = EINVAL;
+        return -1;
+    }
+    file.position = static_cast<uint64_t>(base + *offset);
+    *offset = static_cast<off64_t>(file.position);
+    return 0;
+}
+
+int close_input(void* cookie)
+{
+    InputFile* file = static_cast<InputFile*>(cookie);
+    const int closed = close(file->fd);
+    delete file;
+    return closed;
+}
+
 // Wraps a descriptor, opened with O_NONBLOCK so that opening a FIFO never waits, in a
 // reading stream with a buffer of `buffer_bytes` when it is a regular file; `info` is
 // its status. The flag stays set: it changes nothing for a regular file.
 Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info, size_t buffer_bytes)
 {
-    if (!S_ISREG(info.st_mode)) {
+    InputFile* file = S_ISREG(info.st_mode) ? new (std::nothrow) InputFile : nullptr;
+    if (file == nullptr) {
         close(fd);
         return Stream{};
     }
-    std::FILE* stream = fdopen(fd, "rb");
+    file->fd = fd;
+    file->length = static_cast<uint64_t>(info.st_size);
+    cookie_io_functions_t functions = {};
+    functions.read = read_input;
+    functions.seek = seek_input;
+    functions.close = close_input;
+    std::FILE* stream = fopencookie(file, "rb", functions);
     if (stream == nullptr) {
-        close(fd);
+        close_input(file);
         return Stream{};
     }
     attach_stream_buffer(files.buffers, stream, fd, buffer_bytes);
-    return Stream{stream, identity_of(info)};
+    return Stream{stream, identity_of(info), static_cast<int64_t>(info.st_size), fd};
 }
 
 }  // namespace

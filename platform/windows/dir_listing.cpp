@@ -45,9 +45,9 @@ bool entry_at(const std::string& host_path, DWORD& attributes)
 
 }  // namespace
 
-std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
+DirectoryNames list_directory(const std::string& host_dir)
 {
-    std::vector<ListedName> names;
+    DirectoryNames names;
     std::wstring pattern;
     if (!listing_pattern(host_dir, pattern)) return names;
     // The basic information leaves out the 8.3 short names, which no DOS rule here
@@ -59,7 +59,7 @@ std::vector<ListedName> list_directory_kinds(const std::string& host_dir)
     do {
         const std::wstring_view name(found.cFileName);
         if (name == L"." || name == L"..") continue;
-        names.push_back({cp932_from_wide(name), kind_of(found.dwFileAttributes)});
+        names.add(cp932_from_wide(name), kind_of(found.dwFileAttributes));
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;

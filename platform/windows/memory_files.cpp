@@ -4,7 +4,7 @@
 // only; on this host no run points its HostFiles at one. What the shared code calls
 // exists, and gives what an empty layer holds.
 
-std::vector<ListedName> list_memory_directory(const MemoryFiles&, const std::string&)
+DirectoryNames list_memory_directory(const MemoryFiles&, const std::string&)
 {
     return {};
 }

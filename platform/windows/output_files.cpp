@@ -5,8 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 
-#include <atomic>
 #include <cwchar>
+#include <iterator>
 
 #include "platform/windows/wide_text.h"
 
@@ -18,24 +18,31 @@
 namespace {
 
 // The temporary file of the output in progress, for the console control handler that
-// removes it when the console closes or the session ends: the only state the handler,
-// which runs in a thread of its own, reaches. A path too long for it has no plain form
-// to be created under either.
-wchar_t output_in_progress[32768];
-std::atomic<bool> output_in_progress_set{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// removes it when the console closes or the session ends: the only state the handler
+// reaches. The handler runs in a thread of its own, at the same time as the main
+// thread, so the path is handed over under a lock: the main thread holds it while it
+// changes the path, the handler while it reads the path and removes the file. A path
+// too long for the slot has no plain form to be created under either.
+struct OutputInProgress {
+    SRWLOCK lock = SRWLOCK_INIT;
+    bool set = false;
+    wchar_t path[32768];
+};
+OutputInProgress output_in_progress;
 
 void note_in_progress(const std::wstring& temp_path)
 {
-    output_in_progress_set.store(false);
-    if (temp_path.size() >= sizeof output_in_progress / sizeof output_in_progress[0]) return;
-    std::wmemcpy(output_in_progress, temp_path.c_str(), temp_path.size() + 1);
-    output_in_progress_set.store(true);
+    AcquireSRWLockExclusive(&output_in_progress.lock);
+    output_in_progress.set = temp_path.size() < std::size(output_in_progress.path);
+    if (output_in_progress.set) std::wmemcpy(output_in_progress.path, temp_path.c_str(), temp_path.size() + 1);
+    ReleaseSRWLockExclusive(&output_in_progress.lock);
 }
 
 void forget_in_progress()
 {
-    output_in_progress_set.store(false);
+    AcquireSRWLockExclusive(&output_in_progress.lock);
+    output_in_progress.set = false;
+    ReleaseSRWLockExclusive(&output_in_progress.lock);
 }
 
 // The directory part of a host path, its separator included, or the drive alone, or
@@ -181,7 +188,11 @@ void discard_output(OutputFile& output)
     output.temp_path.clear();
 }
 
+// The lock is taken and kept: the process ends after the handler, and until it does
+// the main thread, which notes a temporary file's path before it creates the file,
+// waits there rather than start another one that nothing would remove.
 void remove_output_in_progress()
 {
-    if (output_in_progress_set.load()) DeleteFileW(output_in_progress);
+    AcquireSRWLockExclusive(&output_in_progress.lock);
+    if (output_in_progress.set) DeleteFileW(output_in_progress.path);
 }

@@ -57,5 +57,6 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
     attach_stream_buffer(files.buffers, stream, fd, read_ahead);
     const FileIdentity identity{true, info.dwVolumeSerialNumber,
                                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-    return Stream{stream, identity};
+    const int64_t length = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    return Stream{stream, identity, length};
 }

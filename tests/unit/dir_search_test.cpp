@@ -2,7 +2,14 @@
 // search and file system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -139,6 +146,44 @@ TEST(HostPaths, AlternatingDirectoriesEachFindTheirOwnEntries)
     EXPECT_EQ(dir_names(dir.path + "/one"), (std::vector<std::string>{"B1.BMP", "a1.bmp", "deep"}));
     EXPECT_EQ(dir_names(dir.path + "/one/deep"), (std::vector<std::string>{"d1.bmp"}));
     EXPECT_EQ(dir_names(dir.path + "/Two"), (std::vector<std::string>{"A1.BMP", "b1.bmp"}));
+}
+
+// Names that differ only in the case of their letters, among names whose other bytes
+// sort between and around the letters ('@', '[', '_', '`', '{', '~', digits): every
+// name asked for in upper case is found as the first in byte order of the names that
+// fold to it, whatever the directory's order, and the search finds every file. (On
+// Windows, whose file system keeps one name of each folded form, every folded form has
+// one name.)
+TEST(HostPaths, ANameIsFoundAsTheFirstInByteOrderOfItsFoldedForm)
+{
+    ScratchDir dir;
+    const std::string alphabet = "aAbBzZ09@[_`{~";
+    std::map<std::string, std::set<std::string>> by_folded;
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < 300; ++i) {
+        std::string name;
+        for (uint32_t length = 1 + next() % 4; name.size() < length;) name += alphabet[next() % alphabet.size()];
+        std::string folded = name;
+        for (char& c : folded) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (LAYERS_ON_WINDOWS && by_folded.count(folded) != 0) continue;
+        by_folded[folded].insert(name);
+    }
+    std::vector<std::string> all;
+    for (const auto& [folded, names] : by_folded)
+        for (const std::string& name : names) {
+            dir.put("LIST/" + name, Bytes{1});
+            all.push_back(name);
+        }
+    std::sort(all.begin(), all.end());
+
+    HostFiles files;
+    EXPECT_EQ(find_matching_files(files, dir / "LIST/*.*"), all);
+    for (const auto& [folded, names] : by_folded) {
+        SCOPED_TRACE(folded);
+        EXPECT_EQ(as_compared(host_path_for(files.directories, dir.path + "/LIST/" + folded)),
+                  as_compared(dir.path + "/LIST/" + *names.begin()));
+    }
 }
 
 }  // namespace

@@ -36,26 +36,30 @@ TEST(InputStreams, LengthFromAnyPositionLeavesTheStreamAtTheStart)
     };
     // Empty, shorter than the read-ahead, on its boundary and past it, read to the end.
     const LengthCase cases[] = {{0, 0}, {1, 1}, {17920, 100}, {32768, 32768}, {40000, 35000}, {40000, 40000}};
-    for (const LengthCase& c : cases) {
-        SCOPED_TRACE(c.length);
-        Bytes bytes(static_cast<size_t>(c.length));
-        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
-        dir.put("MAP.A", bytes);
-        Stream opened = open_for_reading(files, dir / "MAP.A");
-        ASSERT_TRUE(opened);
-        std::FILE* const stream = opened.get();
-        Bytes skipped(static_cast<size_t>(c.read_first));
-        ASSERT_EQ(std::fread(skipped.data(), 1, skipped.size(), stream), skipped.size());
-        if (c.read_first == c.length) {
-            EXPECT_EQ(std::fgetc(stream), EOF);  // the end seen
+    // Asked of the C stream (the file's status) and of the stream's holder (the length
+    // noted when it was opened).
+    for (const bool of_holder : {false, true})
+        for (const LengthCase& c : cases) {
+            SCOPED_TRACE(c.length);
+            SCOPED_TRACE(of_holder ? "the holder" : "the C stream");
+            Bytes bytes(static_cast<size_t>(c.length));
+            for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + i / 256);
+            dir.put("MAP.A", bytes);
+            Stream opened = open_for_reading(files, dir / "MAP.A");
+            ASSERT_TRUE(opened);
+            std::FILE* const stream = opened.get();
+            Bytes skipped(static_cast<size_t>(c.read_first));
+            ASSERT_EQ(std::fread(skipped.data(), 1, skipped.size(), stream), skipped.size());
+            if (c.read_first == c.length) {
+                EXPECT_EQ(std::fgetc(stream), EOF);  // the end seen
+            }
+            EXPECT_EQ(of_holder ? stream_length(opened) : stream_length(stream), c.length);
+            EXPECT_EQ(std::ftell(stream), 0);
+            Bytes again(bytes.size() + 1);
+            EXPECT_EQ(std::fread(again.data(), 1, again.size(), stream), bytes.size());  // the end seen before is gone
+            again.pop_back();
+            EXPECT_EQ(again, bytes);
         }
-        EXPECT_EQ(stream_length(stream), c.length);
-        EXPECT_EQ(std::ftell(stream), 0);
-        Bytes again(bytes.size() + 1);
-        EXPECT_EQ(std::fread(again.data(), 1, again.size(), stream), bytes.size());  // the end seen before is gone
-        again.pop_back();
-        EXPECT_EQ(again, bytes);
-    }
 }
 
 TEST(InputStreams, AStreamWithoutALengthGivesMinusOne)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/stream_io.h"
 #include "platform/streams.h"
 #include "tests/support/in_process.h"
 #include "tests/support/scratch_dir.h"
@@ -119,5 +120,115 @@ TEST(StreamBuffers, ReadAheadOfAnySizeDeliversTheBytesAsked)
             ASSERT_EQ(std::fread(&byte, 1, 1, other), 1u);  // the other stream goes its own way
         }
         EXPECT_EQ(std::ftell(other), static_cast<long>(std::size(steps)));
+    }
+}
+
+// Rows written under the stream's lock (write_rows_locked, as the BMP writer writes
+// them, bottom row first) give the same bytes as plain writes whatever the rows'
+// length against the buffer's: rows that fill it exactly, rows that cross its end,
+// rows longer than all of it, rows before the buffer is set up and after a flush or a
+// plain write.
+TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
+{
+    ScratchDir dir;
+    HostFiles files;
+    const Bytes source = file_bytes(5, 20000);
+    struct RowsCase {
+        size_t buffer;  // 0: the stream's own
+        size_t row_bytes;
+        size_t rows;
+    };
+    const RowsCase cases[] = {{0, 320, 3}, {64, 16, 9}, {100, 37, 7}, {100, 100, 3}, {100, 250, 2}, {4096, 4097, 2}};
+    for (const RowsCase& c : cases) {
+        SCOPED_TRACE(c.buffer);
+        SCOPED_TRACE(c.row_bytes);
+        OutputFile out = start_output(files, dir / "ROWS.BIN");
+        ASSERT_TRUE(out);
+        std::FILE* const stream = out.stream.get();
+        std::vector<char> buffer(c.buffer);
+        if (c.buffer != 0) {
+            ASSERT_EQ(std::setvbuf(stream, buffer.data(), _IOFBF, buffer.size()), 0);
+        }
+        // The rows of `source` from its start, top down and bottom up.
+        const uint8_t* const top = source.data();
+        const uint8_t* const bottom = top + (c.rows - 1) * c.row_bytes;
+        const auto rows_of = [&](bool bottom_up) {
+            Bytes rows;
+            for (size_t r = 0; r < c.rows; ++r) {
+                const uint8_t* const row = bottom_up ? bottom - r * c.row_bytes : top + r * c.row_bytes;
+                rows.insert(rows.end(), row, row + c.row_bytes);
+            }
+            return rows;
+        };
+        const auto step = static_cast<ptrdiff_t>(c.row_bytes);
+        Bytes expected;
+        {
+            const StreamLock lock(stream);
+            ASSERT_EQ(write_rows_locked(bottom, -step, c.row_bytes, c.rows, stream), c.rows);
+            const Bytes up = rows_of(true);
+            expected.insert(expected.end(), up.begin(), up.end());
+            ASSERT_EQ(std::fflush(stream), 0);
+            ASSERT_EQ(write_rows_locked(top, step, c.row_bytes, c.rows, stream), c.rows);
+            const Bytes down = rows_of(false);
+            expected.insert(expected.end(), down.begin(), down.end());
+        }
+        ASSERT_EQ(std::fwrite("xyz", 1, 3, stream), 3u);
+        expected.insert(expected.end(), {'x', 'y', 'z'});
+        {
+            const StreamLock lock(stream);
+            ASSERT_EQ(write_rows_locked(top, step, c.row_bytes, 1, stream), 1u);
+            expected.insert(expected.end(), top, top + c.row_bytes);
+            EXPECT_EQ(write_rows_locked(top, step, c.row_bytes, 0, stream), 0u);
+        }
+        ASSERT_TRUE(commit_output(files, out));
+        EXPECT_EQ(read_file(dir / "ROWS.BIN"), expected);
+    }
+}
+
+// An output's stream moves as a file's does: its position counts what was written, a
+// seek back lets a writer fill in a field it learns last (a header's length), a seek
+// to the end comes back after the last byte, and one past it leaves zeros between.
+TEST(StreamBuffers, OutputsSeekAsFilesDo)
+{
+    ScratchDir dir;
+    HostFiles files;
+    OutputFile out = start_output(files, dir / "SEEK.BIN");
+    ASSERT_TRUE(out);
+    std::FILE* const stream = out.stream.get();
+    ASSERT_EQ(std::fwrite("0123456789", 1, 10, stream), 10u);
+    EXPECT_EQ(std::ftell(stream), 10);
+    ASSERT_EQ(std::fseek(stream, 2, SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite("ab", 1, 2, stream), 2u);
+    EXPECT_EQ(std::ftell(stream), 4);
+    ASSERT_EQ(std::fseek(stream, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(stream), 10);
+    ASSERT_EQ(std::fseek(stream, 3, SEEK_CUR), 0);
+    ASSERT_EQ(std::fwrite("z", 1, 1, stream), 1u);
+    EXPECT_NE(std::fseek(stream, -100, SEEK_CUR), 0);  // before the start
+    ASSERT_TRUE(commit_output(files, out));
+    const std::string expected("01ab456789\0\0\0z", 14);
+    EXPECT_EQ(read_file(dir / "SEEK.BIN"), Bytes(expected.begin(), expected.end()));
+}
+
+// A file cut short while its stream reads it: the stream delivers the bytes the file
+// still holds and then its end, never bytes it no longer holds, whether the cut comes
+// before the first read or after the stream has read some.
+TEST(StreamBuffers, AFileCutShortUnderItsStreamEndsWhereItNowEnds)
+{
+    ScratchDir dir;
+    HostFiles files;
+    constexpr size_t SIZE = 100000, KEPT = 40000;
+    const Bytes file = file_bytes(7, SIZE);
+    for (const size_t read_first : {size_t{0}, size_t{1000}}) {
+        SCOPED_TRACE(read_first);
+        dir.put("CUT.BIN", file);
+        Stream opened = open_for_reading(files, dir / "CUT.BIN", 4096);
+        ASSERT_TRUE(opened);
+        Bytes got(SIZE, 0xEE);
+        ASSERT_EQ(std::fread(got.data(), 1, read_first, opened.get()), read_first);
+        dir.put("CUT.BIN", Bytes(file.begin(), file.begin() + KEPT));  // the same file, shorter
+        EXPECT_EQ(std::fread(got.data() + read_first, 1, SIZE - read_first, opened.get()), KEPT - read_first);
+        EXPECT_TRUE(std::equal(file.begin(), file.begin() + KEPT, got.begin()));
+        EXPECT_TRUE(std::feof(opened.get()));
     }
 }
