@@ -3,6 +3,7 @@
 #include "dos/path.h"
 #include "platform/host_files.h"
 #include "platform/stream_io.h"
+#include "run/commit_recovery.h"
 #include "run/errors.h"
 #include "run/messages.h"
 
@@ -33,14 +34,17 @@ void begin_file_input(ConversionState& st, const std::string& path)
     print_message(st.console, MSG_OPEN_FILE, {path});
 }
 
-void begin_set_input(ConversionState& st, const SetPaths& members)
+bool begin_set_input(ConversionState& st, const SetPaths& members)
 {
     st.cl_path = members.cl_path;
     st.a_path = members.a_path;
     st.cg_path = members.cg_path;
     st.base_path = members.base_path;
     st.input_key = InputKey{3, {}, host_path_in(st.files, st.cl_path)};
+    // A set that a killed pack left half put in place is completed before it is read.
+    if (!recover_set_commit(st, st.input_key.path, upper_cased(st.cl_path), nullptr)) return false;
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
+    return true;
 }
 
 bool open_memory_streams(const Stream& file, Block& bytes, Stream& first, Stream& second)

@@ -22,9 +22,11 @@ int refuse_unsupported_name(ConversionState& st, std::string& path);
 
 // The start of an input: it is noted as the one whose outputs follow (see InputKey;
 // open_input notes each file's identity as it opens it) and its "open" line is
-// printed. A set's member paths go into the state.
+// printed. A set's member paths go into the state, and what a killed pack left half
+// put in place of its members is completed first; false, after the message, when that
+// could not be done: the set is not read.
 void begin_file_input(ConversionState& st, const std::string& path);
-void begin_set_input(ConversionState& st, const SetPaths& members);
+bool begin_set_input(ConversionState& st, const SetPaths& members);
 
 // Two more streams over the bytes of an input already open as `file`, read into
 // `bytes` with one call: streams that read one file in several places need not each

@@ -36,10 +36,12 @@
 #include "pack/picture_files.h"
 #include "platform/dir_listing.h"
 #include "platform/host_path.h"
+#include "platform/member_commit.h"
 #include "platform/output_files.h"
 #include "platform/stream_io.h"
 #include "platform/streams.h"
 #include "run/abort_poll.h"
+#include "run/commit_recovery.h"
 #include "run/errors.h"
 #include "run/messages.h"
 #include "run/written_outputs.h"
@@ -268,12 +270,12 @@ bool keep_backup(ConversionState& st, const std::string& final_path)
     std::vector<uint8_t> buffer(256 * 1024);
     for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), old.get())) > 0;)
         if (std::fwrite(buffer.data(), 1, got, backup.stream.get()) != got) return false;
-    return !std::ferror(old.get()) && std::fflush(backup.stream.get()) == 0 && commit_output(st.files, backup);
+    return !std::ferror(old.get()) && std::fflush(backup.stream.get()) == 0 && commit_output(st.files, backup, true);
 }
 
-// Writes every member to a temporary file from its plan, then gives each its name
-// (keeping the file it replaces as NAME~ with --backup). False after the failure's
-// message; the members not yet renamed are removed. The existing members are closed
+// Writes every member to a temporary file from its plan, then puts them all in place
+// together (keeping the file each replaces as NAME~ with --backup). False after the
+// failure's message; the existing members are then as they were. The existing members are closed
 // before the first name is given, so that no host keeps them from being replaced.
 bool write_members(PackState& ps, const std::vector<std::string>& members, const GamePlan& plan,
                    ExistingMembers& existing, PictureMaker& maker)
@@ -311,12 +313,15 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
             }
         }
     }
-    for (size_t i = 0; i < members.size(); ++i) {
-        print_message(st.console, MSG_OUTPUT_PATH, {members[i]});
-        if (!commit_for_input(st, outputs[i])) {
-            report_message(st, MSG_WRITE_ERROR);
-            return false;
-        }
+    // All members or none, durable before any old one is gone (member_commit.h).
+    std::vector<OutputFile*> committing;
+    for (OutputFile& output : outputs) committing.push_back(&output);
+    if (!commit_together_for_input(st, committing)) {
+        report_message(st, MSG_WRITE_ERROR);
+        return false;
+    }
+    for (const std::string& member : members) {
+        print_message(st.console, MSG_OUTPUT_PATH, {member});
         print_image_done(st.console);
     }
     return true;
@@ -652,6 +657,18 @@ void pack_game_file(PackState& ps, std::string& name)
         ps, names, host_path_for(st.files.directories, names.members[0]), upper_cased(name), existing, {}, {}, {}, {}};
     st.input_key = InputKey{1, {}, g.game_key};
     const auto not_packed = [&]() { print_message(st.console, MSG_NOT_PACKED, {g.shown_name}); };
+    // A set is read and written under its lock, after what a killed run left of its
+    // commit is completed; where the members go elsewhere (--out), theirs too.
+    SetLock lock, out_lock;
+    if (names.members.size() > 1) {
+        lock = lock_set(st.files, g.game_key);
+        if (!recover_set_commit(st, g.game_key, upper_cased(names.members[0]), &lock)) return not_packed();
+        if (!st.options.out_dir.empty()) {
+            const std::string out_key = host_path_for(st.files.directories, outputs[0]);
+            out_lock = lock_set(st.files, out_key);
+            if (!recover_set_commit(st, out_key, upper_cased(outputs[0]), &out_lock)) return not_packed();
+        }
+    }
     if (!open_existing(st, names.members, existing)) return not_packed();
 
     // The existing game file as vormex2 reads it; none reads as a file of no pictures.
@@ -718,5 +735,8 @@ void pack_game_file(PackState& ps, std::string& name)
 
     PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
     if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();
+    // A Ctrl+C while the members were written ends this game file only, as one during a
+    // picture does: it is read here, not by the poll between game files.
+    if (st.mode != Mode::MODE_SET && abort_requested(st) != 0) print_abort(st.console);
     for (PictureRecord& record : g.records) ps.pictures_used.insert_or_assign(record.file.key, g.game_key);
 }

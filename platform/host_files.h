@@ -1,10 +1,22 @@
 #pragma once
 #include <string>
+#include <unordered_map>
 
 #include "platform/host_path.h"
 #include "platform/stream_buffers.h"
 
 struct MemoryFiles;
+
+// The directories that outputs went to in a run, each opened once (on POSIX: the
+// descriptor that its temporary files are made, renamed and synced through), closed
+// when the holder goes.
+struct OutputDirectories {
+    std::unordered_map<std::string, int> descriptors;  // by host directory path ("" for the working one)
+    OutputDirectories() = default;
+    OutputDirectories(const OutputDirectories&) = delete;
+    OutputDirectories& operator=(const OutputDirectories&) = delete;
+    ~OutputDirectories();
+};
 
 // What the platform layer keeps for one run: its knowledge of the directories, the
 // streams' buffers and, for the fuzz harnesses, a file layer in memory that takes the
@@ -21,6 +33,7 @@ struct HostFiles {
     // How the names of this process's temporary files begin (".vormex2-<process>-"),
     // made at the first that needs a name; empty until then.
     std::string temporary_prefix;
+    OutputDirectories output_directories;
 };
 
 // The host path of a DOS path text in the run's file layer: resolved as host_path_for

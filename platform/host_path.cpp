@@ -167,6 +167,20 @@ const DirectoryListing& directory_listing(HostDirectories& directories, const st
     return listing_of(directories, host_dir);
 }
 
+bool listed_exactly(HostDirectories& directories, const std::string& host_dir, std::string_view name)
+{
+    const DirectoryListing& listing = listing_of(directories, host_dir.empty() ? "." : host_dir);
+    const DirectoryNames& names = listing.names;
+    auto entry = std::lower_bound(names.entries.begin(), names.entries.end(), name,
+                                  [&names](const DirectoryNames::Entry& at, std::string_view wanted) {
+                                      return compare_folded(names.name(at), wanted) < 0;
+                                  });
+    for (; entry != names.entries.end() && compare_folded(names.name(*entry), name) == 0; ++entry)
+        if (names.name(*entry) == name) return true;
+    const auto created = listing.created.find(upper_cased(name));
+    return created != listing.created.end() && created->second == name;
+}
+
 std::string host_path_in(HostFiles& files, const std::string& dos_path)
 {
     if (files.memory == nullptr) return host_path_for(files.directories, dos_path);

@@ -69,6 +69,11 @@ std::string resolve_components(HostDirectories& directories, const std::string& 
 // lookups of names share it.
 const DirectoryListing& directory_listing(HostDirectories& directories, const std::string& host_dir);
 
+// Whether the listing of a host directory (as directory_listing takes it) holds the
+// name exactly, byte for byte, or this run created it: no call for a name the
+// directory had when it was listed.
+bool listed_exactly(HostDirectories& directories, const std::string& host_dir, std::string_view name);
+
 // Notes a file that this run has just created, so that its directory's listing, taken
 // before, finds it without regard to case.
 void note_created(HostDirectories& directories, const std::string& host_path);

@@ -11,10 +11,13 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       final_path(std::move(other.final_path)),
       unnamed(other.unnamed),
       created(other.created),
-      descriptor(other.descriptor)
+      descriptor(other.descriptor),
+      in_progress(other.in_progress),
+      directory(other.directory)
 {
     other.temp_path.clear();
     other.descriptor = -1;
+    other.in_progress = -1;
 }
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
@@ -27,8 +30,11 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         unnamed = other.unnamed;
         created = other.created;
         descriptor = other.descriptor;
+        in_progress = other.in_progress;
+        directory = other.directory;
         other.temp_path.clear();
         other.descriptor = -1;
+        other.in_progress = -1;
     }
     return *this;
 }

@@ -283,6 +283,20 @@ const Message MSG_PICTURE_TRUE_COLOUR{
     "\"%s\" : フルカラーの画像のため、色でゲームのパレットに合わせます",
     "\"%s\" : a true-colour picture: its colours are matched to the game's palette"};
 
+// A game file's members left half put in place by a run that was killed
+
+const Message MSG_COMMIT_COMPLETED{
+    "\"%s\" : \222\206\222f\202\263\202\352\202\275\217\221\202\253\215\236\202\335\202\360\212\256\227\271\202\265\202\334\202\265\202\275\n",
+    "\"%s\" : 中断された書き込みを完了しました\n", "\"%s\" : an interrupted write was completed\n"};
+
+const Message MSG_COMMIT_UNDONE{
+    "\"%s\" : \222\206\222f\202\263\202\352\202\275\217\221\202\253\215\236\202\335\202\360\216\346\202\350\217\301\202\265\202\334\202\265\202\275\n",
+    "\"%s\" : 中断された書き込みを取り消しました\n", "\"%s\" : an interrupted write was undone\n"};
+
+const Message MSG_COMMIT_NOT_COMPLETED{
+    "\"%s\" : \222\206\222f\202\263\202\352\202\275\217\221\202\253\215\236\202\335\202\360\212\256\227\271\202\305\202\253\202\334\202\271\202\361\n",
+    "\"%s\" : 中断された書き込みを完了できません\n", "\"%s\" : cannot complete an interrupted write\n"};
+
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
@@ -362,6 +376,9 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_PICTURES_ADDED,
     &MSG_PICTURE_TWICE,
     &MSG_PICTURE_TRUE_COLOUR,
+    &MSG_COMMIT_COMPLETED,
+    &MSG_COMMIT_UNDONE,
+    &MSG_COMMIT_NOT_COMPLETED,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,

@@ -90,6 +90,10 @@ extern const Message MSG_PICTURES_ADDED;         // line; %s = the game file's p
 extern const Message MSG_PICTURE_TWICE;        // %s = the BMP picture's path, the PNG picture's path
 extern const Message MSG_PICTURE_TRUE_COLOUR;  // line; %s = the picture's path
 
+extern const Message MSG_COMMIT_COMPLETED;      // %s = the first member's path, upper-cased
+extern const Message MSG_COMMIT_UNDONE;         // %s = the first member's path, upper-cased
+extern const Message MSG_COMMIT_NOT_COMPLETED;  // %s = the first member's path, upper-cased
+
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
 extern const Message ERRTEXT_XYSIZE;

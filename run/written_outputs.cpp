@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/member_commit.h"
 #include "run/errors.h"
 #include "run/messages.h"
 
@@ -18,5 +19,15 @@ bool commit_for_input(ConversionState& st, OutputFile& output)
     std::string final_path = output.final_path;
     if (!commit_output(st.files, output)) return false;
     st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
+    return true;
+}
+
+bool commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs)
+{
+    std::vector<std::string> final_paths;
+    for (const OutputFile* output : outputs) final_paths.push_back(output->final_path);
+    if (!commit_together(st.files, outputs)) return false;
+    for (std::string& final_path : final_paths)
+        st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
     return true;
 }

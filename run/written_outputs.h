@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/output_files.h"
 #include "run/conversion_state.h"
@@ -15,3 +16,7 @@ bool refuse_output_of_another_input(ConversionState& st, const std::string& fina
 // Gives the complete output its final name (commit_output) and notes the file as
 // written for the current input. False when the commit failed.
 bool commit_for_input(ConversionState& st, OutputFile& output);
+
+// Puts several outputs of one input in place together, durably (commit_together) and
+// notes them as written for it. False when that failed.
+bool commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs);

@@ -31,7 +31,7 @@ void on_interrupt(int)
 // signal as it would have without a handler.
 void end_by_signal(int signal_number)
 {
-    remove_output_in_progress();
+    remove_outputs_in_progress();
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }

@@ -1,64 +1,44 @@
 #include "platform/output_files.h"
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstring>
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <string_view>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/memory_files.h"
+#include "platform/posix/files_in_progress.h"
+#include "platform/posix/output_directories.h"
 
 namespace {
 
-// The temporary file of the output in progress, for the signal handler that removes it
-// before the process ends: the only state a handler reaches. A path is written whole
-// into the slot that is not published and only then published, so that the handler,
-// which may interrupt the writing anywhere, finds either no path or a whole one, never
-// one half overwritten by the next. (The handler runs on the interrupted thread: the
-// path it reads cannot change under it.) A path too long for a slot is too long to be
-// created as well.
-char in_progress_slots[2][4096];
-std::atomic<const char*> output_in_progress{nullptr};  // a slot, or none
-static_assert(std::atomic<const char*>::is_always_lock_free);
-
-void note_in_progress(const std::string& temp_path)
-{
-    char* const slot = output_in_progress.load() == in_progress_slots[0] ? in_progress_slots[1] : in_progress_slots[0];
-    if (temp_path.size() >= sizeof in_progress_slots[0]) {
-        output_in_progress.store(nullptr);
-        return;
-    }
-    std::memcpy(slot, temp_path.c_str(), temp_path.size() + 1);
-    output_in_progress.store(slot);
-}
-
-void forget_in_progress()
-{
-    output_in_progress.store(nullptr);
-}
-
-// The directory part of a host path, '/' included, or empty for the working directory.
-std::string directory_of(const std::string& host_path)
+// The name part of a host path.
+std::string_view name_of(const std::string& host_path)
 {
     const size_t slash = host_path.rfind('/');
-    return slash == std::string::npos ? std::string() : host_path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string_view(host_path) : std::string_view(host_path).substr(slash + 1);
 }
+
+// What a name about to be replaced holds, as far as an output must know it.
+struct Replaced {
+    bool file = false;  // a regular file, whose permissions the output takes over
+    struct stat info = {};
+};
 
 // Whether the final name may be replaced: nothing there, a regular file that this
 // process may write and that no reader reads, or a link (replaced itself, whatever it
-// leads to).
-bool replaceable(const std::string& final_path, std::initializer_list<const Stream*> readers)
+// leads to). `replaced` tells what is there.
+bool replaceable(const std::string& final_path, std::initializer_list<const Stream*> readers, Replaced& replaced)
 {
-    struct stat info;
+    struct stat& info = replaced.info;
     if (lstat(final_path.c_str(), &info) != 0) return errno == ENOENT;
     if (S_ISLNK(info.st_mode)) return true;
     if (!S_ISREG(info.st_mode) || access(final_path.c_str(), W_OK) != 0) return false;
@@ -71,30 +51,20 @@ bool replaceable(const std::string& final_path, std::initializer_list<const Stre
             read = FileIdentity{true, static_cast<uint64_t>(read_info.st_dev), static_cast<uint64_t>(read_info.st_ino)};
         if (same_file(target, read)) return false;
     }
+    replaced.file = true;
     return true;
 }
 
-// The name of a temporary file in `dir`: .vormex2-<process>-<n>.
-std::string temporary_name(HostFiles& files, const std::string& dir, unsigned n)
+// The new file takes the replaced one's permission bits, and its owner and group where
+// this process may give them (as root it may; otherwise its group where the user is
+// one of it, and the user stays the owner). Failures are no failure of the output.
+void take_permissions(int fd, const Replaced& replaced)
 {
-    if (files.temporary_prefix.empty()) files.temporary_prefix = ".vormex2-" + std::to_string(getpid()) + "-";
-    return dir + files.temporary_prefix + std::to_string(n);
-}
-
-// A new named temporary file in `dir`, created exclusively: the first n whose name no
-// file holds. Its descriptor, or -1.
-int create_named_temporary(HostFiles& files, const std::string& dir, std::string& temp_path)
-{
-    for (unsigned n = 0; n < 1000; ++n) {
-        temp_path = temporary_name(files, dir, n);
-        note_in_progress(temp_path);
-        const int fd = open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
-    }
-    forget_in_progress();
-    temp_path.clear();
-    return -1;
+    if (!replaced.file) return;
+    const struct stat& old = replaced.info;
+    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)fchmod(fd, old.st_mode & 07777);
 }
 
 // The path through which an open descriptor's file can be linked under a name.
@@ -103,14 +73,14 @@ std::string descriptor_path(int fd)
     return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// A new file without a name in `dir`, or -1 where the host cannot make one (the file
-// system has none, or the descriptors cannot be linked by their path): the run then
-// makes named ones.
-int create_unnamed(HostFiles& files, const std::string& dir)
+// A new file without a name in the directory `dir_fd`, or -1 where the host cannot
+// make one (the file system has none, or the descriptors cannot be linked by their
+// path): the run then makes named ones.
+int create_unnamed(HostFiles& files, int dir_fd)
 {
 #if defined(O_TMPFILE)
     if (files.unnamed_outputs == 0) return -1;
-    const int fd = open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = openat(dir_fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
         // A file system without such files says so; a directory that is not there does not
         // tell either way.
@@ -121,39 +91,66 @@ int create_unnamed(HostFiles& files, const std::string& dir)
     if (files.unnamed_outputs == 1) return fd;
     close(fd);
 #else
+    (void)dir_fd;
     files.unnamed_outputs = 0;
 #endif
     return -1;
 }
 
-// Gives the unnamed file of `fd` the name `path`: by the descriptor itself where the
-// host allows it, else through the descriptor's path (a lookup in /proc more).
-bool link_unnamed(HostFiles& files, int fd, const std::string& path)
+// Gives the unnamed file of `fd` the name `name` in the directory `dir_fd`: by the
+// descriptor itself where the host allows it, else through the descriptor's path (a
+// lookup in /proc more).
+bool link_unnamed(HostFiles& files, int fd, int dir_fd, const std::string& name)
 {
     if (files.link_by_descriptor != 0) {
-        if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        if (linkat(fd, "", dir_fd, name.c_str(), AT_EMPTY_PATH) == 0) {
             files.link_by_descriptor = 1;
             return true;
         }
         if (errno == EEXIST || files.link_by_descriptor == 1) return false;
         files.link_by_descriptor = 0;
     }
-    return linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return linkat(AT_FDCWD, descriptor_path(fd).c_str(), dir_fd, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-// Links the unnamed file of `fd` under a new temporary name beside `final_path`.
-bool link_under_temporary_name(HostFiles& files, int fd, const std::string& final_path, std::string& temp_path)
+// Gives the output's unnamed file a temporary name in its directory: the first free one
+// of this process. The file is locked first, so that its name never shows unlocked to
+// a later run that looks for temporary files left behind.
+bool name_temporary(HostFiles& files, OutputFile& output, int dir_fd)
 {
-    const std::string dir = directory_of(final_path);
+    const int fd = output.descriptor;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
     for (unsigned n = 0; n < 1000; ++n) {
-        temp_path = temporary_name(files, dir, n);
-        note_in_progress(temp_path);
-        if (link_unnamed(files, fd, temp_path)) return true;
+        const std::string name = temporary_name(files, n);
+        output.in_progress = note_in_progress(dir_fd, name);
+        if (link_unnamed(files, fd, dir_fd, name)) {
+            output.temp_path = directory_of(output.final_path) + name;
+            output.unnamed = false;
+            return true;
+        }
+        forget_in_progress(output.in_progress);
         if (errno != EEXIST) break;
     }
-    forget_in_progress();
-    temp_path.clear();
     return false;
+}
+
+// A new named temporary file in the directory, created exclusively and locked: the
+// first name of this process that no file holds. Its descriptor, or -1.
+int create_named_temporary(HostFiles& files, int dir_fd, OutputFile& output)
+{
+    for (unsigned n = 0; n < 1000; ++n) {
+        const std::string name = temporary_name(files, n);
+        output.in_progress = note_in_progress(dir_fd, name);
+        const int fd = openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            flock(fd, LOCK_EX | LOCK_NB);
+            output.temp_path = directory_of(output.final_path) + name;
+            return fd;
+        }
+        forget_in_progress(output.in_progress);
+        if (errno != EEXIST) break;
+    }
+    return -1;
 }
 
 // The writing stream of an output's descriptor. fdopen would ask the descriptor for
@@ -229,25 +226,6 @@ std::FILE* open_output_stream(int fd)
     return stream;
 }
 
-// Puts the complete temporary file in the final name's place. Where the final name holds
-// a file, the two are exchanged and the old one, now under the temporary name, removed:
-// a rename over an existing file makes ext4 write the new file's data out at once,
-// which costs several times the write itself (ARCHITECTURE.md, Performance). Where
-// nothing is there, or the file system exchanges no names, a rename.
-bool put_in_place(const std::string& temp_path, const std::string& final_path)
-{
-#if defined(RENAME_EXCHANGE)
-    if (renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, final_path.c_str(), RENAME_EXCHANGE) == 0) {
-        if (unlink(temp_path.c_str()) == 0) return true;
-        // What took the final name meanwhile cannot be removed (a directory): it gets its
-        // name back, and the output fails.
-        renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, final_path.c_str(), RENAME_EXCHANGE);
-        return false;
-    }
-#endif
-    return rename(temp_path.c_str(), final_path.c_str()) == 0;
-}
-
 // Closes the output's stream, and with it the temporary file's descriptor; the
 // close's result.
 int close_stream(OutputFile& output)
@@ -257,6 +235,12 @@ int close_stream(OutputFile& output)
 }
 
 }  // namespace
+
+std::string directory_of(const std::string& host_path)
+{
+    const size_t slash = host_path.rfind('/');
+    return slash == std::string::npos ? std::string() : host_path.substr(0, slash + 1);
+}
 
 OutputFile create_output(HostFiles& files, const OutputTarget& target, std::initializer_list<const Stream*> readers)
 {
@@ -268,17 +252,20 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     }
     // A name too long for a directory entry fails here, as its create would have, not
     // only once the file is written.
-    const size_t name_at = target.final_path.rfind('/');
-    if (target.final_path.size() - (name_at == std::string::npos ? 0 : name_at + 1) > NAME_MAX) return output;
+    if (name_of(target.final_path).size() > NAME_MAX) return output;
     // A name its directory's listing does not hold is most likely new (every output of
     // a batch into an empty directory): no status call for it. A file that appeared
     // since is replaced all the same, as a concurrent run's output would be.
-    if (target.listed && !replaceable(target.final_path, readers)) return output;
-    const std::string dir = directory_of(target.final_path);
-    int fd = create_unnamed(files, dir);
+    Replaced replaced;
+    if (target.listed && !replaceable(target.final_path, readers, replaced)) return output;
+    const int dir_fd = output_directory(files, directory_of(target.final_path));
+    if (dir_fd < 0) return output;
+    output.directory = dir_fd;
+    int fd = create_unnamed(files, dir_fd);
     output.unnamed = fd >= 0;
-    if (fd < 0) fd = create_named_temporary(files, dir, output.temp_path);
+    if (fd < 0) fd = create_named_temporary(files, dir_fd, output);
     if (fd < 0) return output;
+    take_permissions(fd, replaced);
     std::FILE* stream = open_output_stream(fd);
     if (stream == nullptr) {
         discard_output(output);
@@ -291,50 +278,66 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     return output;
 }
 
-bool commit_output(HostFiles& files, OutputFile& output)
+bool prepare_output_for_commit(HostFiles& files, OutputFile& output)
+{
+    if (std::fflush(output.stream.get()) != 0) return false;
+    if (files.memory != nullptr) return true;
+    if (output.unnamed && !name_temporary(files, output, output.directory)) return false;
+    return fdatasync(output.descriptor) == 0;
+}
+
+bool commit_output(HostFiles& files, OutputFile& output, bool durable)
 {
     if (files.memory != nullptr) return output.stream.reset() == 0;
-    bool named = !output.unnamed;
-    if (output.unnamed) {
-        // Every byte reaches the file before it takes a name. A free final name takes it
-        // at once; a taken one is replaced through a named temporary file.
-        std::FILE* const stream = output.stream.get();
-        if (std::fflush(stream) != 0) {
-            discard_output(output);
-            return false;
-        }
-        const int fd = output.descriptor;
-        // A final name that its directory's listing holds is taken: no link can go there.
-        if (output.created && link_unnamed(files, fd, output.final_path)) {
-            const bool closed = close_stream(output) == 0;
-            if (output.created) note_created(files.directories, output.final_path);
-            return closed;
-        }
-        named = (!output.created || errno == EEXIST) &&
-                link_under_temporary_name(files, fd, output.final_path, output.temp_path);
+    const int dir_fd = output.directory;
+    const std::string final_name(name_of(output.final_path));
+    // Every byte reaches the file before it takes a name.
+    if (std::fflush(output.stream.get()) != 0 || dir_fd < 0) {
+        discard_output(output);
+        return false;
     }
-    const bool closed = close_stream(output) == 0;
-    const bool renamed = named && closed && put_in_place(output.temp_path, output.final_path);
+    // A free final name takes an unnamed file at once (a name that its directory's
+    // listing holds is taken: no link can go there); a taken one is replaced through a
+    // named temporary file.
+    if (output.unnamed && !durable && output.created && link_unnamed(files, output.descriptor, dir_fd, final_name)) {
+        note_created(files.directories, output.final_path);
+        return close_stream(output) == 0;
+    }
+    if (output.unnamed && !name_temporary(files, output, dir_fd)) {
+        discard_output(output);
+        return false;
+    }
+    if (durable && fdatasync(output.descriptor) != 0) {
+        discard_output(output);
+        return false;
+    }
+    // The rename comes while the temporary file is still open and locked, so that no
+    // other run takes it for one left behind.
+    const std::string temp_name(name_of(output.temp_path));
+    const bool renamed = renameat(dir_fd, temp_name.c_str(), dir_fd, final_name.c_str()) == 0;
     if (renamed) {
-        forget_in_progress();
+        forget_in_progress(output.in_progress);
         output.temp_path.clear();
     }
+    const bool closed = close_stream(output) == 0;
     discard_output(output);
-    if (renamed && output.created) note_created(files.directories, output.final_path);
-    return renamed;
+    if (!renamed) return false;
+    if (output.created) note_created(files.directories, output.final_path);
+    return closed && (!durable || fsync(dir_fd) == 0);
 }
 
 void discard_output(OutputFile& output)
 {
+    if (!output.temp_path.empty()) {
+        // Removed while its descriptor still holds the lock.
+        unlinkat(output.directory, std::string(name_of(output.temp_path)).c_str(), 0);
+        output.temp_path.clear();
+    }
+    forget_in_progress(output.in_progress);
     close_stream(output);
-    if (output.temp_path.empty()) return;
-    unlink(output.temp_path.c_str());
-    forget_in_progress();
-    output.temp_path.clear();
 }
 
-void remove_output_in_progress()
+void remove_outputs_in_progress()
 {
-    const char* const path = output_in_progress.load();
-    if (path != nullptr) unlink(path);
+    remove_all_in_progress();
 }

@@ -44,7 +44,7 @@ BOOL WINAPI on_console_event(DWORD event)
     // Ctrl+Break, the console closed, the user logging off, the system shutting down:
     // the output in progress goes, then the next handler (the system's) ends the
     // process as it would have.
-    remove_output_in_progress();
+    remove_outputs_in_progress();
     return FALSE;
 }
 

@@ -85,7 +85,8 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
     while (read_console_key(st.keys) == 3) {}  // a press the driver did not take must not reach the next case
 
     EXPECT_TRUE(slots_closed(st)) << what;
-    EXPECT_EQ(open_descriptors(), before) << what;
+    // Every descriptor is closed but those the run keeps: the output directories'.
+    EXPECT_EQ(open_descriptors(), before + st.files.output_directories.descriptors.size()) << what;
     return out;
 }
 
