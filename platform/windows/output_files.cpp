@@ -8,51 +8,19 @@
 #include <cwchar>
 #include <iterator>
 
+#include "platform/commit_record.h"
+#include "platform/host_path.h"
+#include "platform/windows/files_in_progress.h"
 #include "platform/windows/wide_text.h"
 
 // Outputs here are always named temporary files ('.' first, so that no search finds
 // them) renamed over their final name with MoveFileExW, which replaces a file of that
 // name in one step. The temporary file is opened with delete sharing, so that the
-// console control handler can remove it while it is being written.
+// console control handler can remove it while it is being written, but without write
+// sharing: while this process has it open, no other can open it alone, which tells a
+// later run that it is not left behind.
 
 namespace {
-
-// The temporary file of the output in progress, for the console control handler that
-// removes it when the console closes or the session ends: the only state the handler
-// reaches. The handler runs in a thread of its own, at the same time as the main
-// thread, so the path is handed over under a lock: the main thread holds it while it
-// changes the path, the handler while it reads the path and removes the file. A path
-// too long for the slot has no plain form to be created under either.
-struct OutputInProgress {
-    SRWLOCK lock = SRWLOCK_INIT;
-    bool set = false;
-    wchar_t path[32768];
-};
-OutputInProgress output_in_progress;
-
-void note_in_progress(const std::wstring& temp_path)
-{
-    AcquireSRWLockExclusive(&output_in_progress.lock);
-    output_in_progress.set = temp_path.size() < std::size(output_in_progress.path);
-    if (output_in_progress.set) std::wmemcpy(output_in_progress.path, temp_path.c_str(), temp_path.size() + 1);
-    ReleaseSRWLockExclusive(&output_in_progress.lock);
-}
-
-void forget_in_progress()
-{
-    AcquireSRWLockExclusive(&output_in_progress.lock);
-    output_in_progress.set = false;
-    ReleaseSRWLockExclusive(&output_in_progress.lock);
-}
-
-// The directory part of a host path, its separator included, or the drive alone, or
-// empty for the working directory.
-std::string directory_of(const std::string& host_path)
-{
-    const size_t slash = host_path.rfind('/');
-    if (slash != std::string::npos) return host_path.substr(0, slash + 1);
-    return host_path.size() >= 2 && host_path[1] == ':' ? host_path.substr(0, 2) : std::string();
-}
 
 FileIdentity identity_of(const BY_HANDLE_FILE_INFORMATION& info)
 {
@@ -102,24 +70,25 @@ bool replaceable(const std::wstring& final_path, std::initializer_list<const Str
 std::string temporary_name(const std::string& dir, unsigned n)
 {
     const unsigned long process = GetCurrentProcessId();
-    return dir + ".vormex2-" + std::to_string(process) + "-" + std::to_string(n);
+    return dir + TEMPORARY_PREFIX + std::to_string(process) + "-" + std::to_string(n);
 }
 
 // A new temporary file in `dir`, created exclusively: the first n whose name no file
 // holds. Its handle, or INVALID_HANDLE_VALUE.
-HANDLE create_temporary(const std::string& dir, std::string& temp_path, std::wstring& wide_temp)
+HANDLE create_temporary(const std::string& dir, std::string& temp_path, int& in_progress)
 {
+    std::wstring wide_temp;
     for (unsigned n = 0; n < 1000; ++n) {
         temp_path = temporary_name(dir, n);
         if (!wide_path_of(temp_path, wide_temp)) break;
-        note_in_progress(wide_temp);
+        in_progress = note_in_progress(wide_temp);
         const HANDLE handle = CreateFileW(wide_temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) return handle;
+        forget_in_progress(in_progress);
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
-    forget_in_progress();
     temp_path.clear();
     return INVALID_HANDLE_VALUE;
 }
@@ -130,7 +99,47 @@ void remove_temporary(const std::string& temp_path)
     if (wide_path_of(temp_path, wide)) DeleteFileW(wide.c_str());
 }
 
+// Removes the temporary and lock files of processes that are gone: a file that can be
+// opened with no sharing at all is open in no process. Nothing is removed while a
+// commit record stands in the directory: the run that completes it needs its files.
+void remove_left_behind(HostFiles& files, const std::string& dir)
+{
+    const DirectoryListing& listing = directory_listing(files.directories, dir.empty() ? "." : dir);
+    const DirectoryNames& names = listing.names;
+    for (const DirectoryNames::Entry& entry : names.entries)
+        if (names.name(entry).starts_with(COMMIT_RECORD_PREFIX)) return;
+    for (const DirectoryNames::Entry& entry : names.entries) {
+        const std::string_view name = names.name(entry);
+        if (!name.starts_with(TEMPORARY_PREFIX)) continue;
+        std::wstring wide;
+        if (!wide_path_of(dir + std::string(name), wide)) continue;
+        const HANDLE alone = CreateFileW(wide.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);  // and with it the file
+    }
+}
+
+// The run's first output into a directory clears what gone processes left there.
+void first_output_into(HostFiles& files, const std::string& dir)
+{
+    auto& seen = files.output_directories.descriptors;
+    if (seen.find(dir) != seen.end()) return;
+    seen.emplace(dir, -1);
+    remove_left_behind(files, dir);
+}
+
 }  // namespace
+
+// The directory part of a host path, its separator included, or the drive alone, or
+// empty for the working directory.
+std::string directory_of(const std::string& host_path)
+{
+    const size_t slash = host_path.rfind('/');
+    if (slash != std::string::npos) return host_path.substr(0, slash + 1);
+    return host_path.size() >= 2 && host_path[1] == ':' ? host_path.substr(0, 2) : std::string();
+}
+
+OutputDirectories::~OutputDirectories() = default;
 
 OutputFile create_output(HostFiles& files, const OutputTarget& target, std::initializer_list<const Stream*> readers)
 {
@@ -143,8 +152,8 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     const size_t name_at = wide_final.find_last_of(L"/\\:");
     if (wide_final.size() - (name_at == std::wstring::npos ? 0 : name_at + 1) > 255) return output;
     if (!replaceable(wide_final, readers)) return output;
-    std::wstring wide_temp;
-    const HANDLE handle = create_temporary(directory_of(target.final_path), output.temp_path, wide_temp);
+    first_output_into(files, directory_of(target.final_path));
+    const HANDLE handle = create_temporary(directory_of(target.final_path), output.temp_path, output.in_progress);
     if (handle == INVALID_HANDLE_VALUE) return output;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
@@ -164,15 +173,28 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     return output;
 }
 
-bool commit_output(HostFiles&, OutputFile& output)
+bool prepare_output_for_commit(HostFiles&, OutputFile& output)
 {
+    std::FILE* const stream = output.stream.get();
+    if (std::fflush(stream) != 0) return false;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+bool commit_output(HostFiles& files, OutputFile& output, bool durable)
+{
+    if (durable && !prepare_output_for_commit(files, output)) {
+        discard_output(output);
+        return false;
+    }
     const bool closed = output.stream.reset() == 0;
     std::wstring wide_temp, wide_final;
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
     const bool renamed = closed && wide_path_of(output.temp_path, wide_temp) &&
                          wide_path_of(output.final_path, wide_final) &&
-                         MoveFileExW(wide_temp.c_str(), wide_final.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+                         MoveFileExW(wide_temp.c_str(), wide_final.c_str(), flags) != 0;
     if (renamed) {
-        forget_in_progress();
+        forget_in_progress(output.in_progress);
         output.temp_path.clear();
     }
     discard_output(output);
@@ -182,17 +204,12 @@ bool commit_output(HostFiles&, OutputFile& output)
 void discard_output(OutputFile& output)
 {
     output.stream.reset();
-    if (output.temp_path.empty()) return;
-    remove_temporary(output.temp_path);
-    forget_in_progress();
+    if (!output.temp_path.empty()) remove_temporary(output.temp_path);
     output.temp_path.clear();
+    forget_in_progress(output.in_progress);
 }
 
-// The lock is taken and kept: the process ends after the handler, and until it does
-// the main thread, which notes a temporary file's path before it creates the file,
-// waits there rather than start another one that nothing would remove.
-void remove_output_in_progress()
+void remove_outputs_in_progress()
 {
-    AcquireSRWLockExclusive(&output_in_progress.lock);
-    if (output_in_progress.set) DeleteFileW(output_in_progress.path);
+    remove_all_in_progress();
 }

@@ -4,13 +4,17 @@
 // The faults are staged by a preloaded library (tests/shim/call_faults.cpp).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
 #include "samples/multi_sets.h"
+#include "samples/screen_records.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
 #include "tests/support/scratch_dir.h"
@@ -195,6 +199,59 @@ TEST(MemberCommit, AReplacedMemberKeepsItsPermissions)
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     ASSERT_EQ(stat((set.dir / "TITLECG.DAT").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(MemberCommit, OneCtrlCWhileAGameFileIsWrittenEndsThatFileOnly)
+{
+    if (TOOL_ON_WINDOWS) GTEST_SKIP() << "the faults are staged through the POSIX C library";
+    // Two screen files packed in one run; Ctrl+C comes while the first is made durable.
+    ScratchDir dir;
+    for (const char* name : {"A.SCR", "B.SCR"})
+        dir.put(name, screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
+    dir.make_dir("pics");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "*.SCR", "pics/"}).status, 0);
+    put_picture(dir, "pics/A1.BMP", random_picture(320, 224, 3), rainbow_palette(0));
+    put_picture(dir, "pics/B1.BMP", random_picture(320, 224, 5), rainbow_palette(0));
+    RunOptions options;
+    options.program = Program::PACK;
+    options.cwd = dir.path;
+    options.environment = {std::string("LD_PRELOAD=") + VORMEX2_CALL_FAULTS, "VORMEX2_CALL_FAULT=fsync:1:int",
+                           "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+    const RunResult run = run_vormex2({"-M3", "*.SCR", "pics/"}, options);
+    EXPECT_EQ(run.out, "open PICS/A1.BMP\n-->A.SCR\n" + abort_text() + "open PICS/B1.BMP\n-->B.SCR\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(MemberCommit, TemporaryFilesOfProcessesThatAreGoneAreRemoved)
+{
+    if (TOOL_ON_WINDOWS) GTEST_SKIP() << "a POSIX lock held by the test";
+    ScratchDir dir;
+    dir.put("A.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
+    dir.put("out/.vormex2-99999-0", Bytes(100, 1));  // nothing holds it
+    dir.put("out/.vormex2-99999-1", Bytes(100, 2));  // a live process holds it
+    const int held = open((dir / "out/.vormex2-99999-1").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(run_vormex2_in(dir.path, {"-M3", "A.SCR", "out/"}).status, 0);
+    EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{".vormex2-99999-1", "A1.BMP"}));
+    close(held);
+}
+
+TEST(MemberCommit, AFileWhosePathIsNearTheLimitIsReplaced)
+{
+    if (TOOL_ON_WINDOWS) GTEST_SKIP() << "the POSIX path limit";
+    // A destination 4,080 bytes deep: its outputs' own path fits the limit, a temporary
+    // file's path beside them would not.
+    ScratchDir dir;
+    dir.put("A.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
+    std::string deep;
+    while (dir.path.size() + 1 + deep.size() + 200 < 4080) deep += std::string(200, 'D') + "/";
+    deep += std::string(4080 - dir.path.size() - 1 - deep.size() - 7, 'E') + "/";
+    dir.make_dir(deep);
+    for (int run = 0; run < 2; ++run) {
+        const RunResult converted = run_vormex2_in(dir.path, {"-M3", "A.SCR", deep});
+        EXPECT_EQ(converted.status, 0) << converted.out;
+    }
+    EXPECT_TRUE(file_exists(dir / (deep + "A1.BMP")));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //               (fsync, fdatasync), unlink (unlink, unlinkat)
 //     N         the call that the fault takes, counting from 1
 //     ACTION    fail (the call is not made; it fails with EIO), kill (SIGKILL before
-//               the call), term (SIGTERM before the call; the call is then made)
+//               the call), term or int (SIGTERM or SIGINT, Ctrl+C, before the call; the
+//               call is then made)
 //
 // Only the tool's own calls pass through here: the C library's internal ones do not.
 #include <dlfcn.h>
@@ -39,6 +40,7 @@ int fault(Function function, const char* name)
     if (std::strcmp(wanted, name) != 0 || calls[function] != n) return 0;
     if (std::strcmp(action, "kill") == 0) kill(getpid(), SIGKILL);
     if (std::strcmp(action, "term") == 0) kill(getpid(), SIGTERM);
+    if (std::strcmp(action, "int") == 0) kill(getpid(), SIGINT);
     if (std::strcmp(action, "fail") == 0) {
         errno = EIO;
         return -1;

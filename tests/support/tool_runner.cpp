@@ -71,6 +71,11 @@ void prepare_child(const RunOptions& options, const StartedRun& run, int out_fd)
             if (in != STDIN_FILENO) close(in);
         }
     }
+    if (!run.error_file.empty()) {
+        const int err = open(run.error_file.c_str(), O_WRONLY | O_TRUNC);
+        dup2(err, STDERR_FILENO);
+        if (err != STDERR_FILENO) close(err);
+    }
     if (options.file_size_limit >= 0) {
         const rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
                               static_cast<rlim_t>(options.file_size_limit)};
@@ -142,6 +147,13 @@ StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions&
             throw std::runtime_error("the input does not fit in a pipe");
         close(in_pipe[1]);
         run.in_fd = in_pipe[0];
+    }
+    if (!tool_launcher().empty() && (options.tool.empty() || options.program == Program::PACK)) {
+        char name[] = "/tmp/vormex2-stderr-XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) throw std::runtime_error("mkstemp failed");
+        close(fd);
+        run.error_file = name;
     }
     const RemovalDuringRun* removal = options.removal.empty() ? nullptr : &options.removal.front();
     int watch = -1;
@@ -229,13 +241,25 @@ RunResult finish_vormex2(StartedRun& run)
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out.erase(0, std::min(run.filler, result.out.size()));
     if (!run.input_file.empty()) unlink(run.input_file.c_str());
+    if (!run.error_file.empty()) {
+        if (const std::optional<Bytes> err = read_file(run.error_file)) result.err.assign(err->begin(), err->end());
+        unlink(run.error_file.c_str());
+    }
     return result;
 }
 
 RunResult run_vormex2(const std::vector<std::string>& args, const RunOptions& options)
 {
-    StartedRun run = start_vormex2(args, options);
-    return finish_vormex2(run);
+    // Every run of the tool that fails prints why, and the tool writes nothing to its
+    // standard error: a launched run that failed with nothing on its standard output never
+    // got to the tool (Wine, short of something on a busy machine, with its own complaint
+    // or none on standard error), and is started again.
+    for (int attempt = 1;; ++attempt) {
+        StartedRun run = start_vormex2(args, options);
+        RunResult result = finish_vormex2(run);
+        if (attempt == 3 || run.error_file.empty() || !result.out.empty() || result.status <= 0) return result;
+        std::fprintf(stderr, "the launcher failed to run the tool, trying again: %s\n", result.err.c_str());
+    }
 }
 
 int make_samples_in(const std::string& dir)

@@ -53,6 +53,7 @@ struct RunOptions {
 
 struct RunResult {
     std::string out;  // standard output, byte for byte
+    std::string err;  // standard error of a run through the launcher (the tool writes none)
     int status = -1;  // exit status, or -1 when the tool did not exit normally
     int signal = 0;   // the signal that ended it, if one did
 };
@@ -82,7 +83,8 @@ struct StartedRun {
     size_t filler = 0;  // bytes put in the pipe before the run, not its own
     long output_kept = -1;
     std::string input_file;
-    int in_fd = -1;  // the reading end of a PIPE input, until the child has it
+    int in_fd = -1;          // the reading end of a PIPE input, until the child has it
+    std::string error_file;  // where a launched run's standard error goes
 };
 StartedRun start_vormex2(const std::vector<std::string>& args, const RunOptions& options);
 RunResult finish_vormex2(StartedRun& run);

@@ -86,7 +86,9 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
 
     EXPECT_TRUE(slots_closed(st)) << what;
     // Every descriptor is closed but those the run keeps: the output directories'.
-    EXPECT_EQ(open_descriptors(), before + st.files.output_directories.descriptors.size()) << what;
+    size_t kept = 0;
+    for (const auto& [directory, fd] : st.files.output_directories.descriptors) kept += fd >= 0 ? 1 : 0;
+    EXPECT_EQ(open_descriptors(), before + kept) << what;
     return out;
 }
 
