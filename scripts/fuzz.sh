@@ -3,11 +3,12 @@
 # sample generator and runs every harness for FUZZ_SECONDS seconds (default 60), all
 # at the same time.
 #   scripts/fuzz.sh [BUILD_DIR]          (default build/libfuzzer)
-# The harnesses are those of fuzz/harnesses.txt, each with its longest input.
-# FUZZ_WORKERS sets the processes per harness (default: the cores shared out among the
-# harnesses). In BUILD_DIR: seeds/<harness>/ (rewritten each time), corpus/<harness>/
-# (grows from run to run), logs/<harness>.<process>.log and crashes/<harness>/, where
-# an input that makes a harness fail is kept. A crash input is replayed with
+# The harnesses are those of fuzz/harnesses.txt, each with its longest input and its
+# dictionary. FUZZ_WORKERS sets the processes per harness (default: the cores shared
+# out among the harnesses). In BUILD_DIR: seeds/<harness>/ and seeds/<harness>.dict
+# (rewritten each time), corpus/<harness>/ (grows from run to run),
+# logs/<harness>.<process>.log and crashes/<harness>/, where an input that makes a
+# harness fail is kept. A crash input is replayed with
 # BUILD_DIR/fuzz/<harness> FILE, FILE given as an absolute path (the paths harness
 # works in a scratch directory of its own). Exit status 1 when a harness failed.
 set -eu
@@ -40,13 +41,15 @@ rm -rf "$root/logs"
 mkdir -p "$root/logs"
 for harness in $harnesses; do
     mkdir -p "$root/corpus/$harness" "$root/crashes/$harness"
+    dictionary=
+    [ ! -f "$root/seeds/$harness.dict" ] || dictionary=-dict="$root/seeds/$harness.dict"
     worker=1
     while [ "$worker" -le "$workers" ]; do
         log="$root/logs/$harness.$worker.log"
         (
             status=0
             "$root/fuzz/$harness" -max_total_time="$seconds" -max_len="$(max_len $harness)" -timeout=10 \
-                -print_final_stats=1 -artifact_prefix="$root/crashes/$harness/" \
+                ${dictionary:+"$dictionary"} -print_final_stats=1 -artifact_prefix="$root/crashes/$harness/" \
                 "$root/corpus/$harness" "$root/seeds/$harness" >"$log" 2>&1 || status=$?
             echo "exit status $status" >>"$log"
         ) &
