@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -68,15 +69,16 @@ void quieten_console()
     if (std::freopen("/dev/null", "r", stdin) == nullptr) fail("cannot quieten standard input");
 }
 
-void press_ctrl_c_after_images()
+void press_ctrl_c_after_images(int images)
 {
     // A file in memory, not a pipe: a regular file is polled at every call, and is read
     // again from its start by each run. Keys other than Ctrl+C (character 3) only go.
     const int keys = memfd_create("vormex2-fuzz-keys", 0);
     if (keys < 0) fail("cannot create the key file");
-    unsigned char presses[IMAGES_BEFORE_ABORT] = {};
-    presses[IMAGES_BEFORE_ABORT - 1] = 3;
-    if (write(keys, presses, sizeof presses) != static_cast<ssize_t>(sizeof presses) || dup2(keys, STDIN_FILENO) < 0)
+    std::vector<unsigned char> presses(static_cast<size_t>(images));
+    presses.back() = 3;
+    if (write(keys, presses.data(), presses.size()) != static_cast<ssize_t>(presses.size()) ||
+        dup2(keys, STDIN_FILENO) < 0)
         fail("cannot give standard input the key file");
     close(keys);
     rewind_keys = true;
