@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     quieten_console();
-    press_ctrl_c_after_images();
+    press_ctrl_c_after_images(IMAGES_BEFORE_ABORT);
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -36,6 +37,7 @@
 #include "fuzz/harness.h"
 #include "platform/dir_search.h"
 #include "platform/host_path.h"
+#include "platform/stream_buffers.h"
 #include "platform/streams.h"
 #include "run/conversion_state.h"
 #include "run/output_naming.h"
@@ -74,6 +76,11 @@ std::set<std::string> root_names;
 // What the key poll learnt at its first call, handed to every later run (see
 // fuzz/harness.cpp).
 KeyPoll learnt_keys;
+
+// The streams' buffers, handed from batch run to batch run as a batch keeps them from
+// file to file: a fresh 128 KiB buffer for every run's first output would be mapped
+// anew and every page of it faulted in.
+StreamBuffers kept_buffers;
 
 void remove_scratch_tree()
 {
@@ -299,12 +306,15 @@ void check_batch(const std::vector<std::string>& words)
     {
         ConversionState st;  // fresh listings: the last run's outputs have come and gone
         st.keys = learnt_keys;
+        std::swap(st.files.buffers, kept_buffers);
         run_batch(st, static_cast<int>(argv.size() - 1), argv.data());
         if (st.fp1 || st.fp2 || st.fp3) fail("a stream slot was left open");
         learnt_keys = st.keys;
+        std::swap(st.files.buffers, kept_buffers);
     }
     if (open_descriptors() != descriptors_before) fail("a file descriptor was left open");
-    for (const std::string& name : names_in(".")) {
+    const std::set<std::string> names = names_in(".");
+    for (const std::string& name : names) {
         if (std::binary_search(listed_files.begin(), listed_files.end(), name) || name == LISTED_DIRECTORY) continue;
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".BMP") != 0)
             fail("the run wrote a file that is no BMP: " + name);
@@ -312,8 +322,9 @@ void check_batch(const std::vector<std::string>& words)
         check_bmp(bmp.data(), bmp.size(), name);
         std::remove(name.c_str());
     }
+    // The listing has them all, without a status call for each.
     for (const std::string& name : listed_files)
-        if (access(name.c_str(), F_OK) != 0) fail("a listed file went missing: " + name);
+        if (names.count(name) == 0) fail("a listed file went missing: " + name);
     if (chdir("..") != 0) fail("cannot leave LIST");
     if (names_in(".") != root_names) fail("the run wrote outside its destination");
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +17,12 @@ namespace {
 // from run to run, and the outputs' buffers become spare ones for the next run, so
 // that a run allocates little of its own.
 MemoryFiles run_files;
+
+// The entries of inputs that this run has not (a set member that does not exist),
+// kept aside to be put back as they are. A run that allocates more than it frees is
+// run a second time by the fuzzer, which takes it for a possible leak; an entry
+// erased in one run and made anew in the next would do that for every other run.
+std::map<std::string, MemoryInput> absent_inputs;
 
 // What the key poll learns of standard input at its first call, handed to every later
 // run as a batch hands it from file to file: the calls that learn it are the same for
@@ -61,15 +69,16 @@ void quieten_console()
     if (std::freopen("/dev/null", "r", stdin) == nullptr) fail("cannot quieten standard input");
 }
 
-void press_ctrl_c_after_images()
+void press_ctrl_c_after_images(int images)
 {
     // A file in memory, not a pipe: a regular file is polled at every call, and is read
     // again from its start by each run. Keys other than Ctrl+C (character 3) only go.
     const int keys = memfd_create("vormex2-fuzz-keys", 0);
     if (keys < 0) fail("cannot create the key file");
-    unsigned char presses[IMAGES_BEFORE_ABORT] = {};
-    presses[IMAGES_BEFORE_ABORT - 1] = 3;
-    if (write(keys, presses, sizeof presses) != static_cast<ssize_t>(sizeof presses) || dup2(keys, STDIN_FILENO) < 0)
+    std::vector<unsigned char> presses(static_cast<size_t>(images));
+    presses.back() = 3;
+    if (write(keys, presses.data(), presses.size()) != static_cast<ssize_t>(presses.size()) ||
+        dup2(keys, STDIN_FILENO) < 0)
         fail("cannot give standard input the key file");
     close(keys);
     rewind_keys = true;
@@ -89,18 +98,17 @@ void check_bmp(const uint8_t* bytes, size_t size, const std::string& name)
 
 void put_input(const std::string& name, const uint8_t* data, size_t size)
 {
-    MemoryInput& input = run_files.inputs[input_key(name)];
-    input.bytes.assign(data, data + size);
-    input.length = size;
+    put_input(name, MemberCut{true, data, size, size});
 }
 
 void put_input(const std::string& name, const MemberCut& member)
 {
-    if (!member.exists) {
-        run_files.inputs.erase(input_key(name));
-        return;
-    }
-    MemoryInput& input = run_files.inputs[input_key(name)];
+    const std::string key = input_key(name);
+    auto& from = member.exists ? absent_inputs : run_files.inputs;
+    auto& to = member.exists ? run_files.inputs : absent_inputs;
+    if (auto moved = from.extract(key)) to.insert(std::move(moved));
+    if (!member.exists) return;
+    MemoryInput& input = run_files.inputs[key];
     input.bytes.assign(member.stored, member.stored + member.stored_size);
     input.length = member.length;
 }

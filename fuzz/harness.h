@@ -29,15 +29,19 @@
 void quieten_console();
 
 // For the driver harnesses, after quieten_console: standard input becomes a file of
-// keys that presses Ctrl+C at the key poll after the IMAGES_BEFORE_ABORT-th image (an
-// entry of an indexed file; a mode 0 set has one image and no poll). Every run reads it
-// from its start. A few bytes of input can describe dozens of images, the tile maps of
-// a long multi-image set or packed file, each costing a whole rendering and most of
-// them taking the paths of the first ones again; the run ends after a few, through the
-// drivers' abort path, which the fuzzer so covers as well. Output names with two-digit
-// numbers are the paths harness's part.
+// keys that presses Ctrl+C at the key poll after the images-th image (an entry of an
+// indexed file; a mode 0 set has one image and no poll). Every run reads it from its
+// start. A few bytes of input can describe dozens of images, the tile maps of a long
+// multi-image set or packed file, each costing a whole rendering and most of them
+// taking the paths of the first ones again; the run ends after a few, through the
+// drivers' abort path, which the fuzzer so covers as well. An indexed file's run ends
+// after two entries: one size field can make an entry's second picture 1.5 MiB, whose
+// rows past the end of a short file are zeros written into fresh pages, and the
+// entries after the second take the paths of the first two again. Output names with
+// two-digit numbers are the paths harness's part.
 constexpr int IMAGES_BEFORE_ABORT = 4;
-void press_ctrl_c_after_images();
+constexpr int ENTRIES_BEFORE_ABORT = 2;
+void press_ctrl_c_after_images(int images);
 
 // Aborts unless the bytes are a whole BMP as the image writers write one: its header's
 // sizes agree with each other and with the length, 8 bits a pixel, the pixel rows at

@@ -4,14 +4,25 @@
 // them), so that the fuzzer starts on the paths that convert images.
 #include <spng.h>
 
+// them), so that the fuzzer starts on the paths that convert images. Beside each
+// folder, OUTDIR/<harness>.dict is the harness's dictionary for libFuzzer's -dict=:
+// the values its input's fields take where the layout gives them a meaning (sizes
+// that the tables know, offsets, markers), which random mutation seldom hits.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "encode/layouts.h"
+#include "format/indexed.h"
+#include "format/size_tables.h"
+#include "format/tile_layout.h"
 #include "fuzz/set_members.h"
 #include "image/png_writer.h"
 #include "samples/bmp_files.h"
@@ -211,6 +222,111 @@ std::vector<Bytes> png_seeds()
     return seeds;
 }
 
+// A dictionary: one quoted entry a line, every byte written as \xNN.
+void write_dictionary(const fs::path& out, const std::string& harness, const std::set<Bytes>& entries)
+{
+    std::ofstream file(out / (harness + ".dict"));
+    for (const Bytes& entry : entries) {
+        file << '"';
+        for (const uint8_t byte : entry) {
+            const char digits[] = "0123456789abcdef";
+            file << "\\x" << digits[byte >> 4] << digits[byte & 15];
+        }
+        file << "\"\n";
+    }
+    if (!file) throw std::runtime_error("cannot write the dictionary of " + harness);
+}
+
+Bytes little_endian(uint32_t value, size_t bytes)
+{
+    Bytes field;
+    for (size_t i = 0; i < bytes; ++i) field.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return field;
+}
+
+Bytes big_endian(uint32_t value, size_t bytes)
+{
+    Bytes field = little_endian(value, bytes);
+    return Bytes(field.rbegin(), field.rend());
+}
+
+Bytes text(const std::string& word)
+{
+    return Bytes(word.begin(), word.end());
+}
+
+// Map entries: one marked as placed before the walk, and the first entry whose
+// pattern number ends in byte 2, which skips the pattern in front.
+std::set<Bytes> map_entry_words()
+{
+    return {Bytes{ENTRY_PLACED, 0, 0, 0}, Bytes{ENTRY_PLACED, 0, 0, 2}, Bytes{0, 0, 0, 2}};
+}
+
+// The set header's 3-byte lengths (a palette, a member that does not exist, the
+// lengths of the map member that the tables know) and its 2-byte stored counts.
+std::set<Bytes> set_words(bool multi_image)
+{
+    std::set<Bytes> words = map_entry_words();
+    words.insert(little_endian(512, 3));
+    words.insert(little_endian(512, 2));
+    words.insert(little_endian(0xFFFFFF, 3));
+    if (multi_image) {
+        words.insert(little_endian(2048, 3));
+        for (const MapBlockRow& row : map_block_table)
+            if (row.file_length != 0) words.insert(little_endian(static_cast<uint32_t>(row.file_length), 3));
+    } else {
+        for (const CellSizeRow& row : cell_size_table)
+            if (row.count != 0) words.insert(little_endian(4 * static_cast<uint32_t>(row.count), 3));
+    }
+    return words;
+}
+
+// The indexed tables' big-endian fields: the palette size, the tables' offsets, and
+// the size fields on either side of each change in what an entry holds (one picture,
+// two, the tall one, none that can be converted), found by the driver's own rule.
+std::set<Bytes> indexed_words()
+{
+    std::set<Bytes> words = {big_endian(512, 4), big_endian(INDEXED_IMAGE_TABLE_AT, 4),
+                             big_endian(INDEXED_PALETTE_TABLE_AT, 4)};
+    const auto holds = [](uint32_t size) {
+        const EntryPictures pictures = pictures_for_entry_size(size);
+        return std::tuple(pictures.supported, pictures.first_height, pictures.second_height > 0);
+    };
+    for (uint32_t size = 1; size < (uint32_t{1} << 22); ++size) {
+        if (holds(size) == holds(size - 1)) continue;
+        words.insert(big_endian(size - 1, 4));
+        words.insert(big_endian(size, 4));
+    }
+    return words;
+}
+
+// Command-line words and the parts of names that the rules treat apart.
+std::set<Bytes> path_words()
+{
+    std::set<Bytes> words;
+    for (const char* word :
+         {"-M0", "-M1",  "-M2",  "-M3",  "-M4",  "/M",     "-m",       "*",        "?",        "*.*", ".",   "..",
+          "\\",  "/",    ":",    "C:",   "D:",   "LIST\\", "SUB.SCR",  "CL",       "CG",       "A",   ".CL", ".A",
+          ".CG", ".DAT", ".SCR", ".IDX", ".PAK", ".BMP",   "\x95\x5C", "\x83\x41", "\x81\x40", " "})
+        words.insert(text(word));
+    words.insert(Bytes{0});  // the separator of the words
+    return words;
+}
+
+// The BMP headers' fields: the magic, the header sizes, planes, bits a pixel, the
+// pixel offset of the converter's files, a full colour table, a negative height.
+std::set<Bytes> bmp_words()
+{
+    std::set<Bytes> words = {text("BM"),
+                             little_endian(1, 2),
+                             little_endian(8, 2),
+                             little_endian(1078, 4),
+                             little_endian(256, 4),
+                             little_endian(0xFFFFFFFF, 4)};
+    for (const uint32_t header : {12, 40, 52, 56, 64, 108, 124}) words.insert(little_endian(header, 4));
+    return words;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -229,6 +345,13 @@ int main(int argc, char** argv)
         write_seeds(out, "fuzz_paths", path_seeds());
         write_seeds(out, "fuzz_bmp_reader", bmp_seeds());
         write_seeds(out, "fuzz_png_reader", png_seeds());
+        // A screen file has no fields: palettes and patterns, nothing that is compared.
+        write_dictionary(out, "fuzz_set", set_words(false));
+        write_dictionary(out, "fuzz_multi_set", set_words(true));
+        write_dictionary(out, "fuzz_packed", map_entry_words());
+        write_dictionary(out, "fuzz_indexed", indexed_words());
+        write_dictionary(out, "fuzz_paths", path_words());
+        write_dictionary(out, "fuzz_bmp_reader", bmp_words());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

@@ -73,10 +73,11 @@ ssize_t write_bytes(void* cookie, const char* from, size_t length)
     const size_t at = static_cast<size_t>(stream.position);
     const auto* const data = reinterpret_cast<const uint8_t*>(from);
     try {
-        if (bytes.size() < at) bytes.resize(at);  // zeros between the old end and the position
-        const size_t overwritten = std::min(length, bytes.size() - at);
-        if (overwritten > 0) std::memcpy(bytes.data() + at, data, overwritten);
-        bytes.insert(bytes.end(), data + overwritten, data + length);
+        // Zeros between the old end and the position and room for the bytes, which are
+        // then copied in: a vector's insert would move them with memmove, which under
+        // AddressSanitizer is its own loop of single bytes, many times slower than memcpy.
+        if (bytes.size() < at + length) bytes.resize(at + length);
+        std::memcpy(bytes.data() + at, data, length);
     } catch (const std::bad_alloc&) {
         stream.write_failed = true;
         errno = ENOMEM;
@@ -182,9 +183,15 @@ Stream create_memory_output(MemoryFiles& files, const std::string& host_path)
     cookie->files = &files;
     cookie->bytes = &cookie->written;
     cookie->output_name = host_path;
-    if (!files.spare_buffers.empty()) {
-        cookie->written.swap(files.spare_buffers.back());
-        files.spare_buffers.pop_back();
+    // The largest spare buffer first, so that an output seldom has to grow its buffer
+    // (each time a larger allocation and a copy of what it holds).
+    std::vector<std::vector<uint8_t>>& spares = files.spare_buffers;
+    if (!spares.empty()) {
+        auto largest = std::max_element(spares.begin(), spares.end(),
+                                        [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+        cookie->written.swap(*largest);
+        largest->swap(spares.back());
+        spares.pop_back();
         cookie->written.clear();
     }
     return Stream{open_stream(cookie, "wb"), FileIdentity{}};
