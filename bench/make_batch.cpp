@@ -85,25 +85,11 @@ void indexed_batch(const std::string& dir, int count, int entries)
     }
 }
 
-// Every image size that the cell size table gives (a row whose count an earlier row
-// already takes never comes out of a lookup, so it is left out), largest first.
-std::vector<CellSizeRow> tile_map_sizes()
-{
-    std::vector<CellSizeRow> sizes;
-    for (const CellSizeRow& row : cell_size_table) {
-        if (row.count == 0) break;
-        int16_t width = 0, height = 0;
-        lookup_cell_size(row.count, width, height);
-        if (width == row.width && height == row.height) sizes.push_back(row);
-    }
-    return sizes;
-}
-
 // Mode 0: sets P0001.CL/.A/.CG ... of scenery pictures, the sizes of the table in turn;
 // every fifth set puts one skipped pattern in front of its own.
 void single_set_batch(const std::string& dir, int count)
 {
-    const std::vector<CellSizeRow> sizes = tile_map_sizes();
+    const std::vector<CellSizeRow> sizes = cell_sizes_a_lookup_gives();
     std::vector<SingleSet> pool;
     for (size_t s = 0; s < sizes.size(); ++s)
         for (int v = 0; v < 2; ++v) {

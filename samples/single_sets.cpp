@@ -22,3 +22,15 @@ void write_single_set(const std::string& dir, const std::string& base, const Sin
     write_file(dir + "/" + base + ".A", set.map);
     write_file(dir + "/" + base + ".CG", set.patterns);
 }
+
+std::vector<CellSizeRow> cell_sizes_a_lookup_gives()
+{
+    std::vector<CellSizeRow> sizes;
+    for (const CellSizeRow& row : cell_size_table) {
+        if (row.count == 0) break;
+        int16_t width = 0, height = 0;
+        lookup_cell_size(row.count, width, height);
+        if (width == row.width && height == row.height) sizes.push_back(row);
+    }
+    return sizes;
+}

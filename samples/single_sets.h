@@ -2,7 +2,9 @@
 // Single file sets (mode 0): one tile-map image in three files of one base name, the
 // palette member (.CL), the map member (.A) and the pattern member (.CG).
 #include <string>
+#include <vector>
 
+#include "format/size_tables.h"
 #include "samples/tile_sets.h"
 
 struct SingleSet {
@@ -18,3 +20,7 @@ SingleSet single_set(const Bytes& raw_palette, const Picture& picture, uint32_t 
 
 // Writes dir/base.CL, dir/base.A and dir/base.CG.
 void write_single_set(const std::string& dir, const std::string& base, const SingleSet& set);
+
+// Every image size that the cell size table gives (a row whose count an earlier row
+// already takes never comes out of a lookup, so it is left out), largest first.
+std::vector<CellSizeRow> cell_sizes_a_lookup_gives();

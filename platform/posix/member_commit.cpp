@@ -106,27 +106,6 @@ bool complete_record(int dir_fd, const CommitRecord& record)
 
 }  // namespace
 
-SetLock::SetLock(SetLock&& other) noexcept
-    : handle(other.handle), directory(other.directory), path(std::move(other.path)), in_progress(other.in_progress)
-{
-    other.handle = -1;
-    other.in_progress = -1;
-}
-
-SetLock& SetLock::operator=(SetLock&& other) noexcept
-{
-    if (this != &other) {
-        SetLock released(std::move(*this));
-        handle = other.handle;
-        directory = other.directory;
-        path = std::move(other.path);
-        in_progress = other.in_progress;
-        other.handle = -1;
-        other.in_progress = -1;
-    }
-    return *this;
-}
-
 SetLock::~SetLock()
 {
     if (handle < 0) return;

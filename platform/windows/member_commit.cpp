@@ -34,8 +34,8 @@ bool present(const std::string& host_path)
 
 bool move_over(const std::string& from, const std::string& to)
 {
-    return MoveFileExW(wide_of(from).c_str(), wide_of(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-           0;
+    return MoveFileExW(wide_of(from).c_str(), wide_of(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void remove(const std::string& host_path)
@@ -77,9 +77,9 @@ bool write_durably(const std::string& dir, const std::string& name, const std::s
 
 bool read_small(const std::string& host_path, std::string& text)
 {
-    const HANDLE file = CreateFileW(wide_of(host_path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        CreateFileW(wide_of(host_path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     char buffer[4096];
     DWORD got = 0;
@@ -102,27 +102,6 @@ bool complete_record(const std::string& dir, const CommitRecord& record)
 }
 
 }  // namespace
-
-SetLock::SetLock(SetLock&& other) noexcept
-    : handle(other.handle), directory(other.directory), path(std::move(other.path)), in_progress(other.in_progress)
-{
-    other.handle = -1;
-    other.in_progress = -1;
-}
-
-SetLock& SetLock::operator=(SetLock&& other) noexcept
-{
-    if (this != &other) {
-        SetLock released(std::move(*this));
-        handle = other.handle;
-        directory = other.directory;
-        path = std::move(other.path);
-        in_progress = other.in_progress;
-        other.handle = -1;
-        other.in_progress = -1;
-    }
-    return *this;
-}
 
 SetLock::~SetLock()
 {
@@ -150,9 +129,9 @@ SetLock lock_set(HostFiles& files, const std::string& first_member)
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0 &&
             GetFileInformationByHandle(file, &held) != 0) {
             // The lock counts only while the name still leads to the file it locked.
-            const HANDLE again = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            const HANDLE again =
+                CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (again != INVALID_HANDLE_VALUE) {
                 same = GetFileInformationByHandle(again, &named) != 0 &&
                        held.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&

@@ -21,17 +21,6 @@ std::string picture_not_found_text(const std::string& path_upper)
     return "\"" + path_upper + "\" : " + cp932("画像ファイルがみつかりません。\n");
 }
 
-std::string pack_usage_text()
-{
-    return cp932(
-        "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
-        "編集したBMPファイルをゲームの画像データに戻します"
-        "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
-        "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
-        "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
-        "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
-}
-
 std::string not_packed_text(const std::string& path_upper)
 {
     return "\"" + path_upper + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");

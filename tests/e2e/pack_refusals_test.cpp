@@ -446,17 +446,6 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
     }
 }
 
-std::string pack_usage_text()
-{
-    return cp932(
-        "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
-        "編集したBMPファイルをゲームの画像データに戻します"
-        "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
-        "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
-        "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
-        "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
-}
-
 TEST(PackCommandLine, UsageAndModeAsVormex2ReadsThem)
 {
     ScratchDir dir;

@@ -14,6 +14,8 @@ std::optional<std::string> converted_to_cp932(const std::string& utf8);
 
 // The usage text, exactly.
 std::string usage_text();
+// vormex2-pack's usage text, exactly.
+std::string pack_usage_text();
 std::string no_mode_text();
 std::string not_found_text(const std::string& pattern_upper);
 std::string open_error_text(const std::string& path_upper);

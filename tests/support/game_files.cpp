@@ -6,6 +6,7 @@
 #include "format/sets.h"
 #include "format/size_tables.h"
 #include "format/tile_layout.h"
+#include "samples/single_sets.h"
 
 namespace {
 
@@ -58,22 +59,9 @@ Bytes random_map(Random& random, size_t cells)
     return map;
 }
 
-// Every size the cell size table gives back.
-std::vector<CellSizeRow> held_sizes()
-{
-    std::vector<CellSizeRow> sizes;
-    for (const CellSizeRow& row : cell_size_table) {
-        if (row.count == 0) break;
-        int16_t width = 0, height = 0;
-        lookup_cell_size(row.count, width, height);
-        if (width == row.width && height == row.height) sizes.push_back(row);
-    }
-    return sizes;
-}
-
 GeneratedGameFile single_set(Random& random)
 {
-    const std::vector<CellSizeRow> sizes = held_sizes();
+    const std::vector<CellSizeRow> sizes = cell_sizes_a_lookup_gives();
     const CellSizeRow& size = sizes[below(random, sizes.size())];
     Bytes map = random_map(random, static_cast<size_t>(size.count));
     const Bytes trailing = random_bytes(random, below(random, 4));

@@ -136,3 +136,12 @@ void remove_bmp_files(const ScratchDir& dir)
     for (const std::string& name : dir_names(dir.path))
         if (name.find(".BMP") != std::string::npos) std::remove((dir / name).c_str());
 }
+
+std::FILE* stream_refusing_writes()
+{
+#if defined(_WIN32)
+    return std::fopen("NUL", "rb");
+#else
+    return std::fopen("/dev/null", "rb");
+#endif
+}

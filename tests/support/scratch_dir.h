@@ -1,5 +1,6 @@
 #pragma once
 // Scratch directories for the tests, and reading back what a run left in them.
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,3 +37,5 @@ std::vector<std::string> dir_names(const std::string& path);
 // Removes the BMP files (every name with ".BMP" in it) that a run left in the
 // directory, so that the next run starts without them.
 void remove_bmp_files(const ScratchDir& dir);
+// The null device opened for reading: a stream that refuses every write (to close).
+std::FILE* stream_refusing_writes();

@@ -5,6 +5,7 @@
 
 #include "image/bmp_writer.h"
 #include "tests/support/bmp_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -49,12 +50,7 @@ TEST(BmpWriter, HeightZeroWritesOnlyTheHeaders)
 
 TEST(BmpWriter, FailedRowStopsTheRows)
 {
-    // A stream opened for reading refuses every write.
-#if defined(_WIN32)
-    std::FILE* stream = std::fopen("NUL", "rb");
-#else
-    std::FILE* stream = std::fopen("/dev/null", "rb");
-#endif
+    std::FILE* stream = stream_refusing_writes();
     ASSERT_NE(stream, nullptr);
     const Bytes pixels(16 * 4, 7);
     const Bytes colours(1024, 0);

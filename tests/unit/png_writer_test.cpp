@@ -8,6 +8,7 @@
 #include "image/png_reader.h"
 #include "image/png_writer.h"
 #include "tests/support/png_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -85,12 +86,7 @@ TEST(PngWriter, EveryPictureSizeOfTheModesReadsBack)
 
 TEST(PngWriter, StreamThatRefusesWritesAndPicturesWithoutPixelsFail)
 {
-    // A stream opened for reading refuses every write.
-#if defined(_WIN32)
-    std::FILE* stream = std::fopen("NUL", "rb");
-#else
-    std::FILE* stream = std::fopen("/dev/null", "rb");
-#endif
+    std::FILE* stream = stream_refusing_writes();
     ASSERT_NE(stream, nullptr);
     const Drawn d = drawn(16, 4, 2);
     EXPECT_FALSE(write_png(stream, d.table.data(), d.pixels.data(), 16, 4));
