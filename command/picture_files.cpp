@@ -41,9 +41,9 @@ bool starts_like_picture(const uint8_t* bytes, size_t size)
 
 bool is_picture_file(ConversionState& st, const std::string& path)
 {
-    const Stream stream = open_for_reading(st.files, path, PICTURE_MARK_BYTES);
-    if (!stream) return false;
+    // The file stays open for its reader (see read_file_start), so that the check costs
+    // one read and the game file read is the one checked.
     uint8_t bytes[PICTURE_MARK_BYTES];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, stream.get());
-    return starts_like_picture(bytes, got);
+    const ptrdiff_t got = read_file_start(st.files, path, bytes, sizeof bytes);
+    return got >= 0 && starts_like_picture(bytes, static_cast<size_t>(got));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,23 @@ struct OutputDirectories {
     ~OutputDirectories();
 };
 
+// A file whose first bytes were read before its reader opened it (a match checked for
+// being a picture file): its descriptor, with the status it was opened with, kept so
+// that the next open of the same path text takes it instead of opening the file again,
+// and so reads the very file that was checked. Any other open, or a new check,
+// closes it first.
+struct HeldInput {
+    std::string dos_path;
+    int descriptor = -1;  // -1: none is held
+    uint64_t device = 0;
+    uint64_t file = 0;
+    uint64_t length = 0;
+    HeldInput() = default;
+    HeldInput(const HeldInput&) = delete;
+    HeldInput& operator=(const HeldInput&) = delete;
+    ~HeldInput();
+};
+
 // What the platform layer keeps for one run: its knowledge of the directories, the
 // streams' buffers and, for the fuzz harnesses, a file layer in memory that takes the
 // place of the file system (null: the real one).
@@ -34,6 +52,7 @@ struct HostFiles {
     // made at the first that needs a name; empty until then.
     std::string temporary_prefix;
     OutputDirectories output_directories;
+    HeldInput held_input;
 };
 
 // The host path of a DOS path text in the run's file layer: resolved as host_path_for

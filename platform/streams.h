@@ -83,3 +83,12 @@ constexpr size_t DEFAULT_READ_AHEAD = 32 * 1024;
 // The stream may read a file that grows meanwhile only to the length it had when it was
 // opened (the length the stream reports).
 Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead = DEFAULT_READ_AHEAD);
+
+// Reads the first bytes of the regular file at a DOS path into `bytes` (at most `size`)
+// and gives their count, or -1 when it does not open as a regular file. On POSIX the
+// descriptor stays held (see HeldInput): the next open_for_reading of the same path
+// text reads the same file without opening it again.
+ptrdiff_t read_file_start(HostFiles& files, const std::string& dos_path, uint8_t* bytes, size_t size);
+// Closes the held descriptor, if any: its path may now name another file (a commit
+// renamed one over it).
+void release_held_input(HostFiles& files);

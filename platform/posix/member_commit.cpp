@@ -1,4 +1,5 @@
 #include "platform/member_commit.h"
+#include "platform/streams.h"
 
 #include <cerrno>
 #include <csignal>
@@ -119,6 +120,9 @@ SetLock::~SetLock()
 SetLock lock_set(HostFiles& files, const std::string& first_member)
 {
     SetLock lock;
+    // A member checked before the lock was taken may have been replaced meanwhile: it
+    // is opened again under the lock.
+    release_held_input(files);
     if (files.memory != nullptr) return lock;
     const int dir_fd = output_directory(files, directory_of(first_member));
     if (dir_fd < 0) return lock;
@@ -151,6 +155,7 @@ CommitRecovery recover_commit(HostFiles& files, const std::string& first_member,
     const std::string dir = directory_of(first_member);
     const std::string record_name = COMMIT_RECORD_PREFIX + name_of(first_member);
     if (!listed_exactly(files.directories, dir, record_name)) return CommitRecovery::NONE;
+    release_held_input(files);  // the record may rename a member over the file checked
     SetLock taken;
     if (held == nullptr || held->handle < 0) taken = lock_set(files, first_member);
     const int dir_fd = output_directory(files, dir);

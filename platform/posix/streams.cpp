@@ -97,15 +97,16 @@ int close_input(void* cookie)
 // Wraps a descriptor, opened with O_NONBLOCK so that opening a FIFO never waits, in a
 // reading stream with a buffer of `buffer_bytes` when it is a regular file; `info` is
 // its status. The flag stays set: it changes nothing for a regular file.
-Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info, size_t buffer_bytes)
+Stream stream_for_regular_file(HostFiles& files, int fd, const FileIdentity& identity, uint64_t length,
+                               size_t buffer_bytes)
 {
-    InputFile* file = S_ISREG(info.st_mode) ? new (std::nothrow) InputFile : nullptr;
+    InputFile* file = new (std::nothrow) InputFile;
     if (file == nullptr) {
         close(fd);
         return Stream{};
     }
     file->fd = fd;
-    file->length = static_cast<uint64_t>(info.st_size);
+    file->length = length;
     cookie_io_functions_t functions = {};
     functions.read = read_input;
     functions.seek = seek_input;
@@ -116,31 +117,94 @@ Stream stream_for_regular_file(HostFiles& files, int fd, const struct stat& info
         return Stream{};
     }
     attach_stream_buffer(files.buffers, stream, fd, buffer_bytes);
-    return Stream{stream, identity_of(info), static_cast<int64_t>(info.st_size), fd};
+    return Stream{stream, identity, static_cast<int64_t>(length), fd};
 }
 
-}  // namespace
-
-Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
+// Opens a DOS path's host file for reading, with its status; -1 when it does not open.
+// A path that opens as written is the one that resolution gives, since each of its
+// components then exists as written; only a path that does not open has its
+// components looked up.
+int open_input_descriptor(HostFiles& files, const std::string& mapped, struct stat& info)
 {
-    std::string mapped;
-    if (!host_text_of(dos_path, mapped)) return Stream{};
-    if (files.memory != nullptr) return open_memory_input(*files.memory, mapped);
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
-    // A path that opens as written is the one that resolution gives, since each of
-    // its components then exists as written; only a path that does not open has its
-    // components looked up.
     int fd = open(mapped.c_str(), flags);
     if (fd < 0) {
         bool last_found = false;
         const std::string host = resolve_components(files.directories, mapped, last_found);
         if (host != mapped) fd = open(host.c_str(), flags);
     }
-    if (fd < 0) return Stream{};
-    struct stat info;
+    if (fd < 0) return -1;
     if (fstat(fd, &info) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t read_ahead)
+{
+    HeldInput& held = files.held_input;
+    if (held.descriptor >= 0) {
+        const int fd = held.descriptor;
+        held.descriptor = -1;
+        if (held.dos_path == dos_path)
+            return stream_for_regular_file(files, fd, FileIdentity{true, held.device, held.file}, held.length,
+                                           read_ahead);
+        close(fd);
+    }
+    std::string mapped;
+    if (!host_text_of(dos_path, mapped)) return Stream{};
+    if (files.memory != nullptr) return open_memory_input(*files.memory, mapped);
+    struct stat info;
+    const int fd = open_input_descriptor(files, mapped, info);
+    if (fd < 0) return Stream{};
+    if (!S_ISREG(info.st_mode)) {
         close(fd);
         return Stream{};
     }
-    return stream_for_regular_file(files, fd, info, read_ahead);
+    return stream_for_regular_file(files, fd, identity_of(info), static_cast<uint64_t>(info.st_size), read_ahead);
+}
+
+ptrdiff_t read_file_start(HostFiles& files, const std::string& dos_path, uint8_t* bytes, size_t size)
+{
+    release_held_input(files);
+    std::string mapped;
+    if (files.memory != nullptr || !host_text_of(dos_path, mapped)) {
+        const Stream stream = open_for_reading(files, dos_path, size);
+        if (!stream) return -1;
+        return static_cast<ptrdiff_t>(std::fread(bytes, 1, size, stream.get()));
+    }
+    struct stat info;
+    const int fd = open_input_descriptor(files, mapped, info);
+    if (fd < 0) return -1;
+    ssize_t got = -1;
+    if (S_ISREG(info.st_mode)) {
+        do got = pread(fd, bytes, size, 0);
+        while (got < 0 && errno == EINTR);
+    }
+    if (got < 0) {
+        close(fd);
+        return -1;
+    }
+    HeldInput& held = files.held_input;
+    held.dos_path = dos_path;
+    held.descriptor = fd;
+    held.device = static_cast<uint64_t>(info.st_dev);
+    held.file = static_cast<uint64_t>(info.st_ino);
+    held.length = static_cast<uint64_t>(info.st_size);
+    return static_cast<ptrdiff_t>(got);
+}
+
+void release_held_input(HostFiles& files)
+{
+    if (files.held_input.descriptor < 0) return;
+    close(files.held_input.descriptor);
+    files.held_input.descriptor = -1;
+}
+
+HeldInput::~HeldInput()
+{
+    if (descriptor >= 0) close(descriptor);
 }

@@ -60,3 +60,15 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
     const int64_t length = static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
     return Stream{stream, identity, length};
 }
+
+// Nothing is held here: the check opens, reads and closes, and the reader opens again.
+ptrdiff_t read_file_start(HostFiles& files, const std::string& dos_path, uint8_t* bytes, size_t size)
+{
+    const Stream stream = open_for_reading(files, dos_path, size);
+    if (!stream) return -1;
+    return static_cast<ptrdiff_t>(std::fread(bytes, 1, size, stream.get()));
+}
+
+void release_held_input(HostFiles&) {}
+
+HeldInput::~HeldInput() = default;

@@ -133,12 +133,19 @@ TEST(MemberCommit, AKilledCommitIsCompletedByTheNextRunOfEitherTool)
             options.program = next;
             options.cwd = set.dir.path;
             set.dir.make_dir("back");
+            // The conversion by a wildcard, whose match is first checked for being a
+            // picture file: it must read the members as the completion left them.
             const RunResult after =
-                run_vormex2({"-M1", "TITLECL.DAT", next == Program::PACK ? "pics/" : "back/"}, options);
+                run_vormex2(next == Program::PACK ? std::vector<std::string>{"-M1", "TITLECL.DAT", "pics/"}
+                                                  : std::vector<std::string>{"-M1", "TITLECL.D?T", "back/"},
+                            options);
             EXPECT_EQ(after.status, 0) << after.out;
             EXPECT_TRUE(after.out.starts_with(completed)) << after.out;
             EXPECT_EQ(members_in(set.dir), set.new_members);
             EXPECT_EQ(leftovers(set.dir), std::vector<std::string>{});
+            if (next == Program::CONVERTER) {
+                EXPECT_EQ(files_in(set.dir / "back"), files_in(set.dir / "pics"));
+            }
         }
     }
 }
