@@ -1,6 +1,6 @@
 // The copy floor of the batch benchmark: the least that any converter of a batch must
 // do, moving the same bytes through the same number of files.
-//   copy_floor [--whole] INPUT_DIR REFERENCE_DIR DEST_DIR
+//   copy_floor [--whole | --durable=N] INPUT_DIR REFERENCE_DIR DEST_DIR
 // Reads every regular file of INPUT_DIR whole, with one read call a file (the batch's
 // inputs), then creates in DEST_DIR one file for every regular file of REFERENCE_DIR
 // (the BMP files of a conversion of that batch), under the same name and of the same
@@ -8,12 +8,16 @@
 // decoded or converted. DEST_DIR must exist and should be empty.
 // With --whole each output is written whole or not at all, as both tools write theirs:
 // a new name takes a temporary file without a name, linked in by its descriptor once
-// written; a name that is taken is replaced through a named temporary file, which
-// exchanges names with the old file before that is removed. The floor of a tool that
-// never leaves a half-written file under a final name.
+// written; a name that is taken is replaced by a named temporary file renamed over it.
+// The floor of a tool that never leaves a half-written file under a final name.
+// With --durable=N, as --whole, and each file's data reaches the disk before it takes
+// its name, and the directory is synced after every N files in name order (the
+// members of one game file, which sort together): the floor of the pack tool, whose
+// game files are on the disk once it says they are written.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,41 +82,68 @@ bool write_whole(const std::string& path, const std::vector<char>& buffer, size_
     return close(fd) == 0 && whole;
 }
 
+struct Durability {
+    bool whole = false;
+    bool synced = false;  // each file's data synced before it takes its name
+};
+
 bool write_through_temporary(const std::string& dir, const std::string& name, const std::vector<char>& buffer,
-                             size_t size)
+                             size_t size, Durability durability)
 {
     const std::string temp = dir + "/.copy-floor", path = dir + "/" + name;
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const bool whole = write(fd, buffer.data(), size) == static_cast<ssize_t>(size);
+    const bool whole =
+        write(fd, buffer.data(), size) == static_cast<ssize_t>(size) && (!durability.synced || fdatasync(fd) == 0);
     if (close(fd) != 0 || !whole) return false;
-    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0)
-        return unlink(temp.c_str()) == 0;
     return rename(temp.c_str(), path.c_str()) == 0;
 }
 
-bool write_whole_or_not(const std::string& dir, const std::string& name, const std::vector<char>& buffer, size_t size)
+bool write_whole_or_not(const std::string& dir, const std::string& name, const std::vector<char>& buffer, size_t size,
+                        Durability durability, bool taken_name)
 {
-    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) return write_through_temporary(dir, name, buffer, size);
-    const bool written = write(fd, buffer.data(), size) == static_cast<ssize_t>(size);
+    // A taken name goes straight to the named temporary file: the names of the
+    // directory are known from its listing, as the tools know them.
+    if (taken_name) return write_through_temporary(dir, name, buffer, size, durability);
     const std::string path = dir + "/" + name;
+    const int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return write_through_temporary(dir, name, buffer, size, durability);
+    const bool written =
+        write(fd, buffer.data(), size) == static_cast<ssize_t>(size) && (!durability.synced || fdatasync(fd) == 0);
     const bool linked = written && linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0;
     const bool taken = written && !linked && errno == EEXIST;
     close(fd);
-    return linked || (taken && write_through_temporary(dir, name, buffer, size));
+    return linked || (taken && write_through_temporary(dir, name, buffer, size, durability));
+}
+
+bool sync_directory(const std::string& dir)
+{
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool whole = argc == 5 && std::strcmp(argv[1], "--whole") == 0;
-    if (argc != 4 && !whole) {
-        std::fputs("usage: copy_floor [--whole] INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
+    Durability durability;
+    long members = 0;  // files a directory sync, with --durable
+    int first = 1;
+    if (argc == 5 && std::strcmp(argv[1], "--whole") == 0) {
+        durability.whole = true;
+        first = 2;
+    } else if (argc == 5 && std::strncmp(argv[1], "--durable=", 10) == 0) {
+        durability = {true, true};
+        members = std::strtol(argv[1] + 10, nullptr, 10);
+        first = 2;
+    }
+    if (argc != first + 3 || (durability.synced && members <= 0)) {
+        std::fputs("usage: copy_floor [--whole | --durable=N] INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
         return 2;
     }
-    const int first = whole ? 2 : 1;
     const std::string input_dir = argv[first], reference_dir = argv[first + 1], dest_dir = argv[first + 2];
     const std::vector<FileEntry> inputs = regular_files(input_dir, false);
     const std::vector<FileEntry> outputs = regular_files(reference_dir, true);
@@ -126,10 +157,18 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    for (const FileEntry& file : outputs) {
-        const bool written = whole ? write_whole_or_not(dest_dir, file.name, buffer, file.size)
-                                   : write_whole(dest_dir + "/" + file.name, buffer, file.size);
-        if (!written) {
+    std::vector<std::string> taken;
+    if (durability.whole)
+        for (const FileEntry& file : regular_files(dest_dir, false)) taken.push_back(file.name);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const FileEntry& file = outputs[i];
+        const bool is_taken = std::binary_search(taken.begin(), taken.end(), file.name);
+        const bool written = durability.whole
+                                 ? write_whole_or_not(dest_dir, file.name, buffer, file.size, durability, is_taken)
+                                 : write_whole(dest_dir + "/" + file.name, buffer, file.size);
+        const bool group_ends =
+            (i + 1) % static_cast<size_t>(members > 0 ? members : 1) == 0 || i + 1 == outputs.size();
+        if (!written || (durability.synced && group_ends && !sync_directory(dest_dir))) {
             std::fprintf(stderr, "copy_floor: cannot write %s/%s\n", dest_dir.c_str(), file.name.c_str());
             return 1;
         }

@@ -6,8 +6,9 @@
 # half-written (copy_floor --whole); then vormex2-pack putting those pictures back
 # into the batch's game files, side by side with its copy floor (the BMP files read,
 # files of the game files' names and lengths written over a copy of them) and its
-# whole-file floor. Then the
-# per-file cost of a batch of about 10,000 outputs into one directory against one of
+# durable floor, which also syncs each file's data before it takes its name and the
+# directory after each game file's members, as the pack tool does (copy_floor
+# --durable=N). Then the per-file cost of a batch of about 10,000 outputs into one directory against one of
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
 # Each conversion row gives vormex2's time against both floors (the median of the
@@ -148,10 +149,13 @@ pack_side() {
 # measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)
 # packed into a copy of the batch's game files once, as the reference (packed/); then
 # the timed runs of the three sides, each into a fresh copy of it. Leaves the medians
-# in $p_time, $pf_time, $pr_time (the whole-file floor), $p_cpu, $pf_cpu, the paired
+# in $p_time, $pf_time, $pr_time (the durable floor), $p_cpu, $pf_cpu, the paired
 # ratios in $pf_ratio and $pr_ratio, and the peak in $p_peak.
 measure_pack() {
     mode=$1 in=$2 pattern=$3
+    # Modes 0 and 1 write a set of three members, synced together.
+    members=1
+    [ "$mode" -le 1 ] && members=3
     rm -rf packed pack.times pack-floor.times pack-whole.times
     cp -R "$in" packed
     set -- $("$timed" "$pack" "-M$mode" "packed/$pattern" "ref/")
@@ -167,7 +171,7 @@ measure_pack() {
             exit 1
         fi
         pack_side "pack-floor" "$floor" ref packed out
-        pack_side "pack-whole" "$floor" --whole ref packed out
+        pack_side "pack-whole" "$floor" "--durable=$members" ref packed out
         i=$((i + 1))
     done
     p_time=$(cut -d' ' -f1 pack.times | median)
@@ -211,17 +215,19 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
         printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %9.3f %6.2f %9s %9s %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, rf, vc / fc, wt, rw, vs, ws, vp, lp
     }'
     measure_pack "$mode" "$in" "$pattern"
+    # The pack is of the unedited pictures; "conv+durable" is what converting the batch
+    # and the durable floor take together, which the pack should not pass.
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
-        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" -v rf="$pf_ratio" -v rw="$pr_ratio" 'BEGIN {
-        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, pp
+        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" -v rf="$pf_ratio" -v rw="$pr_ratio" -v vt="$v_time" 'BEGIN {
+        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %14.3f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, vt + rt, pp
     }' >>pack.rows
     rm -rf "$in" ref out packed
 done
 [ -n "$strace" ] || echo "(system calls not counted: strace is missing; Debian package strace)"
 echo
 echo "Pack batch: vormex2-pack putting each batch's pictures back into its game files"
-printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %10s\n' \
-    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "whole s" "ratio" "peak KiB"
+printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %14s %10s\n' \
+    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "durable s" "ratio" "conv+durable s" "peak KiB"
 cat pack.rows
 rm -f pack.rows pack.times pack-floor.times pack-whole.times
 
@@ -293,7 +299,7 @@ huge_pack() {
         fi
         rm -rf out
         cp -R huge out
-        set -- $("$timed" "$floor" --whole ref huge out)
+        set -- $("$timed" "$floor" --durable=1 ref huge out)
         awk -v m="$mode" -v mib="$(mebibytes huge)" -v pt="$p_time" -v ft="$1" -v pp="$p_peak" 'BEGIN {
             printf "%-4s %9s %9.3f %9.3f %10d\n", m, mib, pt, ft, pp
         }'
