@@ -599,6 +599,18 @@ bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
     return true;
 }
 
+// Whether every member that the plan writes is there already, at the length it had
+// when it was walked.
+bool existing_kept_whole(const ExistingMembers& existing, const GamePlan& plan)
+{
+    if (!existing.any) return false;
+    for (int m = 0; m < plan.members; ++m) {
+        const MemberSource& member = existing.source.members[m];
+        if (!member.present || member.file_length != plan.member[m].length) return false;
+    }
+    return true;
+}
+
 // The picture to name when the plan cannot keep picture `misplaced` as it reads: the
 // changed picture whose bytes it shares, else the first changed one, else itself.
 size_t changed_picture_behind(const GameFilePack& g, int misplaced)
@@ -733,8 +745,18 @@ void pack_game_file(PackState& ps, std::string& name)
     }
     print_plan_notes(g, notes, outputs);
 
-    PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
-    if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();
+    // Written back over themselves, members that the plan keeps byte for byte would be
+    // the same bytes again: they are left as they are, untouched, times and all.
+    if (planned && st.options.out_dir.empty() && existing_kept_whole(existing, plan) &&
+        keeps_every_byte(g.layout, plan)) {
+        for (const std::string& member : outputs) {
+            print_message(st.console, MSG_OUTPUT_PATH, {member});
+            print_image_done(st.console);
+        }
+    } else {
+        PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
+        if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();
+    }
     // A Ctrl+C while the members were written ends this game file only, as one during a
     // picture does: it is read here, not by the poll between game files.
     if (st.mode != Mode::MODE_SET && abort_requested(st) != 0) print_abort(st.console);

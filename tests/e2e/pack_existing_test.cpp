@@ -5,7 +5,9 @@
 // existing ones are added and counted; --out and --backup leave the originals.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "pack/game_layout.h"
@@ -71,6 +73,31 @@ void put_sample(const ScratchDir& dir, const SampleGame& game)
         dir.put(member, *read_file(samples / ("mode" + std::to_string(game.mode) + "/" + member)));
     dir.make_dir("pics");
     ASSERT_EQ(run_vormex2_in(dir.path, {mode_option(game.mode), game.name, "pics/"}).status, 0);
+}
+
+TEST(PackExisting, AGameFileThatNoEditChangesIsLeftUntouched)
+{
+    // Not written again: a file set to an old time keeps it, and nothing is kept as
+    // NAME~; with --out the files are still written where they are asked for.
+    for (const SampleGame& game : SAMPLES) {
+        SCOPED_TRACE(game.name);
+        ScratchDir dir;
+        put_sample(dir, game);
+        const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+        for (const std::string& member : game.members) std::filesystem::last_write_time(dir / member, old_time);
+        const RunResult packed = run_pack_in(dir.path, {mode_option(game.mode), game.name, "pics/", "--backup"});
+        ASSERT_EQ(packed.status, 0) << packed.out;
+        EXPECT_NE(packed.out.find("-->" + game.members[0] + "\n"), std::string::npos) << packed.out;
+        for (const std::string& member : game.members) {
+            EXPECT_EQ(std::filesystem::last_write_time(dir / member), old_time) << member;
+            EXPECT_FALSE(file_exists(dir / (member + "~"))) << member;
+        }
+        dir.make_dir("new");
+        const RunResult out = run_pack_in(dir.path, {"--out=new", mode_option(game.mode), game.name, "pics/"});
+        ASSERT_EQ(out.status, 0) << out.out;
+        for (const std::string& member : game.members)
+            EXPECT_EQ(read_file(dir / ("new/" + member)), read_file(dir / member)) << member;
+    }
 }
 
 // A palette of 256 different colours: the match by colour then keeps every index.
