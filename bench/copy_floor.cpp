@@ -1,6 +1,6 @@
 // The copy floor of the batch benchmark: the least that any converter of a batch must
 // do, moving the same bytes through the same number of files.
-//   copy_floor [--whole | --durable=N] INPUT_DIR REFERENCE_DIR DEST_DIR
+//   copy_floor [--whole | --durable=N | --committed=N] INPUT_DIR REFERENCE_DIR DEST_DIR
 // Reads every regular file of INPUT_DIR whole, with one read call a file (the batch's
 // inputs), then creates in DEST_DIR one file for every regular file of REFERENCE_DIR
 // (the BMP files of a conversion of that batch), under the same name and of the same
@@ -14,6 +14,11 @@
 // its name, and the directory is synced after every N files in name order (the
 // members of one game file, which sort together): the floor of the pack tool, whose
 // game files are on the disk once it says they are written.
+// With --committed=N, as --durable=N, and each group of N files takes its names all
+// or none, in the fewest steps that make a set of renames survive a crash whole: the N
+// files written to temporary names and synced, a record of the renames written,
+// synced and named, the directory synced, the N renamed into place, the directory
+// synced, the record removed. The floor of the pack tool's sets of three members.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -84,7 +89,8 @@ bool write_whole(const std::string& path, const std::vector<char>& buffer, size_
 
 struct Durability {
     bool whole = false;
-    bool synced = false;  // each file's data synced before it takes its name
+    bool synced = false;     // each file's data synced before it takes its name
+    bool committed = false;  // each group of files renamed in all or none
 };
 
 bool write_through_temporary(const std::string& dir, const std::string& name, const std::vector<char>& buffer,
@@ -125,6 +131,36 @@ bool sync_directory(const std::string& dir)
     return synced;
 }
 
+// One group of files committed all or none: each written to a temporary name and
+// synced, then a synced record of the renames, then the renames between two
+// directory syncs. A crash before the record leaves the old files, one after it a
+// record that completes the renames.
+bool commit_group(const std::string& dir, const std::vector<FileEntry>& group, const std::vector<char>& buffer)
+{
+    std::string record;
+    for (size_t i = 0; i < group.size(); ++i) {
+        const std::string temp = dir + "/.copy-floor-" + std::to_string(i);
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return false;
+        const bool whole =
+            write(fd, buffer.data(), group[i].size) == static_cast<ssize_t>(group[i].size) && fdatasync(fd) == 0;
+        if (close(fd) != 0 || !whole) return false;
+        record += temp + " " + group[i].name + "\n";
+    }
+    const std::string record_temp = dir + "/.copy-floor-record.tmp", record_path = dir + "/.copy-floor-record";
+    const int fd = open(record_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool whole =
+        write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size()) && fdatasync(fd) == 0;
+    if (close(fd) != 0 || !whole || rename(record_temp.c_str(), record_path.c_str()) != 0 || !sync_directory(dir))
+        return false;
+    for (size_t i = 0; i < group.size(); ++i) {
+        const std::string temp = dir + "/.copy-floor-" + std::to_string(i), path = dir + "/" + group[i].name;
+        if (rename(temp.c_str(), path.c_str()) != 0) return false;
+    }
+    return sync_directory(dir) && unlink(record_path.c_str()) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -136,12 +172,17 @@ int main(int argc, char** argv)
         durability.whole = true;
         first = 2;
     } else if (argc == 5 && std::strncmp(argv[1], "--durable=", 10) == 0) {
-        durability = {true, true};
+        durability = {true, true, false};
         members = std::strtol(argv[1] + 10, nullptr, 10);
+        first = 2;
+    } else if (argc == 5 && std::strncmp(argv[1], "--committed=", 12) == 0) {
+        durability = {true, true, true};
+        members = std::strtol(argv[1] + 12, nullptr, 10);
         first = 2;
     }
     if (argc != first + 3 || (durability.synced && members <= 0)) {
-        std::fputs("usage: copy_floor [--whole | --durable=N] INPUT_DIR REFERENCE_DIR DEST_DIR\n", stderr);
+        std::fputs("usage: copy_floor [--whole | --durable=N | --committed=N] INPUT_DIR REFERENCE_DIR DEST_DIR\n",
+                   stderr);
         return 2;
     }
     const std::string input_dir = argv[first], reference_dir = argv[first + 1], dest_dir = argv[first + 2];
@@ -156,6 +197,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "copy_floor: cannot read %s/%s\n", input_dir.c_str(), file.name.c_str());
             return 1;
         }
+    }
+    if (durability.committed) {
+        for (size_t i = 0; i < outputs.size(); i += static_cast<size_t>(members)) {
+            const size_t end = std::min(outputs.size(), i + static_cast<size_t>(members));
+            const std::vector<FileEntry> group(outputs.begin() + static_cast<std::ptrdiff_t>(i),
+                                               outputs.begin() + static_cast<std::ptrdiff_t>(end));
+            if (!commit_group(dest_dir, group, buffer)) {
+                std::fprintf(stderr, "copy_floor: cannot commit %s/%s\n", dest_dir.c_str(), group[0].name.c_str());
+                return 1;
+            }
+        }
+        return 0;
     }
     std::vector<std::string> taken;
     if (durability.whole)

@@ -8,7 +8,8 @@
 # files of the game files' names and lengths written over a copy of them) and its
 # durable floor, which also syncs each file's data before it takes its name and the
 # directory after each game file's members, as the pack tool does (copy_floor
-# --durable=N). Then the per-file cost of a batch of about 10,000 outputs into one directory against one of
+# --durable=N), and for sets of several members the committed floor, which renames
+# them in all or none (copy_floor --committed=N). Then the per-file cost of a batch of about 10,000 outputs into one directory against one of
 # about 1,000, and the micro-benchmarks where Google Benchmark is installed.
 #
 # Each conversion row gives vormex2's time against both floors (the median of the
@@ -148,15 +149,22 @@ pack_side() {
 
 # measure_pack MODE INPUT_DIR PATTERN: the pictures of the reference conversion (ref/)
 # packed into a copy of the batch's game files once, as the reference (packed/); then
-# the timed runs of the three sides, each into a fresh copy of it. Leaves the medians
-# in $p_time, $pf_time, $pr_time (the durable floor), $p_cpu, $pf_cpu, the paired
-# ratios in $pf_ratio and $pr_ratio, and the peak in $p_peak.
+# the timed runs of the three sides, each into a fresh copy of it. Pictures as vormex2
+# wrote them change no game file, and pack leaves such a file untouched; so the timed
+# pack reads the game files in packed/ and writes every member with --out over the
+# copy in out/, as an edit of every picture would, and a fourth side times the
+# untouched run in place. Where a game file has several members, a fifth side is the
+# committed floor (copy_floor --committed=N), which also renames each set's members
+# in all or none, as the pack tool does. Leaves the medians in $p_time, $pf_time,
+# $pr_time (the durable floor), $pc_time (the committed floor, or "-"), $pu_time
+# (untouched), $p_cpu, $pf_cpu, the paired ratios in $pf_ratio, $pr_ratio and
+# $pc_ratio, and the peak in $p_peak.
 measure_pack() {
     mode=$1 in=$2 pattern=$3
     # Modes 0 and 1 write a set of three members, synced together.
     members=1
     [ "$mode" -le 1 ] && members=3
-    rm -rf packed pack.times pack-floor.times pack-whole.times
+    rm -rf packed pack.times pack-floor.times pack-whole.times pack-untouched.times pack-committed.times
     cp -R "$in" packed
     set -- $("$timed" "$pack" "-M$mode" "packed/$pattern" "ref/")
     if [ "$5" != 0 ]; then
@@ -165,18 +173,26 @@ measure_pack() {
     fi
     i=0
     while [ "$i" -lt "$runs" ]; do
-        pack_side "pack" "$pack" "-M$mode" "out/$pattern" "ref/"
+        pack_side "pack" "$pack" "--out=out/" "-M$mode" "packed/$pattern" "ref/"
         if ! diff -r -q packed out >/dev/null; then
             echo "bench: mode $mode: a timed pack wrote other files than the reference pack" >&2
             exit 1
         fi
         pack_side "pack-floor" "$floor" ref packed out
         pack_side "pack-whole" "$floor" "--durable=$members" ref packed out
+        pack_side "pack-untouched" "$pack" "-M$mode" "out/$pattern" "ref/"
+        [ "$members" -gt 1 ] && pack_side "pack-committed" "$floor" "--committed=$members" ref packed out
         i=$((i + 1))
     done
     p_time=$(cut -d' ' -f1 pack.times | median)
     pf_time=$(cut -d' ' -f1 pack-floor.times | median)
     pr_time=$(cut -d' ' -f1 pack-whole.times | median)
+    pu_time=$(cut -d' ' -f1 pack-untouched.times | median)
+    pc_time=- pc_ratio=-
+    if [ "$members" -gt 1 ]; then
+        pc_time=$(cut -d' ' -f1 pack-committed.times | median)
+        pc_ratio=$(paired_ratio pack.times pack-committed.times)
+    fi
     p_cpu=$(awk '{ print $2 + $3 }' pack.times | median)
     pf_cpu=$(awk '{ print $2 + $3 }' pack-floor.times | median)
     p_peak=$(cut -d' ' -f4 pack.times | max)
@@ -215,21 +231,24 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
         printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %9.3f %6.2f %9s %9s %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, rf, vc / fc, wt, rw, vs, ws, vp, lp
     }'
     measure_pack "$mode" "$in" "$pattern"
-    # The pack is of the unedited pictures; "conv+durable" is what converting the batch
-    # and the durable floor take together, which the pack should not pass.
+    # "conv+durable" is what converting the batch and the durable floor take together,
+    # which the pack should not pass.
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
-        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" -v rf="$pf_ratio" -v rw="$pr_ratio" -v vt="$v_time" 'BEGIN {
-        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %14.3f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, vt + rt, pp
+        -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" -v rf="$pf_ratio" -v rw="$pr_ratio" -v vt="$v_time" \
+        -v ut="$pu_time" -v ct="$pc_time" -v rc="$pc_ratio" 'BEGIN {
+        if (ct != "-") { ct = sprintf("%.3f", ct); rc = sprintf("%.2f", rc) }
+        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %13s %8s %14.3f %12.3f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, ct, rc, vt + rt, ut, pp
     }' >>pack.rows
     rm -rf "$in" ref out packed
 done
 [ -n "$strace" ] || echo "(system calls not counted: strace is missing; Debian package strace)"
 echo
-echo "Pack batch: vormex2-pack putting each batch's pictures back into its game files"
-printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %14s %10s\n' \
-    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "durable s" "ratio" "conv+durable s" "peak KiB"
+echo "Pack batch: vormex2-pack writing every game file of each batch from its pictures (--out over a copy)"
+printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %13s %8s %14s %12s %10s\n' \
+    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "durable s" "ratio" "committed s" "ratio" \
+    "conv+durable s" "untouched s" "peak KiB"
 cat pack.rows
-rm -f pack.rows pack.times pack-floor.times pack-whole.times
+rm -f pack.rows pack.times pack-floor.times pack-whole.times pack-untouched.times pack-committed.times
 
 echo
 echo "Scale of names: mode 4 outputs into one directory, time per output file"
@@ -278,22 +297,23 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
     rm -rf "$in" out bmp.times png.times
 done
 
-# The largest game files: vormex2-pack putting the pictures of a 147 MB screen file and
-# of an 80 MB indexed file back unedited, which must give each file byte for byte, with
-# its peak memory (the parts that stay are streamed).
+# The largest game files: vormex2-pack writing a 147 MB screen file and an 80 MB
+# indexed file from their unedited pictures (--out over a copy), which must give each
+# file byte for byte, with its peak memory (the parts that stay are streamed).
 huge_pack() {
     echo
-    echo "Large game files: vormex2-pack without an edit, the game file's bytes kept"
+    echo "Large game files: vormex2-pack --out writing each from its unedited pictures, byte for byte"
     printf '%-4s %9s %9s %9s %10s\n' mode "file MiB" "pack s" "floor s" "peak KiB"
     for mode in 3 4; do
         rm -rf huge packed out ref
         "$batch" "$mode" huge huge
         mkdir ref
         "$tool" "-M$mode" 'huge/*.*' ref/ >/dev/null
-        cp -R huge packed
-        set -- $("$timed" "$pack" "-M$mode" 'packed/*.*' ref/)
+        rm -rf out
+        cp -R huge out
+        set -- $("$timed" "$pack" --out=out/ "-M$mode" 'huge/*.*' ref/)
         p_time=$1 p_peak=$4
-        if ! diff -r -q huge packed >/dev/null; then
+        if ! diff -r -q huge out >/dev/null; then
             echo "bench: mode $mode: the large file was not kept byte for byte" >&2
             exit 1
         fi
