@@ -274,9 +274,12 @@ void check_search(ConversionState& st, const std::string& pattern_name)
 
 bool names_no_directory(const std::string& word)
 {
-    std::string dir;
-    split_path(word, nullptr, &dir, nullptr, nullptr);
-    return dir.empty() && word.find('\0') == std::string::npos;
+    // ".." has no directory part, but as a destination it names the directory above,
+    // which is where the outputs then go (a word that names a directory is that one).
+    std::string drive, dir;
+    split_path(word, &drive, &dir, nullptr, nullptr);
+    return dir.empty() && word.find('\0') == std::string::npos &&
+           word.compare(drive.size(), std::string::npos, "..") != 0;
 }
 
 std::set<std::string> names_in(const char* dir)
