@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/files_in_progress.h"
+
 // The files of this process that it must not leave behind when a signal ends it: its
 // temporary files and the lock files it holds, each by the descriptor of its directory
 // and its name there. Only the main thread notes and forgets them; the signal handler,
@@ -9,9 +11,3 @@
 // Notes a file; its entry, or -1 when none is free or the name too long for one (such
 // a name cannot be created either).
 int note_in_progress(int directory, std::string_view name);
-
-// Forgets the entry (nothing for -1) and sets it to -1.
-void forget_in_progress(int& entry);
-
-// Removes every file noted. Async-signal-safe.
-void remove_all_in_progress();

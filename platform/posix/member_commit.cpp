@@ -3,8 +3,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <string_view>
-#include <utility>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -13,45 +14,60 @@
 #include <unistd.h>
 
 #include "platform/commit_record.h"
+#include "platform/commit_steps.h"
 #include "platform/host_path.h"
 #include "platform/posix/files_in_progress.h"
 #include "platform/posix/output_directories.h"
 
-namespace {
+// The steps of a commit on POSIX: names relative to the directory's descriptor, a
+// directory synced for its entries, signals blocked while the members are renamed.
 
-std::string name_of(const std::string& host_path)
+CommitPlace commit_place(HostFiles& files, const std::string& dir)
 {
-    const size_t slash = host_path.rfind('/');
-    return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+    const int fd = output_directory(files, dir);
+    return CommitPlace{dir, fd, fd >= 0};
 }
 
-// SIGTERM, SIGHUP and Ctrl+C wait while the members are renamed: a signal that comes
-// then is taken once all are in place (or all are back), so that no handler ends the
-// process between two renames.
-struct SignalsHeld {
-    sigset_t previous;
-    SignalsHeld()
-    {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&held, signal_number);
-        pthread_sigmask(SIG_BLOCK, &held, &previous);
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
-};
-
-bool present(int dir_fd, const std::string& name)
+bool name_present(const CommitPlace& place, const std::string& name)
 {
     struct stat info;
-    return fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+    return fstatat(place.descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A whole small file, durable under its name: written to a new temporary file, synced,
-// then renamed into place.
-bool write_durably(HostFiles& files, int dir_fd, const std::string& name, const std::string& text)
+bool rename_over(const CommitPlace& place, const std::string& from, const std::string& to)
 {
+    return renameat(place.descriptor, from.c_str(), place.descriptor, to.c_str()) == 0;
+}
+
+void remove_name(const CommitPlace& place, const std::string& name)
+{
+    unlinkat(place.descriptor, name.c_str(), 0);
+}
+
+void sync_names(const CommitPlace& place)
+{
+    fsync(place.descriptor);
+}
+
+std::string spare_name(HostFiles& files, const CommitPlace&, unsigned n)
+{
+    return temporary_name(files, n);
+}
+
+int note_name_in_progress(const CommitPlace& place, const std::string& name)
+{
+    return note_in_progress(place.descriptor, name);
+}
+
+SecondName link_second_name(const CommitPlace& place, const std::string& name, const std::string& spare)
+{
+    if (linkat(place.descriptor, name.c_str(), place.descriptor, spare.c_str(), 0) == 0) return SecondName::MADE;
+    return errno == EEXIST ? SecondName::TAKEN : SecondName::IMPOSSIBLE;
+}
+
+bool write_durably(HostFiles& files, const CommitPlace& place, const std::string& name, const std::string& text)
+{
+    const int dir_fd = place.descriptor;
     for (unsigned n = 0; n < 1000; ++n) {
         const std::string temp = temporary_name(files, 500 + n);
         int entry = note_in_progress(dir_fd, temp);
@@ -75,9 +91,9 @@ bool write_durably(HostFiles& files, int dir_fd, const std::string& name, const 
     return false;
 }
 
-bool read_small(int dir_fd, const std::string& name, std::string& text)
+bool read_small(const CommitPlace& place, const std::string& name, std::string& text)
 {
-    const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openat(place.descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     char buffer[4096];
     text.clear();
@@ -89,23 +105,30 @@ bool read_small(int dir_fd, const std::string& name, std::string& text)
     return true;
 }
 
-// Puts the record's members in place: each temporary file still there renamed over
-// its final name, then the old names removed. True when every one is in place.
-bool complete_record(int dir_fd, const CommitRecord& record)
+// SIGTERM, SIGHUP and Ctrl+C wait: a signal that comes meanwhile is taken when the
+// mask is set back.
+static_assert(sizeof(sigset_t) <= sizeof RenamesHeld::previous_mask);
+
+RenamesHeld::RenamesHeld() : previous_mask{}
 {
-    bool all = true;
-    for (const CommitEntry& entry : record.entries)
-        if (present(dir_fd, entry.temp_name) &&
-            renameat(dir_fd, entry.temp_name.c_str(), dir_fd, entry.final_name.c_str()) != 0)
-            all = false;
-    if (!all) return false;
-    fsync(dir_fd);
-    for (const CommitEntry& entry : record.entries)
-        if (!entry.old_name.empty()) unlinkat(dir_fd, entry.old_name.c_str(), 0);
-    return true;
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&blocked, signal_number);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    std::memcpy(previous_mask, &previous, sizeof previous);
 }
 
-}  // namespace
+RenamesHeld::~RenamesHeld()
+{
+    sigset_t previous;
+    std::memcpy(&previous, previous_mask, sizeof previous);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+bool close_before_renames(std::vector<OutputFile*>&)
+{
+    return true;
+}
 
 SetLock::~SetLock()
 {
@@ -147,129 +170,4 @@ SetLock lock_set(HostFiles& files, const std::string& first_member)
         close(fd);
     }
     return lock;
-}
-
-CommitRecovery recover_commit(HostFiles& files, const std::string& first_member, const SetLock* held)
-{
-    if (files.memory != nullptr) return CommitRecovery::NONE;
-    const std::string dir = directory_of(first_member);
-    const std::string record_name = COMMIT_RECORD_PREFIX + name_of(first_member);
-    if (!listed_exactly(files.directories, dir, record_name)) return CommitRecovery::NONE;
-    release_held_input(files);  // the record may rename a member over the file checked
-    SetLock taken;
-    if (held == nullptr || held->handle < 0) taken = lock_set(files, first_member);
-    const int dir_fd = output_directory(files, dir);
-    std::string text;
-    if (dir_fd < 0 || !read_small(dir_fd, record_name, text)) return CommitRecovery::NONE;  // completed meanwhile
-    const CommitRecord record = parse_commit_record(text);
-    if (!record.whole) {
-        // Cut short while it was written: nothing had been replaced yet.
-        for (const CommitEntry& entry : record.entries) {
-            if (!entry.temp_name.empty()) unlinkat(dir_fd, entry.temp_name.c_str(), 0);
-            if (!entry.old_name.empty()) unlinkat(dir_fd, entry.old_name.c_str(), 0);
-        }
-        unlinkat(dir_fd, record_name.c_str(), 0);
-        return CommitRecovery::UNDONE;
-    }
-    if (!complete_record(dir_fd, record)) return CommitRecovery::FAILED;
-    unlinkat(dir_fd, record_name.c_str(), 0);
-    fsync(dir_fd);
-    return CommitRecovery::COMPLETED;
-}
-
-bool commit_together(HostFiles& files, std::vector<OutputFile*>& outputs)
-{
-    if (outputs.empty()) return true;
-    if (files.memory != nullptr || outputs.size() == 1) {
-        bool all = true;
-        for (OutputFile* output : outputs) all = commit_output(files, *output, true) && all;
-        return all;
-    }
-    for (OutputFile* output : outputs)
-        if (!prepare_output_for_commit(files, *output) ||
-            directory_of(output->final_path) != directory_of(outputs[0]->final_path))
-            return false;
-    const int dir_fd = outputs[0]->directory;
-
-    // Each file that a member replaces keeps a second name until the new ones are all in
-    // place. A host that gives a file no second name cannot undo a rename; the record
-    // then stays behind a failed one, for the next run to complete.
-    CommitRecord record;
-    std::vector<int> old_entries(outputs.size(), -1);
-    bool undoable = true;
-    unsigned next_name = 900;
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        CommitEntry entry{name_of(outputs[i]->final_path), name_of(outputs[i]->temp_path), {}};
-        if (present(dir_fd, entry.final_name)) {
-            for (; next_name < 2000; ++next_name) {
-                const std::string old_name = temporary_name(files, next_name);
-                old_entries[i] = note_in_progress(dir_fd, old_name);
-                if (linkat(dir_fd, entry.final_name.c_str(), dir_fd, old_name.c_str(), 0) == 0) {
-                    entry.old_name = old_name;
-                    break;
-                }
-                forget_in_progress(old_entries[i]);
-                if (errno != EEXIST) {
-                    undoable = false;
-                    break;
-                }
-            }
-        }
-        record.entries.push_back(std::move(entry));
-    }
-    const auto remove_old_names = [&]() {
-        for (size_t i = 0; i < outputs.size(); ++i) {
-            if (!record.entries[i].old_name.empty()) unlinkat(dir_fd, record.entries[i].old_name.c_str(), 0);
-            forget_in_progress(old_entries[i]);
-        }
-    };
-    const std::string record_name = COMMIT_RECORD_PREFIX + record.entries[0].final_name;
-    record.whole = true;
-    {
-        const SignalsHeld held;
-        if (!write_durably(files, dir_fd, record_name, commit_record_text(record))) {
-            remove_old_names();
-            return false;
-        }
-        size_t renamed = 0;
-        for (; renamed < outputs.size(); ++renamed) {
-            const CommitEntry& entry = record.entries[renamed];
-            if (renameat(dir_fd, entry.temp_name.c_str(), dir_fd, entry.final_name.c_str()) != 0) break;
-            forget_in_progress(outputs[renamed]->in_progress);
-            outputs[renamed]->temp_path.clear();
-        }
-        if (renamed < outputs.size()) {
-            if (!undoable) {
-                // The record stays, and the files it names, for the next run to complete.
-                for (OutputFile* output : outputs) {
-                    forget_in_progress(output->in_progress);
-                    output->temp_path.clear();
-                }
-                return false;
-            }
-            // Back as they were: each old file under its name again, each new name gone.
-            for (size_t i = 0; i < renamed; ++i) {
-                const CommitEntry& entry = record.entries[i];
-                if (!entry.old_name.empty())
-                    renameat(dir_fd, entry.old_name.c_str(), dir_fd, entry.final_name.c_str());
-                else
-                    unlinkat(dir_fd, entry.final_name.c_str(), 0);
-                record.entries[i].old_name.clear();
-            }
-            fsync(dir_fd);
-            unlinkat(dir_fd, record_name.c_str(), 0);
-            remove_old_names();
-            return false;
-        }
-        fsync(dir_fd);
-        unlinkat(dir_fd, record_name.c_str(), 0);
-        remove_old_names();
-    }
-    bool closed = true;
-    for (OutputFile* output : outputs) {
-        if (output->created) note_created(files.directories, output->final_path);
-        closed = output->stream.reset() == 0 && closed;
-        output->descriptor = -1;
-    }
-    return closed;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/commit_steps.h"
+
 #include <cwchar>
 #include <iterator>
 
@@ -60,12 +62,13 @@ void remove_all_in_progress()
         if (entry.noted) DeleteFileW(entry.path);
 }
 
-CommitInProgress::CommitInProgress()
+// The console handler waits for the commit's lock before it removes anything.
+RenamesHeld::RenamesHeld() : previous_mask{}
 {
     AcquireSRWLockExclusive(&table.commit_lock);
 }
 
-CommitInProgress::~CommitInProgress()
+RenamesHeld::~RenamesHeld()
 {
     ReleaseSRWLockExclusive(&table.commit_lock);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+// The files of this process that it must not leave behind when a signal or a closed
+// console ends it: its temporary files and the lock files it holds. Each host notes a
+// file in its own form (posix/ and windows/files_in_progress.h); an entry is forgotten,
+// and all are removed, alike.
+
+// Forgets the entry (nothing for -1) and sets it to -1.
+void forget_in_progress(int& entry);
+
+// Removes every file noted; for the handler (async-signal-safe on POSIX).
+void remove_all_in_progress();
