@@ -20,6 +20,20 @@ bool has_wildcards(const std::string& name)
     return (fname + ext).find_first_of("*?") != std::string::npos;
 }
 
+// The directory that the program writes into, made before its first output: vormex2's
+// destination; the pack tool's --out=DIR, when it has one (its destination word is
+// where its pictures are, which making would not fill).
+bool make_output_directory(ConversionState& st, Program program)
+{
+    if (program == Program::CONVERTER) return make_destination(st, st.dst_drive, st.dst_dir);
+    if (st.options.out_dir.empty()) return true;
+    std::string word = st.options.out_dir;
+    if (word.back() != '/' && word.back() != '\\') word += '/';
+    std::string drive, dir;
+    split_path(word, &drive, &dir, nullptr, nullptr);
+    return make_destination(st, drive, dir);
+}
+
 Batch ended(int status)
 {
     Batch batch;
@@ -93,10 +107,7 @@ bool next_input(ConversionState& st, Batch& batch, std::string& path)
                           {upper_cased(path)});
             continue;
         }
-        // The pictures of vormex2 go to its destination; the pack tool's destination is
-        // where its pictures are, which making would not fill.
-        if (batch.handed == 0 && batch.program == Program::CONVERTER &&
-            !make_destination(st, st.dst_drive, st.dst_dir)) {
+        if (batch.handed == 0 && !make_output_directory(st, batch.program)) {
             batch.ended_with = 1;
             return false;
         }

@@ -72,11 +72,11 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 }
 
 // Where the members are written: over themselves, or with --out=DIR under their names
-// in DIR.
+// in DIR, which is upper-cased as the directories made for it are named.
 std::vector<std::string> output_names(const ConversionState& st, const std::vector<std::string>& members)
 {
     if (st.options.out_dir.empty()) return members;
-    std::string dir = st.options.out_dir;
+    std::string dir = upper_cased(st.options.out_dir);
     if (dir.back() != '/' && dir.back() != '\\') dir += '/';
     std::vector<std::string> outputs;
     for (const std::string& member : members) {

@@ -77,6 +77,31 @@ TEST(Destination, OneThatCannotBeMadeLeavesNothing)
     EXPECT_EQ(all_entries(dir), (std::vector<std::string>{"A.SCR", "new/", "new/FILE"}));
 }
 
+// The pack tool writes into --out=DIR, made as vormex2's destination is (upper-cased,
+// with its parents, with a line; one that cannot be made stops the run). Its
+// destination word names where its pictures are, and is never made.
+TEST(Destination, ThePackToolsOutDirectoryIsMadeItsPicturesDirectoryNot)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", one_screen(0));
+    dir.put("FILE", Bytes(4, 'x'));
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "A.SCR", "pics/"}).status, 0);
+
+    const RunResult made = run_pack_in(dir.path, {"--out=new/deeper", "-M3", "A.SCR", "pics/"});
+    EXPECT_EQ(made.out, destination_created_text("NEW/DEEPER/") + "open PICS/A1.BMP\n-->NEW/DEEPER/A.SCR\n");
+    EXPECT_EQ(made.status, 0);
+    EXPECT_TRUE(read_file(dir / "NEW/DEEPER/A.SCR") == read_file(dir / "A.SCR"));
+
+    const RunResult refused = run_pack_in(dir.path, {"--out=file/deeper/", "-M3", "A.SCR", "pics/"});
+    EXPECT_EQ(refused.out, destination_not_created_text("FILE/DEEPER/"));
+    EXPECT_EQ(refused.status, 1);
+
+    const RunResult no_pictures = run_pack_in(dir.path, {"-M3", "A.SCR", "none/"});
+    EXPECT_EQ(no_pictures.status, 1);
+    EXPECT_EQ(all_entries(dir), (std::vector<std::string>{"A.SCR", "FILE", "NEW/", "NEW/DEEPER/", "NEW/DEEPER/A.SCR",
+                                                          "PICS/", "PICS/A1.BMP"}));
+}
+
 // As cp and mv read a destination: "out" is "out/" when out is a directory. A word
 // that names nothing keeps the DOS reading: a file name, dropped with its directory
 // part left ("none" is the working directory, "out/none" is out/).

@@ -393,7 +393,7 @@ TEST(PackExisting, OutWritesElsewhereAndBackupKeepsTheReplacedFile)
     dir.make_dir("new");
     const RunResult out = run_pack_in(dir.path, {"--out=new", "-M1", "TITLECL.DAT", "pics/"});
     ASSERT_EQ(out.status, 0) << out.out;
-    EXPECT_NE(out.out.find("-->new/TITLECL.DAT\n-->new/TITLEA.DAT\n-->new/TITLECG.DAT\n"), std::string::npos)
+    EXPECT_NE(out.out.find("-->NEW/TITLECL.DAT\n-->NEW/TITLEA.DAT\n-->NEW/TITLECG.DAT\n"), std::string::npos)
         << out.out;
     std::vector<Bytes> packed;
     for (size_t m = 0; m < game.members.size(); ++m) {
