@@ -234,6 +234,19 @@ void walk_screens(Walk& walk)
     }
 }
 
+// Reads the table entry at `at` (two big-endian words) and notes it read; false, the
+// table ended, where the file holds no whole entry there.
+bool read_table_entry(Walk& walk, uint64_t at, uint8_t (&fields)[INDEXED_TABLE_ENTRY_BYTES])
+{
+    if (!walk.whole(0, at, INDEXED_TABLE_ENTRY_BYTES)) {
+        walk.layout.table_end = TableEnd::NO_ENTRY;
+        return false;
+    }
+    read_member(walk.source, 0, at, fields, INDEXED_TABLE_ENTRY_BYTES);
+    walk.layout.reads.push_back(Span{0, at, INDEXED_TABLE_ENTRY_BYTES});
+    return true;
+}
+
 void walk_indexed(Walk& walk)
 {
     if (!walk.opens(0)) return;
@@ -242,12 +255,7 @@ void walk_indexed(Walk& walk)
         layout.entries = e;
         const uint64_t palette_entry = palette_table_entry_at(e);
         uint8_t fields[INDEXED_TABLE_ENTRY_BYTES];
-        if (!walk.whole(0, palette_entry, sizeof fields)) {
-            layout.table_end = TableEnd::NO_ENTRY;
-            return;
-        }
-        read_member(walk.source, 0, palette_entry, fields, sizeof fields);
-        layout.reads.push_back(Span{0, palette_entry, sizeof fields});
+        if (!read_table_entry(walk, palette_entry, fields)) return;
         const uint32_t palette_at = be32_at(fields), palette_size = be32_at(fields + 4);
         if (ends_palette_table(palette_size)) {
             layout.table_end = TableEnd::PALETTE_SIZE;
@@ -260,13 +268,7 @@ void walk_indexed(Walk& walk)
             if (palette_at < length) layout.reads.push_back(Span{0, palette_at, length - palette_at});
             return;
         }
-        const uint64_t image_entry = image_table_entry_at(e);
-        if (!walk.whole(0, image_entry, sizeof fields)) {
-            layout.table_end = TableEnd::NO_ENTRY;
-            return;
-        }
-        read_member(walk.source, 0, image_entry, fields, sizeof fields);
-        layout.reads.push_back(Span{0, image_entry, sizeof fields});
+        if (!read_table_entry(walk, image_table_entry_at(e), fields)) return;
         const uint32_t image_at = be32_at(fields), image_size = be32_at(fields + 4);
         const EntryPictures sizes = pictures_for_entry_size(image_size);
         if (!sizes.supported) return walk.fails(ErrorKind::ERR_UNSUPPORTED);
