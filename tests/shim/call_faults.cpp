@@ -31,12 +31,12 @@ enum Function { RENAME, LINK, FSYNC, UNLINK };
 // 0: make the call; -1: fail it.
 int fault(Function function, const char* name)
 {
-    const char* spec = std::getenv("VORMEX2_CALL_FAULT");
+    const char* setting = std::getenv("VORMEX2_CALL_FAULT");
     char wanted[16];
     int n = 0;
     char action[8];
     ++calls[function];
-    if (spec == nullptr || std::sscanf(spec, "%15[a-z]:%d:%7s", wanted, &n, action) != 3) return 0;
+    if (setting == nullptr || std::sscanf(setting, "%15[a-z]:%d:%7s", wanted, &n, action) != 3) return 0;
     if (std::strcmp(wanted, name) != 0 || calls[function] != n) return 0;
     if (std::strcmp(action, "kill") == 0) kill(getpid(), SIGKILL);
     if (std::strcmp(action, "term") == 0) kill(getpid(), SIGTERM);

@@ -45,22 +45,22 @@ Bytes packed_rows(const Bytes& values, uint32_t width, uint32_t height, unsigned
     return rows;
 }
 
-Bytes png_file(const PngSpec& spec)
+Bytes png_file(const PngDescription& png)
 {
     std::unique_ptr<spng_ctx, ContextFree> ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_ihdr ihdr = {
-        spec.width, spec.height, spec.bit_depth, spec.colour_type, 0, 0, static_cast<uint8_t>(spec.interlaced ? 1 : 0)};
+        png.width, png.height, png.bit_depth, png.colour_type, 0, 0, static_cast<uint8_t>(png.interlaced ? 1 : 0)};
     spng_set_ihdr(ctx.get(), &ihdr);
-    if (!spec.palette.empty()) {
+    if (!png.palette.empty()) {
         spng_plte plte = {};
-        plte.n_entries = static_cast<uint32_t>(spec.palette.size() / 3);
+        plte.n_entries = static_cast<uint32_t>(png.palette.size() / 3);
         for (uint32_t i = 0; i < plte.n_entries; ++i)
-            plte.entries[i] = {spec.palette[3 * i], spec.palette[3 * i + 1], spec.palette[3 * i + 2], 255};
+            plte.entries[i] = {png.palette[3 * i], png.palette[3 * i + 1], png.palette[3 * i + 2], 255};
         spng_set_plte(ctx.get(), &plte);
     }
     Bytes file;
-    if (spng_encode_image(ctx.get(), spec.samples.data(), spec.samples.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE) != 0)
+    if (spng_encode_image(ctx.get(), png.samples.data(), png.samples.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE) != 0)
         return file;
     size_t size = 0;
     int error = 0;
@@ -68,12 +68,12 @@ Bytes png_file(const PngSpec& spec)
     if (bytes == nullptr) return file;
     file.assign(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
     std::free(bytes);
-    if (!spec.trns) return file;
+    if (!png.trns) return file;
     // tRNS goes behind PLTE (or IHDR), before the pixels.
     std::vector<PngChunk> chunks = *png_chunks(file);
     size_t at = 1;
     while (at < chunks.size() && chunks[at].type == "PLTE") ++at;
-    chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(at), PngChunk{"tRNS", *spec.trns});
+    chunks.insert(chunks.begin() + static_cast<std::ptrdiff_t>(at), PngChunk{"tRNS", *png.trns});
     return png_of_chunks(chunks);
 }
 

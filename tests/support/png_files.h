@@ -12,7 +12,7 @@
 // What a PNG file holds, as its chunks give it. Samples are in stored order: rows top
 // row first, each begun on a byte, samples of fewer than 8 bits packed from the top
 // bit, 16-bit ones big-endian.
-struct PngSpec {
+struct PngDescription {
     uint32_t width = 0;
     uint32_t height = 0;
     uint8_t bit_depth = 8;
@@ -29,8 +29,8 @@ size_t stored_row_bytes(uint32_t width, unsigned bits_per_pixel);
 // Indices (or grey levels) of `bits` each, one a byte, packed into stored rows.
 Bytes packed_rows(const Bytes& values, uint32_t width, uint32_t height, unsigned bits);
 
-// The file that libspng writes for the spec.
-Bytes png_file(const PngSpec& spec);
+// The file that libspng writes for the description.
+Bytes png_file(const PngDescription& png);
 
 struct PngChunk {
     std::string type;

@@ -40,9 +40,9 @@ unsigned channels_of(uint8_t colour_type)
 }
 
 // A file of the kind whose samples are sample(); alpha, where there is one, 255.
-PngSpec spec_of(const Kind& kind, bool interlaced)
+PngDescription described_png(const Kind& kind, bool interlaced)
 {
-    PngSpec spec{WIDTH, HEIGHT, kind.bit_depth, kind.colour_type, interlaced, {}, std::nullopt, {}};
+    PngDescription png{WIDTH, HEIGHT, kind.bit_depth, kind.colour_type, interlaced, {}, std::nullopt, {}};
     const unsigned channels = channels_of(kind.colour_type);
     const bool alpha = kind.colour_type == 4 || kind.colour_type == 6;
     Bytes values;
@@ -53,12 +53,12 @@ PngSpec spec_of(const Kind& kind, bool interlaced)
                 if (kind.bit_depth == 16) values.push_back(value);  // big-endian: the same value in both bytes
                 values.push_back(value);
             }
-    spec.samples = kind.bit_depth < 8 ? packed_rows(values, WIDTH, HEIGHT, kind.bit_depth) : values;
+    png.samples = kind.bit_depth < 8 ? packed_rows(values, WIDTH, HEIGHT, kind.bit_depth) : values;
     if (kind.colour_type == 3)
         for (unsigned i = 0; i < (1u << kind.bit_depth); ++i)
-            spec.palette.insert(spec.palette.end(),
-                                {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
-    return spec;
+            png.palette.insert(png.palette.end(),
+                               {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)});
+    return png;
 }
 
 PngRead read(const Bytes& file, DecodedPicture& picture, const PngLimits& limits = LIMITS)
@@ -77,7 +77,7 @@ TEST(PngReader, EveryColourTypeAndBitDepthInterlacedOrNot)
         for (bool interlaced : {false, true}) {
             SCOPED_TRACE("colour type " + std::to_string(kind.colour_type) + ", " + std::to_string(kind.bit_depth) +
                          " bits" + (interlaced ? ", interlaced" : ""));
-            const Bytes file = png_file(spec_of(kind, interlaced));
+            const Bytes file = png_file(described_png(kind, interlaced));
             ASSERT_FALSE(file.empty());
             DecodedPicture picture;
             const PngRead result = read(file, picture);
@@ -118,7 +118,7 @@ TEST(PngReader, SixteenBitSamplesAreRefusedInEveryColourType)
 {
     for (const Kind& kind : {Kind{0, 16, 16}, Kind{4, 16, 32}, Kind{2, 16, 48}, Kind{6, 16, 64}}) {
         DecodedPicture picture;
-        const PngRead result = read(png_file(spec_of(kind, false)), picture);
+        const PngRead result = read(png_file(described_png(kind, false)), picture);
         EXPECT_EQ(result.problem, PngProblem::SIXTEEN_BIT) << int{kind.colour_type};
         EXPECT_EQ(result.bit_depth, 16);
         EXPECT_EQ(picture.bits_per_pixel, kind.bits_per_pixel);
@@ -126,25 +126,25 @@ TEST(PngReader, SixteenBitSamplesAreRefusedInEveryColourType)
     }
 }
 
-// The spec with the samples of pixel (x, y) set, each channel as given.
-PngSpec with_pixel(PngSpec spec, uint32_t x, uint32_t y, const Bytes& channels)
+// The description with the samples of pixel (x, y) set, each channel as given.
+PngDescription with_pixel(PngDescription png, uint32_t x, uint32_t y, const Bytes& channels)
 {
     std::copy(channels.begin(), channels.end(),
-              spec.samples.begin() + static_cast<std::ptrdiff_t>((y * spec.width + x) * channels.size()));
-    return spec;
+              png.samples.begin() + static_cast<std::ptrdiff_t>((y * png.width + x) * channels.size()));
+    return png;
 }
 
 TEST(PngReader, TrueColourMustBeOpaqueEverywhereAndTheFirstOtherPixelIsNamed)
 {
-    const PngSpec rgba = spec_of({6, 8, 32}, false);
-    const PngSpec grey_alpha = spec_of({4, 8, 16}, true);
-    PngSpec rgb_keyed = with_pixel(spec_of({2, 8, 24}, false), 2, 4, {1, 2, 3});
+    const PngDescription rgba = described_png({6, 8, 32}, false);
+    const PngDescription grey_alpha = described_png({4, 8, 16}, true);
+    PngDescription rgb_keyed = with_pixel(described_png({2, 8, 24}, false), 2, 4, {1, 2, 3});
     rgb_keyed.trns = Bytes{0, 1, 0, 2, 0, 3};  // RGB 1, 2, 3 is transparent
-    PngSpec grey_keyed = with_pixel(spec_of({0, 8, 8}, false), 9, 0, {200});
+    PngDescription grey_keyed = with_pixel(described_png({0, 8, 8}, false), 9, 0, {200});
     grey_keyed.trns = Bytes{0, 200};
     const struct {
         const char* what;
-        PngSpec spec;
+        PngDescription png;
         int64_t x, y;
     } cases[] = {
         {"RGBA, alpha 254", with_pixel(with_pixel(rgba, 1, 6, {0, 0, 0, 0}), 5, 3, {9, 9, 9, 254}), 5, 3},
@@ -154,7 +154,7 @@ TEST(PngReader, TrueColourMustBeOpaqueEverywhereAndTheFirstOtherPixelIsNamed)
     };
     for (const auto& c : cases) {
         DecodedPicture picture;
-        const PngRead result = read(png_file(c.spec), picture);
+        const PngRead result = read(png_file(c.png), picture);
         EXPECT_EQ(result.problem, PngProblem::NOT_OPAQUE) << c.what;
         EXPECT_EQ(result.x, c.x) << c.what;
         EXPECT_EQ(result.y, c.y) << c.what;
@@ -162,7 +162,7 @@ TEST(PngReader, TrueColourMustBeOpaqueEverywhereAndTheFirstOtherPixelIsNamed)
     }
 
     // A tRNS colour that no pixel has leaves every pixel opaque.
-    PngSpec unused_key = spec_of({2, 8, 24}, false);
+    PngDescription unused_key = described_png({2, 8, 24}, false);
     unused_key.trns = Bytes{0, 255, 0, 255, 0, 255};
     DecodedPicture picture;
     EXPECT_EQ(read(png_file(unused_key), picture).problem, PngProblem::NONE);
@@ -171,11 +171,11 @@ TEST(PngReader, TrueColourMustBeOpaqueEverywhereAndTheFirstOtherPixelIsNamed)
 TEST(PngReader, IndexedPicturesKeepTheirIndicesWhateverTheirTableEntriesAlpha)
 {
     // Editors mark the layer's transparent index so; the index is what the picture holds.
-    PngSpec spec = spec_of({3, 4, 4}, true);
-    spec.trns = Bytes{0, 128, 255, 0};
-    const PngSpec opaque = spec_of({3, 4, 4}, true);
+    PngDescription png = described_png({3, 4, 4}, true);
+    png.trns = Bytes{0, 128, 255, 0};
+    const PngDescription opaque = described_png({3, 4, 4}, true);
     DecodedPicture with, without;
-    ASSERT_EQ(read(png_file(spec), with).problem, PngProblem::NONE);
+    ASSERT_EQ(read(png_file(png), with).problem, PngProblem::NONE);
     ASSERT_EQ(read(png_file(opaque), without).problem, PngProblem::NONE);
     EXPECT_EQ(with.pixels, without.pixels);
     EXPECT_EQ(std::memcmp(with.colour_table, without.colour_table, 1024), 0);
@@ -228,7 +228,7 @@ Bytes with_bad_checksum(const Bytes& file, const std::string& type)
 
 TEST(PngReader, BrokenFilesAreRefusedWithWhatIsWrong)
 {
-    const Bytes good = png_file(spec_of({3, 8, 8}, false));
+    const Bytes good = png_file(described_png({3, 8, 8}, false));
     const Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const struct {
         const char* what;
@@ -265,7 +265,7 @@ TEST(PngReader, BrokenFilesAreRefusedWithWhatIsWrong)
 
 TEST(PngReader, EveryCutOfAGoodFileIsCutShortAndAnAncillaryChunksBadChecksumIsPassedOver)
 {
-    const Bytes good = with_chunk(png_file(spec_of({2, 8, 24}, true)), {"tEXt", {'a', 0, 'b'}});
+    const Bytes good = with_chunk(png_file(described_png({2, 8, 24}, true)), {"tEXt", {'a', 0, 'b'}});
     for (size_t cut = 8; cut < good.size(); ++cut) {
         DecodedPicture picture;
         const PngRead result = read(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut)), picture);
@@ -277,7 +277,7 @@ TEST(PngReader, EveryCutOfAGoodFileIsCutShortAndAnAncillaryChunksBadChecksumIsPa
 
 TEST(PngReader, PicturesOverTheLimitsAreRefusedBeforeTheirPixels)
 {
-    const Bytes file = png_file(spec_of({3, 8, 8}, false));  // 13 x 7
+    const Bytes file = png_file(described_png({3, 8, 8}, false));  // 13 x 7
     const struct {
         PngLimits limits;
         PngProblem problem;
@@ -316,10 +316,10 @@ int refuse_file(ConversionState& st, std::string& path)
 TEST(PngRefusal, EachProblemHasItsTextWithWhatItNames)
 {
     ScratchDir dir;
-    const Bytes good = png_file(spec_of({6, 8, 32}, false));
-    dir.put("A.PNG", png_file(with_pixel(spec_of({6, 8, 32}, false), 4, 2, {0, 0, 0, 0})));
+    const Bytes good = png_file(described_png({6, 8, 32}, false));
+    dir.put("A.PNG", png_file(with_pixel(described_png({6, 8, 32}, false), 4, 2, {0, 0, 0, 0})));
     dir.put("B.PNG", with_bad_checksum(good, "IDAT"));
-    dir.put("C.PNG", png_file(spec_of({2, 16, 48}, false)));
+    dir.put("C.PNG", png_file(described_png({2, 16, 48}, false)));
     dir.put("D.PNG", Bytes(good.begin(), good.end() - 20));
     dir.put("E.PNG", good);
     const struct {
