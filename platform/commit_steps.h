@@ -19,8 +19,10 @@ struct CommitPlace {
 
 CommitPlace commit_place(HostFiles& files, const std::string& dir);
 
-// A host path's last component: what follows its last separator.
-std::string name_of(const std::string& host_path);
+// Whether a name of a commit record is a name in its directory on this host, not a
+// path to somewhere else. A record is the tools' own, but it lies in a directory that
+// others may write to: one whose names lead elsewhere is never carried out.
+bool names_a_file_here(const std::string& name);
 
 bool name_present(const CommitPlace& place, const std::string& name);
 

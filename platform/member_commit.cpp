@@ -29,12 +29,6 @@ SetLock& SetLock::operator=(SetLock&& other) noexcept
     return *this;
 }
 
-std::string name_of(const std::string& host_path)
-{
-    const size_t slash = host_path.rfind('/');
-    return slash == std::string::npos ? host_path : host_path.substr(slash + 1);
-}
-
 namespace {
 
 // Puts the record's members in place: each temporary file still there renamed over
@@ -66,6 +60,9 @@ CommitRecovery recover_commit(HostFiles& files, const std::string& first_member,
     std::string text;
     if (!place.usable || !read_small(place, record_name, text)) return CommitRecovery::NONE;  // completed meanwhile
     const CommitRecord record = parse_commit_record(text);
+    for (const CommitEntry& entry : record.entries)
+        for (const std::string* name : {&entry.final_name, &entry.temp_name, &entry.old_name})
+            if (!name->empty() && !names_a_file_here(*name)) return CommitRecovery::FAILED;
     if (!record.whole) {
         // Cut short while it was written: nothing had been replaced yet.
         for (const CommitEntry& entry : record.entries) {
@@ -175,7 +172,6 @@ bool commit_together(HostFiles& files, std::vector<OutputFile*>& outputs)
     for (OutputFile* output : outputs) {
         if (output->created) note_created(files.directories, output->final_path);
         closed = output->stream.reset() == 0 && closed;
-        output->descriptor = -1;
     }
     return closed;
 }

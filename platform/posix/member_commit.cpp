@@ -28,6 +28,11 @@ CommitPlace commit_place(HostFiles& files, const std::string& dir)
     return CommitPlace{dir, fd, fd >= 0};
 }
 
+bool names_a_file_here(const std::string&)
+{
+    return true;  // the record's reading already refuses '/', "." and ".."
+}
+
 bool name_present(const CommitPlace& place, const std::string& name)
 {
     struct stat info;
@@ -77,6 +82,9 @@ bool write_durably(HostFiles& files, const CommitPlace& place, const std::string
             if (errno == EEXIST) continue;
             return false;
         }
+        // Locked as every temporary file of a live run is: a run that clears the files
+        // that gone processes left in this directory passes it over.
+        flock(fd, LOCK_EX | LOCK_NB);
         const bool placed = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                             fdatasync(fd) == 0 && renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0;
         if (!placed) unlinkat(dir_fd, temp.c_str(), 0);

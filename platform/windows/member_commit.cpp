@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp932.h"
 #include "platform/commit_record.h"
 #include "platform/commit_steps.h"
 #include "platform/host_path.h"
@@ -42,6 +43,15 @@ void remove(const std::string& host_path)
 CommitPlace commit_place(HostFiles&, const std::string& dir)
 {
     return CommitPlace{dir, -1, true};
+}
+
+// A drive's colon or a backslash (one that is no trail byte of a double-byte
+// character) would lead the name out of its directory.
+bool names_a_file_here(const std::string& name)
+{
+    for (size_t at = 0; at < name.size(); at += cp932_char_bytes(name, at))
+        if (name[at] == ':' || name[at] == '\\') return false;
+    return true;
 }
 
 bool name_present(const CommitPlace& place, const std::string& name)

@@ -166,6 +166,27 @@ TEST(MemberCommit, AKillBeforeTheRecordIsWholeLeavesTheOldMembers)
     EXPECT_EQ(members_in(set.dir), set.old_members);
 }
 
+// A record lies in a directory that others may write to: one whose names lead out of
+// it (through the host's separators) is never carried out, whole or cut short.
+TEST(MemberCommit, ARecordWhoseNamesLeadElsewhereTouchesNothing)
+{
+    const std::string up = TOOL_ON_WINDOWS ? "..\\" : "../";
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "a whole record" : "a record cut short");
+        ScratchDir dir;
+        dir.put("VICTIM", Bytes(4, 'v'));
+        dir.put("OTHER", Bytes(4, 'o'));
+        dir.make_dir("game");
+        write_multi_set(dir.path + "/game", "TITLE", ".DAT", multi_set({{rainbow_palette(0), tile_scene(40, 28, 0)}}));
+        const std::string record =
+            "vormex2 commit record 1\nTITLECL.DAT\t" + up + "OTHER\t" + up + "VICTIM\n" + (whole ? "end\n" : "");
+        dir.put("game/.vormex2-commit.TITLECL.DAT", Bytes(record.begin(), record.end()));
+        run_vormex2_in(dir.path, {"-M1", "game/TITLECL.DAT", "back/"});
+        EXPECT_EQ(read_file(dir / "VICTIM"), Bytes(4, 'v'));
+        EXPECT_EQ(read_file(dir / "OTHER"), Bytes(4, 'o'));
+    }
+}
+
 TEST(MemberCommit, TwoPacksOfOneSetTakeTurns)
 {
     if (TOOL_ON_WINDOWS) GTEST_SKIP() << "two runs at once are staged with POSIX processes";
