@@ -56,7 +56,8 @@ struct ConsoleOut {
     unsigned char held_lead = 0;
 };
 
-// The console of this process: standard output as it is now.
+// The console of this process: standard output as it is now, in the language of the
+// user's locale.
 ConsoleOut open_console_out();
 
 // Writes bytes to standard output as they are. A write that fails is dropped: the

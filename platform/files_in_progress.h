@@ -8,5 +8,8 @@
 // Forgets the entry (nothing for -1) and sets it to -1.
 void forget_in_progress(int& entry);
 
-// Removes every file noted; for the handler (async-signal-safe on POSIX).
+// Removes every file noted. For the signal handler of SIGTERM and SIGHUP, and so
+// async-signal-safe; on Windows for the console control handler, whose thread runs
+// beside the main one: the process must end after it, since no further output can
+// begin once it was called.
 void remove_all_in_progress();

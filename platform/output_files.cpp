@@ -5,18 +5,21 @@
 // What an output is on every host; how its temporary file is made, named and removed is
 // the host's own (posix/, windows/).
 
+std::string name_of(const std::string& host_path)
+{
+    return host_path.substr(directory_of(host_path).size());
+}
+
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : stream(std::move(other.stream)),
       temp_path(std::move(other.temp_path)),
       final_path(std::move(other.final_path)),
       unnamed(other.unnamed),
       created(other.created),
-      descriptor(other.descriptor),
       in_progress(other.in_progress),
       directory(other.directory)
 {
     other.temp_path.clear();
-    other.descriptor = -1;
     other.in_progress = -1;
 }
 
@@ -29,11 +32,9 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept
         final_path = std::move(other.final_path);
         unnamed = other.unnamed;
         created = other.created;
-        descriptor = other.descriptor;
         in_progress = other.in_progress;
         directory = other.directory;
         other.temp_path.clear();
-        other.descriptor = -1;
         other.in_progress = -1;
     }
     return *this;

@@ -33,6 +33,9 @@ struct OutputTarget {
 // alone, when there is no separator), or empty for the working directory.
 std::string directory_of(const std::string& host_path);
 
+// The name of a host path: what follows its directory part.
+std::string name_of(const std::string& host_path);
+
 // The target of a DOS path; false for a path the host cannot address.
 bool output_target(HostFiles& files, const std::string& dos_path, OutputTarget& target);
 
@@ -44,7 +47,6 @@ struct OutputFile {
     std::string final_path;  // host path it becomes
     bool unnamed = false;    // the temporary file has no name
     bool created = false;    // the final name is new to its directory's listing
-    int descriptor = -1;     // of the temporary file, where its stream has none to tell (POSIX)
     int in_progress = -1;    // its entry among the temporary files that a signal removes
     int directory = -1;      // the descriptor of its directory, which the run keeps (POSIX)
 
@@ -81,9 +83,3 @@ bool prepare_output_for_commit(HostFiles& files, OutputFile& output);
 
 // Closes the output's stream and removes the temporary file, if any.
 void discard_output(OutputFile& output);
-
-// For the signal handler of SIGTERM and SIGHUP: removes every temporary file of this
-// process (and the lock files it holds). Async-signal-safe. On Windows, for the console
-// control handler, whose thread runs beside the main one: the process must end after
-// it, since no further output can begin once it was called.
-void remove_outputs_in_progress();

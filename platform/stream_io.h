@@ -34,7 +34,12 @@ int64_t stream_length(std::FILE* stream);
 
 // The same for a stream opened here: the length its open noted (Stream::length), with
 // no call to ask the file again, or else as above.
-int64_t stream_length(const Stream& stream);
+inline int64_t stream_length(const Stream& stream)
+{
+    if (stream.length < 0) return stream_length(stream.get());
+    std::fseek(stream.get(), 0, SEEK_SET);
+    return stream.length;
+}
 
 // The bytes of the regular file that `stream` reads, from its start, read into a new
 // block with positioned reads that leave the stream where it is (a stream without a

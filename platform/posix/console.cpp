@@ -17,8 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files_in_progress.h"
 #include "platform/interrupts.h"
-#include "platform/output_files.h"
+#include "platform/locale.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void on_interrupt(int)
 // signal as it would have without a handler.
 void end_by_signal(int signal_number)
 {
-    remove_outputs_in_progress();
+    remove_all_in_progress();
     signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
@@ -103,6 +104,7 @@ ConsoleOut open_console_out()
         const char* codeset = nl_langinfo(CODESET);
         console.catalogue_in_utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
     }
+    console.catalogue_in_english = message_language() == MessageLanguage::ENGLISH;
     return console;
 }
 

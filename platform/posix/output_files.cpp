@@ -20,13 +20,6 @@
 
 namespace {
 
-// The name part of a host path.
-std::string_view name_of(const std::string& host_path)
-{
-    const size_t slash = host_path.rfind('/');
-    return slash == std::string::npos ? std::string_view(host_path) : std::string_view(host_path).substr(slash + 1);
-}
-
 // What a name about to be replaced holds, as far as an output must know it.
 struct Replaced {
     bool file = false;  // a regular file, whose permissions the output takes over
@@ -118,7 +111,7 @@ bool link_unnamed(HostFiles& files, int fd, int dir_fd, const std::string& name)
 // a later run that looks for temporary files left behind.
 bool name_temporary(HostFiles& files, OutputFile& output, int dir_fd)
 {
-    const int fd = output.descriptor;
+    const int fd = output.stream.descriptor;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
     for (unsigned n = 0; n < 1000; ++n) {
         const std::string name = temporary_name(files, n);
@@ -226,14 +219,6 @@ std::FILE* open_output_stream(int fd)
     return stream;
 }
 
-// Closes the output's stream, and with it the temporary file's descriptor; the
-// close's result.
-int close_stream(OutputFile& output)
-{
-    output.descriptor = -1;
-    return output.stream.reset();
-}
-
 }  // namespace
 
 std::string directory_of(const std::string& host_path)
@@ -272,8 +257,7 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
         return output;
     }
     attach_stream_buffer(files.buffers, stream, fd, WRITE_BUFFER_BYTES);
-    output.stream = Stream{stream, FileIdentity{}};
-    output.descriptor = fd;
+    output.stream = Stream{stream, FileIdentity{}, -1, fd};
     output.created = !target.listed;
     return output;
 }
@@ -283,7 +267,7 @@ bool prepare_output_for_commit(HostFiles& files, OutputFile& output)
     if (std::fflush(output.stream.get()) != 0) return false;
     if (files.memory != nullptr) return true;
     if (output.unnamed && !name_temporary(files, output, output.directory)) return false;
-    return fdatasync(output.descriptor) == 0;
+    return fdatasync(output.stream.descriptor) == 0;
 }
 
 bool commit_output(HostFiles& files, OutputFile& output, bool durable)
@@ -291,25 +275,32 @@ bool commit_output(HostFiles& files, OutputFile& output, bool durable)
     if (files.memory != nullptr) return output.stream.reset() == 0;
     const int dir_fd = output.directory;
     const std::string final_name(name_of(output.final_path));
-    // Every byte reaches the file before it takes a name.
-    if (std::fflush(output.stream.get()) != 0 || dir_fd < 0) {
+    if (dir_fd < 0) {
         discard_output(output);
         return false;
     }
-    // A free final name takes an unnamed file at once (a name that its directory's
-    // listing holds is taken: no link can go there); a taken one is replaced through a
-    // named temporary file.
-    if (output.unnamed && !durable && output.created && link_unnamed(files, output.descriptor, dir_fd, final_name)) {
-        note_created(files.directories, output.final_path);
-        return close_stream(output) == 0;
-    }
-    if (output.unnamed && !name_temporary(files, output, dir_fd)) {
-        discard_output(output);
-        return false;
-    }
-    if (durable && fdatasync(output.descriptor) != 0) {
-        discard_output(output);
-        return false;
+    if (durable) {
+        if (!prepare_output_for_commit(files, output)) {
+            discard_output(output);
+            return false;
+        }
+    } else {
+        // Every byte reaches the file before it takes a name.
+        if (std::fflush(output.stream.get()) != 0) {
+            discard_output(output);
+            return false;
+        }
+        // A free final name takes an unnamed file at once (a name that its directory's
+        // listing holds is taken: no link can go there); a taken one is replaced through
+        // a named temporary file.
+        if (output.unnamed && output.created && link_unnamed(files, output.stream.descriptor, dir_fd, final_name)) {
+            note_created(files.directories, output.final_path);
+            return output.stream.reset() == 0;
+        }
+        if (output.unnamed && !name_temporary(files, output, dir_fd)) {
+            discard_output(output);
+            return false;
+        }
     }
     // The rename comes while the temporary file is still open and locked, so that no
     // other run takes it for one left behind.
@@ -319,7 +310,7 @@ bool commit_output(HostFiles& files, OutputFile& output, bool durable)
         forget_in_progress(output.in_progress);
         output.temp_path.clear();
     }
-    const bool closed = close_stream(output) == 0;
+    const bool closed = output.stream.reset() == 0;
     discard_output(output);
     if (!renamed) return false;
     if (output.created) note_created(files.directories, output.final_path);
@@ -330,14 +321,9 @@ void discard_output(OutputFile& output)
 {
     if (!output.temp_path.empty()) {
         // Removed while its descriptor still holds the lock.
-        unlinkat(output.directory, std::string(name_of(output.temp_path)).c_str(), 0);
+        unlinkat(output.directory, name_of(output.temp_path).c_str(), 0);
         output.temp_path.clear();
     }
     forget_in_progress(output.in_progress);
-    close_stream(output);
-}
-
-void remove_outputs_in_progress()
-{
-    remove_all_in_progress();
+    output.stream.reset();
 }

@@ -66,13 +66,6 @@ int64_t stream_length(std::FILE* stream)
     return static_cast<int64_t>(length);
 }
 
-int64_t stream_length(const Stream& stream)
-{
-    if (stream.length < 0) return stream_length(stream.get());
-    std::fseek(stream.get(), 0, SEEK_SET);
-    return stream.length;
-}
-
 namespace {
 
 // The first `size` bytes of the file of `fd` read into a new block with positioned

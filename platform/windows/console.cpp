@@ -10,8 +10,9 @@
 #include <string>
 
 #include "dos/cp932.h"
+#include "platform/files_in_progress.h"
 #include "platform/interrupts.h"
-#include "platform/output_files.h"
+#include "platform/locale.h"
 
 // The keys of standard input, whatever it is: a console is read through the C
 // library's console calls (which take Ctrl+C as byte 3 while they read; a press at any
@@ -44,7 +45,7 @@ BOOL WINAPI on_console_event(DWORD event)
     // Ctrl+Break, the console closed, the user logging off, the system shutting down:
     // the output in progress goes, then the next handler (the system's) ends the
     // process as it would have.
-    remove_outputs_in_progress();
+    remove_all_in_progress();
     return FALSE;
 }
 
@@ -230,6 +231,7 @@ ConsoleOut open_console_out()
 {
     ConsoleOut console;
     console.takes_characters = is_console(handle_of(_fileno(stdout)));
+    console.catalogue_in_english = message_language() == MessageLanguage::ENGLISH;
     return console;
 }
 

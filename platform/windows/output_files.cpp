@@ -208,8 +208,3 @@ void discard_output(OutputFile& output)
     output.temp_path.clear();
     forget_in_progress(output.in_progress);
 }
-
-void remove_outputs_in_progress()
-{
-    remove_all_in_progress();
-}

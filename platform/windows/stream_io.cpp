@@ -48,13 +48,6 @@ int64_t stream_length(std::FILE* stream)
     return length;
 }
 
-int64_t stream_length(const Stream& stream)
-{
-    if (stream.length < 0) return stream_length(stream.get());
-    std::fseek(stream.get(), 0, SEEK_SET);
-    return stream.length;
-}
-
 namespace {
 
 HANDLE handle_of(std::FILE* stream)

@@ -8,7 +8,6 @@
 
 #include "cli/batch.h"
 #include "platform/console.h"
-#include "platform/locale.h"
 #include "platform/memory.h"
 
 int main(int argc, char** argv)
@@ -16,7 +15,6 @@ int main(int argc, char** argv)
     platform_init();
     ConversionState st;
     st.console = open_console_out();
-    st.console.catalogue_in_english = message_language() == MessageLanguage::ENGLISH;
     if (const char* named = std::getenv("VORMEX2_FAIL_ALLOCATION")) {
         const std::string_view text(named);
         const size_t colon = text.find(':');
