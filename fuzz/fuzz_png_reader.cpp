@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (size >= 8) put_checksums(file);
     const uint8_t* data = file.data();
     // The pack tool's limits, smaller in height so that an input's pixels stay cheap.
-    const PngLimits limits{640, 2048, 640 * 2048};
+    const PictureLimits limits{640, 2048, 640 * 2048};
     DecodedPicture picture;
     const PngRead read = read_png(data, size, limits, picture);
     if (read.detail == nullptr) std::abort();

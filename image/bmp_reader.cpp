@@ -148,7 +148,7 @@ BmpProblem read_rle_rows(const uint8_t* bytes, size_t size, const Layout& layout
 
 }  // namespace
 
-BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& limits, DecodedPicture& picture)
+BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
 {
     picture.pixels.clear();
     picture.true_colour = false;
@@ -197,8 +197,7 @@ BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& 
     if (height < 0) height = -height;
     picture.width = width;
     picture.height = height;
-    if (width > limits.max_width || height > limits.max_height || width * height > limits.max_pixels)
-        return BmpProblem::TOO_LARGE;
+    if (!within_limits(limits, width, height)) return BmpProblem::TOO_LARGE;
     layout.width = static_cast<size_t>(width);
     layout.height = static_cast<size_t>(height);
 

@@ -142,7 +142,7 @@ bool ends_whole(const uint8_t* bytes, size_t size)
 
 }  // namespace
 
-PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, DecodedPicture& picture)
+PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
 {
     PngRead read;
     picture.pixels.clear();
@@ -172,8 +172,7 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, Dec
         read.problem = PngProblem::SIXTEEN_BIT;
         return read;
     }
-    if (picture.width > limits.max_width || picture.height > limits.max_height ||
-        picture.width * picture.height > limits.max_pixels) {
+    if (!within_limits(limits, picture.width, picture.height)) {
         read.problem = PngProblem::TOO_LARGE;
         return read;
     }

@@ -39,12 +39,6 @@ enum class PngProblem {
     TOO_LARGE,    // a width, height or pixel count over the caller's limits
 };
 
-struct PngLimits {
-    int32_t max_width = 0;
-    int32_t max_height = 0;
-    int64_t max_pixels = 0;
-};
-
 // What was read besides the picture: the problem, and what its message tells.
 struct PngRead {
     PngProblem problem = PngProblem::NONE;
@@ -62,4 +56,4 @@ struct PngRead {
 // was read so far (width and height for TOO_LARGE). Every size is checked against the
 // limits before the pixels are allocated, and chunks and decompressed texts are held
 // to 16 MiB. Throws std::bad_alloc when memory cannot be had.
-PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, DecodedPicture& picture);
+PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture);
