@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "image/packed_indices.h"
+
 namespace {
 
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -72,18 +74,9 @@ int decode_indexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture
         std::vector<uint8_t> stored(stored_bytes);
         error = spng_decode_image(ctx, stored.data(), stored.size(), SPNG_FMT_PNG, 0);
         if (error != 0) return error;
-        const unsigned depth = ihdr.bit_depth;
-        const unsigned per_byte = 8 / depth;
-        const unsigned mask = (1u << depth) - 1;
         const size_t stride = stored_bytes / height;
-        for (size_t y = 0; y < height; ++y) {
-            const uint8_t* row = stored.data() + y * stride;
-            uint8_t* out = pixels.data() + y * width;
-            for (size_t x = 0; x < width; ++x) {
-                const unsigned shift = 8 - depth * (static_cast<unsigned>(x % per_byte) + 1);
-                out[x] = static_cast<uint8_t>(row[x / per_byte] >> shift & mask);
-            }
-        }
+        for (size_t y = 0; y < height; ++y)
+            unpack_indices(stored.data() + y * stride, ihdr.bit_depth, width, pixels.data() + y * width);
     }
     spng_plte plte = {};
     error = spng_get_plte(ctx, &plte);
