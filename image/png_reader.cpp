@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // The longest chunk, and the most that ancillary chunks (texts, profiles, decompressed
 // ones too) may take together: no picture's file comes near, and a chunk that says it
 // is longer cannot make the reader take that memory.
@@ -139,7 +138,7 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits,
 {
     PngRead read;
     picture.pixels.clear();
-    if (size < sizeof PNG_SIGNATURE || std::memcmp(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
+    if (!has_png_signature(bytes, size)) {
         read.problem = PngProblem::NOT_PNG;
         return read;
     }

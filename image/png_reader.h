@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "image/decoded_picture.h"
 
@@ -27,6 +28,15 @@
 // Nothing else changes the pixels: gamma, colour profiles and significant bits are not
 // applied. Ancillary chunks whose checksum fails are passed over; every other fault
 // refuses the file with what is wrong, also one whose end (IEND) is missing.
+
+// The eight bytes that every PNG file begins with.
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Whether bytes[0, size) begin with the PNG signature.
+inline bool has_png_signature(const uint8_t* bytes, size_t size)
+{
+    return size >= sizeof PNG_SIGNATURE && std::memcmp(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0;
+}
 
 enum class PngProblem {
     NONE,
