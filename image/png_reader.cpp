@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "format/big_endian.h"
 #include "image/packed_indices.h"
 
 namespace {
@@ -123,8 +124,7 @@ bool ends_whole(const uint8_t* bytes, size_t size)
 {
     constexpr size_t CHUNK_FRAME = 12;  // length, type, checksum
     for (size_t at = sizeof PNG_SIGNATURE; size - at >= CHUNK_FRAME;) {
-        const size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
-                              static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const size_t length = be32_at(bytes + at);
         if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
         if (size - at - CHUNK_FRAME < length) return false;
         at += CHUNK_FRAME + length;
