@@ -23,8 +23,8 @@ struct ContextFree {
 };
 using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
-// The problem that an error of the library is, with its words as the detail.
-PngProblem failed(PngRead& read, int error)
+// Sets the problem that an error of the library is, with its words as the detail.
+void failed(PngRead& read, int error)
 {
     if (error == SPNG_EMEM) throw std::bad_alloc();
     read.detail = spng_strerror(error);
@@ -44,7 +44,6 @@ PngProblem failed(PngRead& read, int error)
         case SPNG_ENOIHDR: read.problem = PngProblem::BAD_HEADER; break;
         default: read.problem = PngProblem::DAMAGED; break;
     }
-    return read.problem;
 }
 
 uint16_t bits_per_pixel(const spng_ihdr& ihdr)
@@ -152,7 +151,6 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits,
         failed(read, error);
         return read;
     }
-    read.colour_type = ihdr.color_type;
     read.bit_depth = ihdr.bit_depth;
     read.interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
     picture.width = ihdr.width;

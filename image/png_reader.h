@@ -52,8 +52,7 @@ enum class PngProblem {
 // What was read besides the picture: the problem, and what its message tells.
 struct PngRead {
     PngProblem problem = PngProblem::NONE;
-    uint8_t colour_type = 0;  // as IHDR gives it, once read
-    uint8_t bit_depth = 0;    // bits a sample, as IHDR gives it
+    uint8_t bit_depth = 0;  // bits a sample, as IHDR gives it
     bool interlaced = false;
     int64_t x = 0;            // NOT_OPAQUE: the first pixel's column, from 0 at the left
     int64_t y = 0;            // and its row, from 0 at the top
