@@ -3,12 +3,13 @@
 #include <spng.h>
 
 #include <cstring>
-#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "format/big_endian.h"
 #include "image/packed_indices.h"
+#include "image/spng_context.h"
 
 namespace {
 
@@ -17,11 +18,6 @@ namespace {
 // is longer cannot make the reader take that memory.
 constexpr size_t CHUNK_LIMIT = 16 * 1024 * 1024;
 constexpr size_t RGBA_BYTES = 4;
-
-struct ContextFree {
-    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
 // Sets the problem that an error of the library is, with its words as the detail.
 void failed(PngRead& read, int error)
@@ -141,7 +137,7 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits,
         read.problem = PngProblem::NOT_PNG;
         return read;
     }
-    const Context ctx(spng_ctx_new(0));
+    const SpngContext ctx(spng_ctx_new(0));
     if (!ctx) throw std::bad_alloc();
     int error = spng_set_chunk_limits(ctx.get(), CHUNK_LIMIT, CHUNK_LIMIT);
     if (error == 0) error = spng_set_png_buffer(ctx.get(), bytes, size);
