@@ -88,26 +88,31 @@ int decode_indexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture
 }
 
 // A true-colour picture: every pixel as 8-bit red, green, blue and alpha (tRNS
-// applied, no gamma), each checked to be opaque, then kept as blue, green, red.
+// applied, no gamma), each checked to be opaque and kept as blue, green, red in the
+// same buffer, in row order: pixel i is read whole from 4i, then written at 3i, which
+// ends before the next pixel begins.
 int decode_true_colour(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture, PngRead& read)
 {
     const size_t count = static_cast<size_t>(ihdr.width) * ihdr.height;
-    std::vector<uint8_t> rgba(count * RGBA_BYTES);
-    const int error = spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    std::vector<uint8_t> pixels(count * RGBA_BYTES);
+    const int error = spng_decode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     if (error != 0) return error;
-    for (size_t i = 0; i < count; ++i)
-        if (rgba[RGBA_BYTES * i + 3] != 255) {
+    uint8_t* const bytes = pixels.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* const rgba = bytes + RGBA_BYTES * i;
+        if (rgba[3] != 255) {
             read.problem = PngProblem::NOT_OPAQUE;
             read.x = static_cast<int64_t>(i % ihdr.width);
             read.y = static_cast<int64_t>(i / ihdr.width);
             return 0;
         }
-    std::vector<uint8_t> pixels(count * TRUE_COLOUR_BYTES);
-    for (size_t i = 0; i < count; ++i) {
-        pixels[TRUE_COLOUR_BYTES * i] = rgba[RGBA_BYTES * i + 2];
-        pixels[TRUE_COLOUR_BYTES * i + 1] = rgba[RGBA_BYTES * i + 1];
-        pixels[TRUE_COLOUR_BYTES * i + 2] = rgba[RGBA_BYTES * i];
+        const uint8_t red = rgba[0], green = rgba[1], blue = rgba[2];
+        uint8_t* const out = bytes + TRUE_COLOUR_BYTES * i;
+        out[0] = blue;
+        out[1] = green;
+        out[2] = red;
     }
+    pixels.resize(count * TRUE_COLOUR_BYTES);
     picture.pixels = std::move(pixels);
     return 0;
 }
