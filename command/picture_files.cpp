@@ -1,14 +1,12 @@
 #include "command/picture_files.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "format/bmp.h"
+#include "image/png_reader.h"
 #include "platform/streams.h"
 
 namespace {
-
-constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // The sizes of the BMP information headers, from the OS/2 core header to version 5.
 bool bmp_info_header_size(uint32_t size)
@@ -29,7 +27,7 @@ bool bmp_info_header_size(uint32_t size)
 
 bool starts_like_picture(const uint8_t* bytes, size_t size)
 {
-    if (size >= sizeof PNG_SIGNATURE && std::memcmp(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0) return true;
+    if (has_png_signature(bytes, size)) return true;
     if (size < PICTURE_MARK_BYTES || bytes[0] != 'B' || bytes[1] != 'M') return false;
     const uint32_t header_bytes = le32_at(bytes + BMP_FILE_HEADER_BYTES);
     if (!bmp_info_header_size(header_bytes)) return false;

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The pack tool's limits, smaller in height so that an input's pixels stay cheap.
-    const BmpLimits limits{640, 2048, 640 * 2048};
+    const PictureLimits limits{640, 2048, 640 * 2048};
     DecodedPicture bmp;
     const BmpProblem problem = read_bmp_picture(data, size, limits, bmp);
     if (problem != BmpProblem::NONE) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "format/big_endian.h"
 #include "image/png_reader.h"
 
 namespace {
@@ -17,11 +18,10 @@ namespace {
 void put_checksums(std::vector<uint8_t>& file)
 {
     for (size_t at = 8; file.size() - at >= 12;) {
-        const size_t length = static_cast<size_t>(file[at]) << 24 | static_cast<size_t>(file[at + 1]) << 16 |
-                              static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
+        const size_t length = be32_at(file.data() + at);
         if (file.size() - at - 12 < length) return;
         const uLong crc = crc32(0, file.data() + at + 4, static_cast<uInt>(length + 4));
-        for (int i = 0; i < 4; ++i) file[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        put_be32(file.data() + at + 8 + length, static_cast<uint32_t>(crc));
         at += 12 + length;
     }
 }
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (size >= 8) put_checksums(file);
     const uint8_t* data = file.data();
     // The pack tool's limits, smaller in height so that an input's pixels stay cheap.
-    const PngLimits limits{640, 2048, 640 * 2048};
+    const PictureLimits limits{640, 2048, 640 * 2048};
     DecodedPicture picture;
     const PngRead read = read_png(data, size, limits, picture);
     if (read.detail == nullptr) std::abort();

@@ -1,13 +1,12 @@
 // Writes the seed corpus of every harness from the project's sample generator, one
 // folder a harness: make_seeds OUTDIR. Each seed is a small valid input of its mode
 // (or, for the set harnesses, the members of one set as cut_set_members reads
-// them), so that the fuzzer starts on the paths that convert images.
-#include <spng.h>
-
 // them), so that the fuzzer starts on the paths that convert images. Beside each
 // folder, OUTDIR/<harness>.dict is the harness's dictionary for libFuzzer's -dict=:
 // the values its input's fields take where the layout gives them a meaning (sizes
 // that the tables know, offsets, markers), which random mutation seldom hits.
+#include <spng.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "format/bmp.h"
+#include "image/packed_indices.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layo
         if (bits == 8) {
             std::memcpy(out, row, layout.width);
         } else if (bits < 8) {
-            const unsigned mask = (1u << bits) - 1;
-            for (size_t x = 0; x < layout.width; ++x) {
-                const size_t bit = x * bits;
-                out[x] = static_cast<uint8_t>((row[bit / 8] >> (8 - bits - bit % 8)) & mask);
-            }
+            unpack_indices(row, static_cast<unsigned>(bits), layout.width, out);
         } else if (bits == 24) {
             std::memcpy(out, row, layout.width * TRUE_COLOUR_BYTES);
         } else if (layout.compression == BIT_FIELDS) {
@@ -148,7 +145,7 @@ BmpProblem read_rle_rows(const uint8_t* bytes, size_t size, const Layout& layout
 
 }  // namespace
 
-BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& limits, DecodedPicture& picture)
+BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
 {
     picture.pixels.clear();
     picture.true_colour = false;
@@ -197,8 +194,7 @@ BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& 
     if (height < 0) height = -height;
     picture.width = width;
     picture.height = height;
-    if (width > limits.max_width || height > limits.max_height || width * height > limits.max_pixels)
-        return BmpProblem::TOO_LARGE;
+    if (!within_limits(limits, width, height)) return BmpProblem::TOO_LARGE;
     layout.width = static_cast<size_t>(width);
     layout.height = static_cast<size_t>(height);
 

@@ -47,15 +47,9 @@ enum class BmpProblem {
     BAD_RLE,           // compressed rows whose codes run past the picture
 };
 
-struct BmpLimits {
-    int32_t max_width = 0;
-    int32_t max_height = 0;
-    int64_t max_pixels = 0;
-};
-
 // Reads the BMP file held in bytes[0, size). On NONE, `picture` holds it: indexed for
 // 1 to 8 bits a pixel, true colour (blue, green, red) for 24 and 32; on any other
 // result its pixels are empty and its other fields hold what was read so far (the
 // width and height also for TOO_LARGE, the depth for DEPTH). May throw std::bad_alloc
 // for the pixels, whose count the limits bound.
-BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const BmpLimits& limits, DecodedPicture& picture);
+BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture);

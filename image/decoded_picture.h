@@ -25,3 +25,18 @@ struct DecodedPicture {
 
 // The bytes of one true-colour pixel.
 constexpr size_t TRUE_COLOUR_BYTES = 3;
+
+// The largest picture a reader takes: one whose header gives more is refused before its
+// pixels are allocated.
+struct PictureLimits {
+    int32_t max_width = 0;
+    int32_t max_height = 0;
+    int64_t max_pixels = 0;
+};
+
+// Whether a picture of width x height pixels, as its header gives them, stays within
+// the limits.
+constexpr bool within_limits(const PictureLimits& limits, int64_t width, int64_t height)
+{
+    return width <= limits.max_width && height <= limits.max_height && width * height <= limits.max_pixels;
+}

@@ -3,26 +3,24 @@
 #include <spng.h>
 
 #include <cstring>
-#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
+
+#include "format/big_endian.h"
+#include "image/packed_indices.h"
+#include "image/spng_context.h"
 
 namespace {
 
-constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // The longest chunk, and the most that ancillary chunks (texts, profiles, decompressed
 // ones too) may take together: no picture's file comes near, and a chunk that says it
 // is longer cannot make the reader take that memory.
 constexpr size_t CHUNK_LIMIT = 16 * 1024 * 1024;
 constexpr size_t RGBA_BYTES = 4;
 
-struct ContextFree {
-    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using Context = std::unique_ptr<spng_ctx, ContextFree>;
-
-// The problem that an error of the library is, with its words as the detail.
-PngProblem failed(PngRead& read, int error)
+// Sets the problem that an error of the library is, with its words as the detail.
+void failed(PngRead& read, int error)
 {
     if (error == SPNG_EMEM) throw std::bad_alloc();
     read.detail = spng_strerror(error);
@@ -42,7 +40,6 @@ PngProblem failed(PngRead& read, int error)
         case SPNG_ENOIHDR: read.problem = PngProblem::BAD_HEADER; break;
         default: read.problem = PngProblem::DAMAGED; break;
     }
-    return read.problem;
 }
 
 uint16_t bits_per_pixel(const spng_ihdr& ihdr)
@@ -72,18 +69,9 @@ int decode_indexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture
         std::vector<uint8_t> stored(stored_bytes);
         error = spng_decode_image(ctx, stored.data(), stored.size(), SPNG_FMT_PNG, 0);
         if (error != 0) return error;
-        const unsigned depth = ihdr.bit_depth;
-        const unsigned per_byte = 8 / depth;
-        const unsigned mask = (1u << depth) - 1;
         const size_t stride = stored_bytes / height;
-        for (size_t y = 0; y < height; ++y) {
-            const uint8_t* row = stored.data() + y * stride;
-            uint8_t* out = pixels.data() + y * width;
-            for (size_t x = 0; x < width; ++x) {
-                const unsigned shift = 8 - depth * (static_cast<unsigned>(x % per_byte) + 1);
-                out[x] = static_cast<uint8_t>(row[x / per_byte] >> shift & mask);
-            }
-        }
+        for (size_t y = 0; y < height; ++y)
+            unpack_indices(stored.data() + y * stride, ihdr.bit_depth, width, pixels.data() + y * width);
     }
     spng_plte plte = {};
     error = spng_get_plte(ctx, &plte);
@@ -100,26 +88,31 @@ int decode_indexed(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture
 }
 
 // A true-colour picture: every pixel as 8-bit red, green, blue and alpha (tRNS
-// applied, no gamma), each checked to be opaque, then kept as blue, green, red.
+// applied, no gamma), each checked to be opaque and kept as blue, green, red in the
+// same buffer, in row order: pixel i is read whole from 4i, then written at 3i, which
+// ends before the next pixel begins.
 int decode_true_colour(spng_ctx* ctx, const spng_ihdr& ihdr, DecodedPicture& picture, PngRead& read)
 {
     const size_t count = static_cast<size_t>(ihdr.width) * ihdr.height;
-    std::vector<uint8_t> rgba(count * RGBA_BYTES);
-    const int error = spng_decode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    std::vector<uint8_t> pixels(count * RGBA_BYTES);
+    const int error = spng_decode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     if (error != 0) return error;
-    for (size_t i = 0; i < count; ++i)
-        if (rgba[RGBA_BYTES * i + 3] != 255) {
+    uint8_t* const bytes = pixels.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* const rgba = bytes + RGBA_BYTES * i;
+        if (rgba[3] != 255) {
             read.problem = PngProblem::NOT_OPAQUE;
             read.x = static_cast<int64_t>(i % ihdr.width);
             read.y = static_cast<int64_t>(i / ihdr.width);
             return 0;
         }
-    std::vector<uint8_t> pixels(count * TRUE_COLOUR_BYTES);
-    for (size_t i = 0; i < count; ++i) {
-        pixels[TRUE_COLOUR_BYTES * i] = rgba[RGBA_BYTES * i + 2];
-        pixels[TRUE_COLOUR_BYTES * i + 1] = rgba[RGBA_BYTES * i + 1];
-        pixels[TRUE_COLOUR_BYTES * i + 2] = rgba[RGBA_BYTES * i];
+        const uint8_t red = rgba[0], green = rgba[1], blue = rgba[2];
+        uint8_t* const out = bytes + TRUE_COLOUR_BYTES * i;
+        out[0] = blue;
+        out[1] = green;
+        out[2] = red;
     }
+    pixels.resize(count * TRUE_COLOUR_BYTES);
     picture.pixels = std::move(pixels);
     return 0;
 }
@@ -131,8 +124,7 @@ bool ends_whole(const uint8_t* bytes, size_t size)
 {
     constexpr size_t CHUNK_FRAME = 12;  // length, type, checksum
     for (size_t at = sizeof PNG_SIGNATURE; size - at >= CHUNK_FRAME;) {
-        const size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16 |
-                              static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        const size_t length = be32_at(bytes + at);
         if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
         if (size - at - CHUNK_FRAME < length) return false;
         at += CHUNK_FRAME + length;
@@ -142,15 +134,15 @@ bool ends_whole(const uint8_t* bytes, size_t size)
 
 }  // namespace
 
-PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, DecodedPicture& picture)
+PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
 {
     PngRead read;
     picture.pixels.clear();
-    if (size < sizeof PNG_SIGNATURE || std::memcmp(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0) {
+    if (!has_png_signature(bytes, size)) {
         read.problem = PngProblem::NOT_PNG;
         return read;
     }
-    const Context ctx(spng_ctx_new(0));
+    const SpngContext ctx(spng_ctx_new(0));
     if (!ctx) throw std::bad_alloc();
     int error = spng_set_chunk_limits(ctx.get(), CHUNK_LIMIT, CHUNK_LIMIT);
     if (error == 0) error = spng_set_png_buffer(ctx.get(), bytes, size);
@@ -160,7 +152,6 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, Dec
         failed(read, error);
         return read;
     }
-    read.colour_type = ihdr.color_type;
     read.bit_depth = ihdr.bit_depth;
     read.interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
     picture.width = ihdr.width;
@@ -172,8 +163,7 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, Dec
         read.problem = PngProblem::SIXTEEN_BIT;
         return read;
     }
-    if (picture.width > limits.max_width || picture.height > limits.max_height ||
-        picture.width * picture.height > limits.max_pixels) {
+    if (!within_limits(limits, picture.width, picture.height)) {
         read.problem = PngProblem::TOO_LARGE;
         return read;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "image/decoded_picture.h"
 
@@ -28,6 +29,15 @@
 // applied. Ancillary chunks whose checksum fails are passed over; every other fault
 // refuses the file with what is wrong, also one whose end (IEND) is missing.
 
+// The eight bytes that every PNG file begins with.
+constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Whether bytes[0, size) begin with the PNG signature.
+inline bool has_png_signature(const uint8_t* bytes, size_t size)
+{
+    return size >= sizeof PNG_SIGNATURE && std::memcmp(bytes, PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0;
+}
+
 enum class PngProblem {
     NONE,
     NOT_PNG,      // no PNG signature
@@ -39,17 +49,10 @@ enum class PngProblem {
     TOO_LARGE,    // a width, height or pixel count over the caller's limits
 };
 
-struct PngLimits {
-    int32_t max_width = 0;
-    int32_t max_height = 0;
-    int64_t max_pixels = 0;
-};
-
 // What was read besides the picture: the problem, and what its message tells.
 struct PngRead {
     PngProblem problem = PngProblem::NONE;
-    uint8_t colour_type = 0;  // as IHDR gives it, once read
-    uint8_t bit_depth = 0;    // bits a sample, as IHDR gives it
+    uint8_t bit_depth = 0;  // bits a sample, as IHDR gives it
     bool interlaced = false;
     int64_t x = 0;            // NOT_OPAQUE: the first pixel's column, from 0 at the left
     int64_t y = 0;            // and its row, from 0 at the top
@@ -62,4 +65,4 @@ struct PngRead {
 // was read so far (width and height for TOO_LARGE). Every size is checked against the
 // limits before the pixels are allocated, and chunks and decompressed texts are held
 // to 16 MiB. Throws std::bad_alloc when memory cannot be had.
-PngRead read_png(const uint8_t* bytes, size_t size, const PngLimits& limits, DecodedPicture& picture);
+PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture);

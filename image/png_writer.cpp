@@ -2,24 +2,15 @@
 
 #include <spng.h>
 
-#include <memory>
 #include <new>
 
 #include "format/colours.h"
-
-namespace {
-
-struct ContextFree {
-    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
-};
-using Context = std::unique_ptr<spng_ctx, ContextFree>;
-
-}  // namespace
+#include "image/spng_context.h"
 
 bool write_png(std::FILE* stream, const uint8_t* colour_table, const uint8_t* pixels, int16_t width, int16_t height)
 {
     if (width <= 0 || height <= 0) return false;
-    const Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    const SpngContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) throw std::bad_alloc();
 
     spng_ihdr ihdr = {};

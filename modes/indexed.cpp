@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "format/big_endian.h"
 #include "format/indexed.h"
 #include "image/palette.h"
 #include "modes/drivers.h"

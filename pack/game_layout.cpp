@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "format/big_endian.h"
 #include "format/colours.h"
 #include "format/indexed.h"
 #include "format/packed.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "format/big_endian.h"
 #include "format/colours.h"
 #include "format/indexed.h"
 #include "format/packed.h"

@@ -21,8 +21,7 @@ namespace {
 // 1.5 MiB at 8 bits a pixel and of 6 MiB at 32. A file is read whole, so its length is
 // checked first.
 constexpr int64_t PICTURE_FILE_LIMIT = 8 * 1024 * 1024;
-constexpr BmpLimits PICTURE_LIMITS{640, 32766, 48 * 32766};
-constexpr PngLimits PNG_LIMITS{PICTURE_LIMITS.max_width, PICTURE_LIMITS.max_height, PICTURE_LIMITS.max_pixels};
+constexpr PictureLimits PICTURE_LIMITS{640, 32766, 48 * 32766};
 
 // The extensions of the picture files that are looked for, as the listing folds them.
 constexpr std::string_view PICTURE_EXTENSIONS[] = {".BMP", ".PNG"};
@@ -102,7 +101,7 @@ Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPictur
             problem.bmp = read_bmp_picture(bytes.get(), got, PICTURE_LIMITS, picture);
             return problem.bmp == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
         case PictureFormat::PNG:
-            problem.png = read_png(bytes.get(), got, PNG_LIMITS, picture);
+            problem.png = read_png(bytes.get(), got, PICTURE_LIMITS, picture);
             return problem.png.problem == PngProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
     }
     return Decoded::PROBLEM;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "format/big_endian.h"
+
 void put_be32(Bytes& bytes, size_t at, uint32_t value)
 {
     bytes.at(at + 3);  // throws for a field that does not lie inside

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr PngLimits LIMITS{640, 32766, 48 * 32766};
+constexpr PictureLimits LIMITS{640, 32766, 48 * 32766};
 
 // A file as Pillow decodes it: its mode ("P", "RGB", ...), its palette as Pillow holds
 // it (red, green, blue per entry) and its pixel bytes.

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "format/big_endian.h"
 #include "format/indexed.h"
 #include "format/sets.h"
 #include "format/size_tables.h"

@@ -8,7 +8,7 @@
 
 namespace {
 
-const BmpLimits LIMITS{640, 32766, 48 * 32766};
+const PictureLimits LIMITS{640, 32766, 48 * 32766};
 
 // 13 x 5 pixels (rows padded by 3 bytes), every index distinct by position.
 Picture odd_picture()

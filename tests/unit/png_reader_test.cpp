@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr PngLimits LIMITS{640, 32766, 48 * 32766};
+constexpr PictureLimits LIMITS{640, 32766, 48 * 32766};
 constexpr uint32_t WIDTH = 13, HEIGHT = 7;  // odd: rows end inside a byte, and every interlace pass is short
 
 struct Kind {
@@ -61,7 +61,7 @@ PngDescription described_png(const Kind& kind, bool interlaced)
     return png;
 }
 
-PngRead read(const Bytes& file, DecodedPicture& picture, const PngLimits& limits = LIMITS)
+PngRead read(const Bytes& file, DecodedPicture& picture, const PictureLimits& limits = LIMITS)
 {
     return read_png(file.data(), file.size(), limits, picture);
 }
@@ -279,7 +279,7 @@ TEST(PngReader, PicturesOverTheLimitsAreRefusedBeforeTheirPixels)
 {
     const Bytes file = png_file(described_png({3, 8, 8}, false));  // 13 x 7
     const struct {
-        PngLimits limits;
+        PictureLimits limits;
         PngProblem problem;
     } cases[] = {
         {{13, 7, 91}, PngProblem::NONE},

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr PngLimits ANY_SIZE{4096, 65535, 1 << 26};
+constexpr PictureLimits ANY_SIZE{4096, 65535, 1 << 26};
 
 Bytes written_by(const Bytes& table, const Bytes& pixels, int16_t width, int16_t height)
 {

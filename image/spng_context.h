@@ -1,0 +1,11 @@
+#pragma once
+#include <spng.h>
+
+#include <memory>
+
+// A libspng context, freed with its holder; for the PNG writer and reader only (the
+// library's header is theirs).
+struct SpngContextFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using SpngContext = std::unique_ptr<spng_ctx, SpngContextFree>;
