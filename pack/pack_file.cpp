@@ -341,7 +341,6 @@ void refuse_picture(ConversionState& st, const std::string& path, PictureFault f
         case PictureFault::ENDS_PALETTES: report_message(st, MSG_PACKED_ENDS, {path}); break;
         case PictureFault::READS_AS_ONE: report_message(st, MSG_PACKED_READS_AS_ONE, {path}); break;
         case PictureFault::NARROW_ALONE: report_message(st, MSG_NARROW_ALONE, {path}); break;
-        case PictureFault::PAIR_PALETTE: report_message(st, MSG_PAIR_PALETTE, {path}); break;
         case PictureFault::NONE: break;
     }
 }
