@@ -552,8 +552,7 @@ namespace {
 bool reads_existing(const MemberPlan& plan, const Span& span, const Span& old, uint64_t old_length)
 {
     if (span.length != old.length) return false;
-    auto piece = std::upper_bound(plan.pieces.begin(), plan.pieces.end(), span.at,
-                                  [](uint64_t offset, const Piece& p) { return offset < p.end(); });
+    auto piece = piece_at(plan, span.at);
     uint64_t at = span.at;
     for (; at < span.end() && piece != plan.pieces.end(); ++piece) {
         const uint64_t end = std::min(span.end(), piece->end());
@@ -579,8 +578,7 @@ bool reads_existing(const MemberPlan& plan, const Span& span, const Span& old, u
 bool reads_new(const MemberPlan& plan, const Span& span, int picture, PartKind part)
 {
     if (span.end() > plan.length) return false;
-    auto piece = std::upper_bound(plan.pieces.begin(), plan.pieces.end(), span.at,
-                                  [](uint64_t offset, const Piece& p) { return offset < p.end(); });
+    auto piece = piece_at(plan, span.at);
     for (uint64_t at = span.at; at < span.end(); ++piece) {
         if (piece == plan.pieces.end() || piece->picture != picture || piece->part != part) return false;
         if (piece->kind != PieceKind::HELD && piece->kind != PieceKind::PICTURE) return false;
