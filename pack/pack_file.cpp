@@ -586,7 +586,8 @@ PicturesBeyond find_pictures(GameFilePack& g)
     return {&MSG_PICTURE_GAP, next.path, ""};
 }
 
-// Whether a plan writes the existing members as they are: then they read as they did.
+// Whether a plan writes the existing members as they are, each at the length it had
+// when it was walked: then they read as they did.
 bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
 {
     for (int m = 0; m < plan.members; ++m) {
@@ -598,15 +599,12 @@ bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
     return true;
 }
 
-// Whether every member that the plan writes is there already, at the length it had
-// when it was walked.
-bool existing_kept_whole(const ExistingMembers& existing, const GamePlan& plan)
+// Whether every member that the plan writes is there already. Its length need not be
+// compared: a plan that keeps every byte gives each member the length its walk found.
+bool every_member_present(const ExistingMembers& existing, const GamePlan& plan)
 {
-    if (!existing.any) return false;
-    for (int m = 0; m < plan.members; ++m) {
-        const MemberSource& member = existing.source.members[m];
-        if (!member.present || member.file_length != plan.member[m].length) return false;
-    }
+    for (int m = 0; m < plan.members; ++m)
+        if (!existing.source.members[m].present) return false;
     return true;
 }
 
@@ -727,8 +725,9 @@ void pack_game_file(PackState& ps, std::string& name)
     std::vector<LaidPicture> expected;
     PlanNotes notes;
     bool planned = plan_game_file(g.layout, g.changes, plan, expected, notes);
+    const bool keeps_bytes = planned && keeps_every_byte(g.layout, plan);
     int misplaced = planned ? -1 : notes.clash;
-    if (planned && !keeps_every_byte(g.layout, plan)) {
+    if (planned && !keeps_bytes) {
         GameSource planned_source = existing.source;
         planned_source.store = &plan.store;
         for (int member = 0; member < plan.members; ++member) {
@@ -746,8 +745,7 @@ void pack_game_file(PackState& ps, std::string& name)
 
     // Written back over themselves, members that the plan keeps byte for byte would be
     // the same bytes again: they are left as they are, untouched, times and all.
-    if (planned && st.options.out_dir.empty() && existing_kept_whole(existing, plan) &&
-        keeps_every_byte(g.layout, plan)) {
+    if (keeps_bytes && st.options.out_dir.empty() && every_member_present(existing, plan)) {
         for (const std::string& member : outputs) {
             print_message(st.console, MSG_OUTPUT_PATH, {member});
             print_image_done(st.console);
