@@ -423,11 +423,10 @@ void plan_indexed(Planner& p)
         const PictureChange& head = p.changes[first];
         const int second_height = entry.pictures.size() > 1 ? p.changes[entry.pictures[1]].height : 0;
         if (entry.existed) {
-            bool same_sizes = true;
             size_t old_pictures = 0;
             for (size_t j = 0; j < n; ++j)
                 if (static_cast<size_t>(layout.pictures[j].entry) == e) ++old_pictures;
-            same_sizes = old_pictures == entry.pictures.size();
+            bool same_sizes = old_pictures == entry.pictures.size();
             for (size_t k = 0; same_sizes && k < entry.pictures.size(); ++k)
                 same_sizes = p.changes[entry.pictures[k]].height == layout.pictures[entry.pictures[k]].height;
             if (!same_sizes) {

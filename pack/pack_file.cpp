@@ -147,7 +147,6 @@ uint64_t hash_of(const uint8_t* bytes, size_t count)
 // made again while the member is written.
 struct PictureRecord {
     PictureFile file;
-    bool existed = false;  // the game file holds it
     bool palette_given = false;
     uint8_t palette[RAW_PALETTE_BYTES] = {};
     bool own_colours = true;
@@ -446,7 +445,6 @@ bool check_picture(GameFilePack& g, size_t i)
     const bool existed = i < g.layout.pictures.size();
     const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
     const std::string& path = record.file.path;
-    record.existed = existed;
     if (existed) {
         change.width = old->width;
         change.height = old->height;
