@@ -206,25 +206,19 @@ uint64_t plan_added_pattern_streams(Planner& p, int member, bool padded, uint64_
     return at;
 }
 
-// What lay behind the last existing stream, moved back with them: behind the added
-// ones, where those take its first bytes.
-void move_what_follows(Planner& p, int member, uint64_t new_end, uint64_t added, bool moved)
+// Ends a member of pattern streams (the existing ones up to streams_end, the added ones
+// up to added_end): what lay behind the last existing stream moves back with them,
+// behind the added ones where those take its first bytes, or stays. Returns the
+// member's length: that, the added streams, and new patterns that run past the
+// existing end; the padding of a grown stream that nothing follows is not written.
+uint64_t finish_pattern_member(Planner& p, int member, uint64_t streams_end, uint64_t added_end, bool moved)
 {
     const uint64_t old_end = p.existing() > 0 ? p.layout.pictures.back().area.end() : 0;
     const uint64_t length = p.old_length(member);
-    if (moved && length > old_end + added)
-        p.claim_copy(member, new_end + added, length - old_end - added, old_end + added);
-}
-
-// The length of a member of pattern streams: what followed them moved with them (or
-// stayed), the added streams, and new patterns that run past the existing end. The
-// padding of a grown stream that nothing follows is not written.
-uint64_t followed_length(const Planner& p, int member, uint64_t streams_end, uint64_t added, bool moved)
-{
-    const uint64_t old_end = p.existing() > 0 ? p.layout.pictures.back().area.end() : 0;
-    const uint64_t length = p.old_length(member);
+    const uint64_t added = added_end - streams_end;
+    if (moved && length > old_end + added) p.claim_copy(member, added_end, length - old_end - added, old_end + added);
     uint64_t end = moved ? streams_end + (length > old_end ? length - old_end : 0) : length;
-    if (added > 0) end = std::max(end, streams_end + added);
+    if (added > 0) end = std::max(end, added_end);
     for (const Claim& claim : p.claims[member])
         if (claim.kind != PieceKind::ZEROS) end = std::max(end, claim.end());
     return end;
@@ -310,8 +304,7 @@ void plan_multi_set(Planner& p, bool realize)
     bool moved = false;
     const uint64_t streams_end = plan_pattern_streams(p, 2, true, realize, moved);
     const uint64_t added_end = plan_added_pattern_streams(p, 2, true, streams_end);
-    move_what_follows(p, 2, streams_end, added_end - streams_end, moved);
-    p.plan.member[2].length = followed_length(p, 2, streams_end, added_end - streams_end, moved);
+    p.plan.member[2].length = finish_pattern_member(p, 2, streams_end, added_end, moved);
 }
 
 void plan_packed(Planner& p, bool realize)
@@ -339,8 +332,7 @@ void plan_packed(Planner& p, bool realize)
     uint64_t streams_end = plan_pattern_streams(p, 0, false, realize, moved);
     if (fresh) streams_end = packed_patterns_at(one_palette);
     const uint64_t added_end = plan_added_pattern_streams(p, 0, false, streams_end);
-    move_what_follows(p, 0, streams_end, added_end - streams_end, moved);
-    p.plan.member[0].length = followed_length(p, 0, streams_end, added_end - streams_end, moved);
+    p.plan.member[0].length = finish_pattern_member(p, 0, streams_end, added_end, moved);
 }
 
 // Mode 4.
