@@ -116,11 +116,12 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         MemberSource& source = existing.source.members[i];
         source.present = true;
         source.file = existing.streams[i].get();
-        const int64_t length = stream_length(source.file);
+        const int64_t length = stream_length(existing.streams[i]);
         source.file_length = length > 0 ? static_cast<uint64_t>(length) : 0;
         size_t got = 0;
         if (source.file_length <= HELD_MEMBER_LIMIT &&
-            read_whole_file(source.file, HELD_MEMBER_LIMIT, existing.held[i], got) && got == source.file_length) {
+            read_whole_file(existing.streams[i], HELD_MEMBER_LIMIT, existing.held[i], got) &&
+            got == source.file_length) {
             source.bytes = existing.held[i].get();
             existing.memory_streams[i] = Stream{open_memory_stream(source.bytes, got), FileIdentity{}};
             if (existing.memory_streams[i]) source.file = existing.memory_streams[i].get();
