@@ -76,8 +76,7 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 std::vector<std::string> output_names(const ConversionState& st, const std::vector<std::string>& members)
 {
     if (st.options.out_dir.empty()) return members;
-    std::string dir = upper_cased(st.options.out_dir);
-    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    const std::string dir = with_final_separator(upper_cased(st.options.out_dir));
     std::vector<std::string> outputs;
     for (const std::string& member : members) {
         std::string fname, ext;
