@@ -414,10 +414,14 @@ void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t
     change.skips_pattern = existed && old->skips_pattern;
     TileMapNumbering numbering;
     numbering.first_number = change.skips_pattern ? SKIPPED_PATTERN_MARK : 0;
-    const size_t skipped = change.skips_pattern ? 1 : 0;
+    // The patterns it took, the skipped one included (mode 1: in whole sectors), and
+    // those past the skipped one.
+    size_t taken = 0;
     if (existed && g.layout.mode == Mode::MODE_MULTISET)
-        numbering.least_patterns = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR - skipped;
-    if (existed && g.layout.mode == Mode::MODE_PACKED) numbering.least_patterns = old->patterns_taken - skipped;
+        taken = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR;
+    if (existed && g.layout.mode == Mode::MODE_PACKED) taken = old->patterns_taken;
+    const size_t skipped = change.skips_pattern ? 1 : 0;
+    numbering.least_patterns = taken > skipped ? taken - skipped : 0;
     if (numbering.least_patterns > static_cast<size_t>(columns * rows)) numbering.least_patterns = 0;
     const TileMap map = encode_tile_map(indices.data(), columns, rows, numbering);
     std::vector<uint8_t> attributes;
