@@ -27,10 +27,8 @@ bool make_output_directory(ConversionState& st, Program program)
 {
     if (program == Program::CONVERTER) return make_destination(st, st.dst_drive, st.dst_dir);
     if (st.options.out_dir.empty()) return true;
-    std::string word = st.options.out_dir;
-    if (word.back() != '/' && word.back() != '\\') word += '/';
     std::string drive, dir;
-    split_path(word, &drive, &dir, nullptr, nullptr);
+    split_path(with_final_separator(st.options.out_dir), &drive, &dir, nullptr, nullptr);
     return make_destination(st, drive, dir);
 }
 

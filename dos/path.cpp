@@ -48,6 +48,16 @@ std::string join_path(const std::string& drive, const std::string& dir, const st
     return path;
 }
 
+std::string with_final_separator(std::string word)
+{
+    // Stepped through as split_path steps, a double-byte character taken whole.
+    bool ends_in_separator = false;
+    for (size_t i = drive_prefix_length(word); i < word.size(); i += cp932_char_bytes(word, i))
+        ends_in_separator = cp932_char_bytes(word, i) == 1 && (word[i] == '\\' || word[i] == '/');
+    if (!ends_in_separator) word += '/';
+    return word;
+}
+
 void upper_case_in_place(std::string& text)
 {
     for (char& c : text) c = static_cast<char>(upper_ascii(static_cast<unsigned char>(c)));

@@ -27,6 +27,11 @@ void split_path(const std::string& path, std::string* drive, std::string* dir, s
 std::string join_path(const std::string& drive, const std::string& dir, const std::string& fname,
                       const std::string& ext);
 
+// A directory word with a separator at its end: as it is when its last character is
+// '\' or '/' (the trail byte of a double-byte character, 0x5C among them, is neither),
+// else with '/' added.
+std::string with_final_separator(std::string word);
+
 // Upper-cases 'a' to 'z' in place, byte by byte; trail bytes are not skipped, as DOS
 // did it.
 void upper_case_in_place(std::string& text);

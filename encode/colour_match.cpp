@@ -11,27 +11,9 @@ namespace {
 constexpr size_t LEVELS = 32768;  // 15-bit colours
 constexpr int16_t NO_ENTRY = -1;
 
-// The 15-bit colour (blue, green, red, 5 bits each) nearest to a colour of 8-bit
-// components; `exact` tells whether it shows that colour itself.
-uint16_t level_of(const uint8_t* bgr, bool& exact)
-{
-    bool blue_exact, green_exact, red_exact;
-    const unsigned blue = component_of(bgr[0], blue_exact);
-    const unsigned green = component_of(bgr[1], green_exact);
-    const unsigned red = component_of(bgr[2], red_exact);
-    exact = blue_exact && green_exact && red_exact;
-    return static_cast<uint16_t>(blue << 10 | green << 5 | red);
-}
-
 uint32_t colour_key(const uint8_t* bgr)
 {
     return static_cast<uint32_t>(bgr[0]) << 16 | static_cast<uint32_t>(bgr[1]) << 8 | bgr[2];
-}
-
-void put_raw(uint8_t* raw, size_t i, unsigned value)
-{
-    raw[2 * i] = static_cast<uint8_t>(value >> 8);
-    raw[2 * i + 1] = static_cast<uint8_t>(value);
 }
 
 // The rounding of a set of distinct colours (24-bit keys): how many are off the
@@ -44,7 +26,7 @@ void count_rounding(const std::vector<uint32_t>& distinct, ColourMatch& match)
         const uint8_t bgr[3] = {static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
                                 static_cast<uint8_t>(key)};
         bool exact = false;
-        levels.push_back(level_of(bgr, exact));
+        levels.push_back(raw_colour_of(bgr, exact));
         if (!exact) ++match.rounded;
     }
     std::sort(levels.begin(), levels.end());
@@ -58,7 +40,7 @@ void table_levels(const PictureColours& picture, uint16_t* levels, ColourMatch& 
     std::vector<uint32_t> distinct;
     for (size_t i = 0; i < PALETTE_COLOURS; ++i) {
         bool exact = false;
-        levels[i] = level_of(picture.colour_table + 4 * i, exact);
+        levels[i] = raw_colour_of(picture.colour_table + 4 * i, exact);
         if (i < picture.table_entries) distinct.push_back(colour_key(picture.colour_table + 4 * i));
     }
     std::sort(distinct.begin(), distinct.end());
@@ -77,7 +59,7 @@ std::vector<uint16_t> pixel_levels(const PictureColours& picture, ColourMatch& m
     const uint8_t* bgr = picture.pixels;
     for (size_t i = 0; i < pixels; ++i, bgr += 3) {
         bool exact = false;
-        levels[i] = level_of(bgr, exact);
+        levels[i] = raw_colour_of(bgr, exact);
         const uint32_t key = colour_key(bgr);
         uint64_t& word = seen[key / 64];
         if ((word >> (key % 64) & 1) == 0) {
@@ -104,7 +86,7 @@ bool take_own_colours(const PictureColours& picture, const PixelLevels& levels, 
     const size_t pixels = picture.width * picture.height;
     match.indices.resize(pixels);
     if (!picture.true_colour) {
-        raw_palette_of(picture.colour_table, match.raw_palette);
+        for (size_t i = 0; i < PALETTE_COLOURS; ++i) put_raw_colour(match.raw_palette, i, levels.table[i]);
         std::memcpy(match.indices.data(), picture.pixels, pixels);
         return true;
     }
@@ -113,7 +95,7 @@ bool take_own_colours(const PictureColours& picture, const PixelLevels& levels, 
     for (size_t i = 0; i < pixels; ++i) {
         int16_t& entry = entry_of[levels[i]];
         if (entry == NO_ENTRY) {
-            if (entries < PALETTE_COLOURS) put_raw(match.raw_palette, entries, levels[i]);
+            if (entries < PALETTE_COLOURS) put_raw_colour(match.raw_palette, entries, levels[i]);
             entry = static_cast<int16_t>(entries < PALETTE_COLOURS ? entries : PALETTE_COLOURS - 1);
             ++entries;
         }

@@ -16,7 +16,6 @@ enum class PictureFault {
     ENDS_PALETTES,  // mode 2, first picture: colours 0 and 2 black read as the end
     READS_AS_ONE,   // mode 2, second picture: colour 0 black reads as the one-picture layout
     NARROW_ALONE,   // mode 4: a 48-pixel-wide picture not behind a 96 x 208 one
-    PAIR_PALETTE,   // mode 4: a 48-pixel-wide picture in colours its entry's palette lacks (found by matching)
 };
 
 // The shapes of the pictures so far.

@@ -39,19 +39,23 @@ uint8_t component_of(uint8_t value, bool& exact)
     return COMPONENTS.component[value];
 }
 
+uint16_t raw_colour_of(const uint8_t* bgr, bool& exact)
+{
+    bool blue_exact, green_exact, red_exact;
+    const unsigned blue = component_of(bgr[0], blue_exact);
+    const unsigned green = component_of(bgr[1], green_exact);
+    const unsigned red = component_of(bgr[2], red_exact);
+    exact = blue_exact && green_exact && red_exact;
+    return static_cast<uint16_t>(blue << 10 | green << 5 | red);
+}
+
 bool raw_palette_of(const uint8_t* colour_table, uint8_t* raw_palette)
 {
     bool rounded = false;
-    for (int i = 0; i < 256; ++i) {
-        const uint8_t* entry = colour_table + 4 * i;
-        bool exact_blue, exact_green, exact_red;
-        const unsigned blue = component_of(entry[0], exact_blue);
-        const unsigned green = component_of(entry[1], exact_green);
-        const unsigned red = component_of(entry[2], exact_red);
-        rounded = rounded || !exact_blue || !exact_green || !exact_red;
-        const unsigned value = blue << 10 | green << 5 | red;
-        raw_palette[2 * i] = static_cast<uint8_t>(value >> 8);
-        raw_palette[2 * i + 1] = static_cast<uint8_t>(value);
+    for (size_t i = 0; i < 256; ++i) {
+        bool exact = false;
+        put_raw_colour(raw_palette, i, raw_colour_of(colour_table + 4 * i, exact));
+        rounded = rounded || !exact;
     }
     return rounded;
 }

@@ -44,8 +44,7 @@ size_t read_member(const GameSource& source, int member, uint64_t at, uint8_t* o
     const MemberPlan& plan = *m.plan;
     if (at >= plan.length) return 0;
     const size_t delivered = static_cast<size_t>(std::min<uint64_t>(count, plan.length - at));
-    auto piece = std::upper_bound(plan.pieces.begin(), plan.pieces.end(), at,
-                                  [](uint64_t offset, const Piece& p) { return offset < p.end(); });
+    auto piece = piece_at(plan, at);
     for (size_t done = 0; done < delivered; ++piece) {
         const uint64_t within = at + done - piece->at;
         const size_t n = static_cast<size_t>(std::min<uint64_t>(delivered - done, piece->length - within));

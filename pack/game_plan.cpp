@@ -207,25 +207,19 @@ uint64_t plan_added_pattern_streams(Planner& p, int member, bool padded, uint64_
     return at;
 }
 
-// What lay behind the last existing stream, moved back with them: behind the added
-// ones, where those take its first bytes.
-void move_what_follows(Planner& p, int member, uint64_t new_end, uint64_t added, bool moved)
+// Ends a member of pattern streams (the existing ones up to streams_end, the added ones
+// up to added_end): what lay behind the last existing stream moves back with them,
+// behind the added ones where those take its first bytes, or stays. Returns the
+// member's length: that, the added streams, and new patterns that run past the
+// existing end; the padding of a grown stream that nothing follows is not written.
+uint64_t finish_pattern_member(Planner& p, int member, uint64_t streams_end, uint64_t added_end, bool moved)
 {
     const uint64_t old_end = p.existing() > 0 ? p.layout.pictures.back().area.end() : 0;
     const uint64_t length = p.old_length(member);
-    if (moved && length > old_end + added)
-        p.claim_copy(member, new_end + added, length - old_end - added, old_end + added);
-}
-
-// The length of a member of pattern streams: what followed them moved with them (or
-// stayed), the added streams, and new patterns that run past the existing end. The
-// padding of a grown stream that nothing follows is not written.
-uint64_t followed_length(const Planner& p, int member, uint64_t streams_end, uint64_t added, bool moved)
-{
-    const uint64_t old_end = p.existing() > 0 ? p.layout.pictures.back().area.end() : 0;
-    const uint64_t length = p.old_length(member);
+    const uint64_t added = added_end - streams_end;
+    if (moved && length > old_end + added) p.claim_copy(member, added_end, length - old_end - added, old_end + added);
     uint64_t end = moved ? streams_end + (length > old_end ? length - old_end : 0) : length;
-    if (added > 0) end = std::max(end, streams_end + added);
+    if (added > 0) end = std::max(end, added_end);
     for (const Claim& claim : p.claims[member])
         if (claim.kind != PieceKind::ZEROS) end = std::max(end, claim.end());
     return end;
@@ -311,8 +305,7 @@ void plan_multi_set(Planner& p, bool realize)
     bool moved = false;
     const uint64_t streams_end = plan_pattern_streams(p, 2, true, realize, moved);
     const uint64_t added_end = plan_added_pattern_streams(p, 2, true, streams_end);
-    move_what_follows(p, 2, streams_end, added_end - streams_end, moved);
-    p.plan.member[2].length = followed_length(p, 2, streams_end, added_end - streams_end, moved);
+    p.plan.member[2].length = finish_pattern_member(p, 2, streams_end, added_end, moved);
 }
 
 void plan_packed(Planner& p, bool realize)
@@ -340,8 +333,7 @@ void plan_packed(Planner& p, bool realize)
     uint64_t streams_end = plan_pattern_streams(p, 0, false, realize, moved);
     if (fresh) streams_end = packed_patterns_at(one_palette);
     const uint64_t added_end = plan_added_pattern_streams(p, 0, false, streams_end);
-    move_what_follows(p, 0, streams_end, added_end - streams_end, moved);
-    p.plan.member[0].length = followed_length(p, 0, streams_end, added_end - streams_end, moved);
+    p.plan.member[0].length = finish_pattern_member(p, 0, streams_end, added_end, moved);
 }
 
 // Mode 4.
@@ -424,11 +416,10 @@ void plan_indexed(Planner& p)
         const PictureChange& head = p.changes[first];
         const int second_height = entry.pictures.size() > 1 ? p.changes[entry.pictures[1]].height : 0;
         if (entry.existed) {
-            bool same_sizes = true;
             size_t old_pictures = 0;
             for (size_t j = 0; j < n; ++j)
                 if (static_cast<size_t>(layout.pictures[j].entry) == e) ++old_pictures;
-            same_sizes = old_pictures == entry.pictures.size();
+            bool same_sizes = old_pictures == entry.pictures.size();
             for (size_t k = 0; same_sizes && k < entry.pictures.size(); ++k)
                 same_sizes = p.changes[entry.pictures[k]].height == layout.pictures[entry.pictures[k]].height;
             if (!same_sizes) {
@@ -553,8 +544,7 @@ namespace {
 bool reads_existing(const MemberPlan& plan, const Span& span, const Span& old, uint64_t old_length)
 {
     if (span.length != old.length) return false;
-    auto piece = std::upper_bound(plan.pieces.begin(), plan.pieces.end(), span.at,
-                                  [](uint64_t offset, const Piece& p) { return offset < p.end(); });
+    auto piece = piece_at(plan, span.at);
     uint64_t at = span.at;
     for (; at < span.end() && piece != plan.pieces.end(); ++piece) {
         const uint64_t end = std::min(span.end(), piece->end());
@@ -580,8 +570,7 @@ bool reads_existing(const MemberPlan& plan, const Span& span, const Span& old, u
 bool reads_new(const MemberPlan& plan, const Span& span, int picture, PartKind part)
 {
     if (span.end() > plan.length) return false;
-    auto piece = std::upper_bound(plan.pieces.begin(), plan.pieces.end(), span.at,
-                                  [](uint64_t offset, const Piece& p) { return offset < p.end(); });
+    auto piece = piece_at(plan, span.at);
     for (uint64_t at = span.at; at < span.end(); ++piece) {
         if (piece == plan.pieces.end() || piece->picture != picture || piece->part != part) return false;
         if (piece->kind != PieceKind::HELD && piece->kind != PieceKind::PICTURE) return false;

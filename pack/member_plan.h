@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,14 @@ struct MemberPlan {
     std::vector<Piece> pieces;  // in order, each beginning where the one before ends
     uint64_t length = 0;        // the member's length: the end of its last piece
 };
+
+// The piece that byte `at` of the member lies in: the first that ends past it, or the
+// end of the list when `at` is past the member's end.
+inline std::vector<Piece>::const_iterator piece_at(const MemberPlan& plan, uint64_t at)
+{
+    return std::upper_bound(plan.pieces.begin(), plan.pieces.end(), at,
+                            [](uint64_t offset, const Piece& piece) { return offset < piece.end(); });
+}
 
 // A game file's plan: its members', and the bytes they hold.
 struct GamePlan {

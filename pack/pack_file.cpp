@@ -76,8 +76,7 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 std::vector<std::string> output_names(const ConversionState& st, const std::vector<std::string>& members)
 {
     if (st.options.out_dir.empty()) return members;
-    std::string dir = upper_cased(st.options.out_dir);
-    if (dir.back() != '/' && dir.back() != '\\') dir += '/';
+    const std::string dir = with_final_separator(upper_cased(st.options.out_dir));
     std::vector<std::string> outputs;
     for (const std::string& member : members) {
         std::string fname, ext;
@@ -116,11 +115,12 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         MemberSource& source = existing.source.members[i];
         source.present = true;
         source.file = existing.streams[i].get();
-        const int64_t length = stream_length(source.file);
+        const int64_t length = stream_length(existing.streams[i]);
         source.file_length = length > 0 ? static_cast<uint64_t>(length) : 0;
         size_t got = 0;
         if (source.file_length <= HELD_MEMBER_LIMIT &&
-            read_whole_file(source.file, HELD_MEMBER_LIMIT, existing.held[i], got) && got == source.file_length) {
+            read_whole_file(existing.streams[i], HELD_MEMBER_LIMIT, existing.held[i], got) &&
+            got == source.file_length) {
             source.bytes = existing.held[i].get();
             existing.memory_streams[i] = Stream{open_memory_stream(source.bytes, got), FileIdentity{}};
             if (existing.memory_streams[i]) source.file = existing.memory_streams[i].get();
@@ -147,7 +147,6 @@ uint64_t hash_of(const uint8_t* bytes, size_t count)
 // made again while the member is written.
 struct PictureRecord {
     PictureFile file;
-    bool existed = false;  // the game file holds it
     bool palette_given = false;
     uint8_t palette[RAW_PALETTE_BYTES] = {};
     bool own_colours = true;
@@ -341,7 +340,6 @@ void refuse_picture(ConversionState& st, const std::string& path, PictureFault f
         case PictureFault::ENDS_PALETTES: report_message(st, MSG_PACKED_ENDS, {path}); break;
         case PictureFault::READS_AS_ONE: report_message(st, MSG_PACKED_READS_AS_ONE, {path}); break;
         case PictureFault::NARROW_ALONE: report_message(st, MSG_NARROW_ALONE, {path}); break;
-        case PictureFault::PAIR_PALETTE: report_message(st, MSG_PAIR_PALETTE, {path}); break;
         case PictureFault::NONE: break;
     }
 }
@@ -416,10 +414,14 @@ void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t
     change.skips_pattern = existed && old->skips_pattern;
     TileMapNumbering numbering;
     numbering.first_number = change.skips_pattern ? SKIPPED_PATTERN_MARK : 0;
-    const size_t skipped = change.skips_pattern ? 1 : 0;
+    // The patterns it took, the skipped one included (mode 1: in whole sectors), and
+    // those past the skipped one.
+    size_t taken = 0;
     if (existed && g.layout.mode == Mode::MODE_MULTISET)
-        numbering.least_patterns = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR - skipped;
-    if (existed && g.layout.mode == Mode::MODE_PACKED) numbering.least_patterns = old->patterns_taken - skipped;
+        taken = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR;
+    if (existed && g.layout.mode == Mode::MODE_PACKED) taken = old->patterns_taken;
+    const size_t skipped = change.skips_pattern ? 1 : 0;
+    numbering.least_patterns = taken > skipped ? taken - skipped : 0;
     if (numbering.least_patterns > static_cast<size_t>(columns * rows)) numbering.least_patterns = 0;
     const TileMap map = encode_tile_map(indices.data(), columns, rows, numbering);
     std::vector<uint8_t> attributes;
@@ -447,7 +449,6 @@ bool check_picture(GameFilePack& g, size_t i)
     const bool existed = i < g.layout.pictures.size();
     const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
     const std::string& path = record.file.path;
-    record.existed = existed;
     if (existed) {
         change.width = old->width;
         change.height = old->height;
@@ -587,7 +588,8 @@ PicturesBeyond find_pictures(GameFilePack& g)
     return {&MSG_PICTURE_GAP, next.path, ""};
 }
 
-// Whether a plan writes the existing members as they are: then they read as they did.
+// Whether a plan writes the existing members as they are, each at the length it had
+// when it was walked: then they read as they did.
 bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
 {
     for (int m = 0; m < plan.members; ++m) {
@@ -599,15 +601,12 @@ bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
     return true;
 }
 
-// Whether every member that the plan writes is there already, at the length it had
-// when it was walked.
-bool existing_kept_whole(const ExistingMembers& existing, const GamePlan& plan)
+// Whether every member that the plan writes is there already. Its length need not be
+// compared: a plan that keeps every byte gives each member the length its walk found.
+bool every_member_present(const ExistingMembers& existing, const GamePlan& plan)
 {
-    if (!existing.any) return false;
-    for (int m = 0; m < plan.members; ++m) {
-        const MemberSource& member = existing.source.members[m];
-        if (!member.present || member.file_length != plan.member[m].length) return false;
-    }
+    for (int m = 0; m < plan.members; ++m)
+        if (!existing.source.members[m].present) return false;
     return true;
 }
 
@@ -728,8 +727,9 @@ void pack_game_file(PackState& ps, std::string& name)
     std::vector<LaidPicture> expected;
     PlanNotes notes;
     bool planned = plan_game_file(g.layout, g.changes, plan, expected, notes);
+    const bool keeps_bytes = planned && keeps_every_byte(g.layout, plan);
     int misplaced = planned ? -1 : notes.clash;
-    if (planned && !keeps_every_byte(g.layout, plan)) {
+    if (planned && !keeps_bytes) {
         GameSource planned_source = existing.source;
         planned_source.store = &plan.store;
         for (int member = 0; member < plan.members; ++member) {
@@ -747,8 +747,7 @@ void pack_game_file(PackState& ps, std::string& name)
 
     // Written back over themselves, members that the plan keeps byte for byte would be
     // the same bytes again: they are left as they are, untouched, times and all.
-    if (planned && st.options.out_dir.empty() && existing_kept_whole(existing, plan) &&
-        keeps_every_byte(g.layout, plan)) {
+    if (keeps_bytes && st.options.out_dir.empty() && every_member_present(existing, plan)) {
         for (const std::string& member : outputs) {
             print_message(st.console, MSG_OUTPUT_PATH, {member});
             print_image_done(st.console);

@@ -92,9 +92,9 @@ Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPictur
 {
     Block bytes;
     size_t got = 0;
-    if (!read_whole_file(stream.get(), static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
+    if (!read_whole_file(stream, static_cast<size_t>(PICTURE_FILE_LIMIT), bytes, got)) {
         got = 0;  // an empty file, one that cannot be read: no picture
-        if (stream_length(stream.get()) > PICTURE_FILE_LIMIT) return Decoded::TOO_LARGE;
+        if (stream_length(stream) > PICTURE_FILE_LIMIT) return Decoded::TOO_LARGE;
     }
     switch (file.format) {
         case PictureFormat::BMP:

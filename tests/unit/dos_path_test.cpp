@@ -64,6 +64,23 @@ TEST(JoinPath, AddsColonSeparatorAndDotOnlyWhereMissing)
     EXPECT_EQ(join_path("", "\\DATA\\", "", ".DAT"), "\\DATA\\.DAT");
 }
 
+TEST(FinalSeparator, IsAddedUnlessTheLastCharacterIsOne)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"OUT", "OUT/"},
+        {"OUT/", "OUT/"},
+        {"D:\\OUT\\", "D:\\OUT\\"},
+        {"D:", "D:/"},
+        // \x95\x5C is one double-byte character: its trail byte is no separator.
+        {"OUT\\\x95\\", "OUT\\\x95\\/"},
+        {"OUT\\\x95\\\\", "OUT\\\x95\\\\"},
+        {"OUT\xE0", "OUT\xE0/"},  // a lead byte at the end stands alone
+        // UTF-8: 力 ends in 0x9B, a lead byte, before the '/'.
+        {"\xE5\x8A\x9B/", "\xE5\x8A\x9B/"},
+    };
+    for (const auto& [word, expected] : cases) EXPECT_EQ(with_final_separator(word), expected) << word;
+}
+
 TEST(UpperCase, ChangesOnlyAsciiLettersByteByByte)
 {
     std::string text = "c:\\data\\\x82\x61z~.scr";  // 0x61 is a trail byte and still changes
