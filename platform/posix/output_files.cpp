@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <string_view>
 
@@ -17,6 +16,7 @@
 #include "platform/memory_files.h"
 #include "platform/posix/files_in_progress.h"
 #include "platform/posix/output_directories.h"
+#include "platform/posix/stream_position.h"
 
 namespace {
 
@@ -176,20 +176,7 @@ ssize_t write_at_position(void* cookie, const char* from, size_t length)
 int move_position(void* cookie, off64_t* offset, int whence)
 {
     OutputDescriptor& output = *static_cast<OutputDescriptor*>(cookie);
-    int64_t base = 0;
-    switch (whence) {
-        case SEEK_SET: break;
-        case SEEK_CUR: base = static_cast<int64_t>(output.position); break;
-        case SEEK_END: base = static_cast<int64_t>(output.end); break;
-        default: errno = EINVAL; return -1;
-    }
-    if (*offset < -base || *offset > std::numeric_limits<int64_t>::max() - base) {
-        errno = EINVAL;
-        return -1;
-    }
-    output.position = static_cast<uint64_t>(base + *offset);
-    *offset = static_cast<off64_t>(output.position);
-    return 0;
+    return move_stream_position(output.position, output.end, offset, whence);
 }
 
 int close_descriptor(void* cookie)

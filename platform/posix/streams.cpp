@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/memory_files.h"
+#include "platform/posix/stream_position.h"
 
 namespace {
 
@@ -69,21 +69,7 @@ ssize_t read_input(void* cookie, char* to, size_t wanted)
 int seek_input(void* cookie, off64_t* offset, int whence)
 {
     InputFile& file = *static_cast<InputFile*>(cookie);
-    int64_t base = 0;
-    switch (whence) {
-        case SEEK_SET: break;
-        case SEEK_CUR: base = static_cast<int64_t>(file.position); break;
-        case SEEK_END: base = static_cast<int64_t>(file.length); break;
-        default: errno = EINVAL; return -1;
-    }
-    // As lseek: no position before the start, nor one that an off_t cannot hold.
-    if (*offset < -base || *offset > std::numeric_limits<int64_t>::max() - base) {
-        errno = EINVAL;
-        return -1;
-    }
-    file.position = static_cast<uint64_t>(base + *offset);
-    *offset = static_cast<off64_t>(file.position);
-    return 0;
+    return move_stream_position(file.position, file.length, offset, whence);
 }
 
 int close_input(void* cookie)
