@@ -13,14 +13,25 @@ namespace {
 
 // Removes the temporary and lock files of processes that are gone: a live process
 // holds a lock on each of its own, so a file that can be locked at once has no owner.
-// Nothing is removed while a commit record stands in the directory: the run that
-// completes it renames its temporary files into place.
+// Nothing is removed while a commit record stands in the directory (the run that
+// completes it renames its temporary files into place), nor while a run holds the
+// lock of a set there: its commit's files (the record being written, the second names
+// of the files it replaces) are not all locked.
 void remove_left_behind(HostFiles& files, const std::string& dir, int dir_fd)
 {
     const DirectoryListing& listing = directory_listing(files.directories, dir.empty() ? "." : dir);
     const DirectoryNames& names = listing.names;
     for (const DirectoryNames::Entry& entry : names.entries)
         if (names.name(entry).starts_with(COMMIT_RECORD_PREFIX)) return;
+    for (const DirectoryNames::Entry& entry : names.entries) {
+        const std::string name(names.name(entry));
+        if (!name.starts_with(LOCK_FILE_PREFIX)) continue;
+        const int fd = openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+        close(fd);
+        if (held) return;
+    }
     for (const DirectoryNames::Entry& entry : names.entries) {
         const std::string name(names.name(entry));
         if (!name.starts_with(TEMPORARY_PREFIX)) continue;

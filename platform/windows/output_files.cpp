@@ -101,13 +101,24 @@ void remove_temporary(const std::string& temp_path)
 
 // Removes the temporary and lock files of processes that are gone: a file that can be
 // opened with no sharing at all is open in no process. Nothing is removed while a
-// commit record stands in the directory: the run that completes it needs its files.
+// commit record stands in the directory (the run that completes it needs its files),
+// nor while a run holds the lock of a set there: its commit closes its files before it
+// moves them into place.
 void remove_left_behind(HostFiles& files, const std::string& dir)
 {
     const DirectoryListing& listing = directory_listing(files.directories, dir.empty() ? "." : dir);
     const DirectoryNames& names = listing.names;
     for (const DirectoryNames::Entry& entry : names.entries)
         if (names.name(entry).starts_with(COMMIT_RECORD_PREFIX)) return;
+    for (const DirectoryNames::Entry& entry : names.entries) {
+        const std::string_view name = names.name(entry);
+        std::wstring wide;
+        if (!name.starts_with(LOCK_FILE_PREFIX) || !wide_path_of(dir + std::string(name), wide)) continue;
+        const HANDLE alone =
+            CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (alone == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) return;
+        if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+    }
     for (const DirectoryNames::Entry& entry : names.entries) {
         const std::string_view name = names.name(entry);
         if (!name.starts_with(TEMPORARY_PREFIX)) continue;

@@ -262,6 +262,17 @@ TEST(MemberCommit, TemporaryFilesOfProcessesThatAreGoneAreRemoved)
     EXPECT_EQ(run_vormex2_in(dir.path, {"-M3", "A.SCR", "out/"}).status, 0);
     EXPECT_EQ(dir_names(dir / "out"), (std::vector<std::string>{".vormex2-99999-1", "A1.BMP"}));
     close(held);
+
+    // While a live run holds the lock of a set there, its commit's files are its own,
+    // locked or not: nothing is removed.
+    dir.put("busy/.vormex2-99999-900", Bytes(100, 3));
+    dir.put("busy/.vormex2-lock.X.CL", Bytes());
+    const int set_lock = open((dir / "busy/.vormex2-lock.X.CL").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(set_lock, LOCK_EX), 0);
+    EXPECT_EQ(run_vormex2_in(dir.path, {"-M3", "A.SCR", "busy/"}).status, 0);
+    EXPECT_EQ(dir_names(dir / "busy"),
+              (std::vector<std::string>{".vormex2-99999-900", ".vormex2-lock.X.CL", "A1.BMP"}));
+    close(set_lock);
 }
 
 TEST(MemberCommit, AFileWhosePathIsNearTheLimitIsReplaced)
