@@ -132,7 +132,7 @@ bool convert_picture(ConversionState& st, const PictureTarget& target, int16_t w
 
 int convert_indexed(ConversionState& st, std::string& path)
 {
-    begin_file_input(st, path);
+    if (!begin_file_input(st, path)) return -1;
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;                      // image table and pixels
     if (!open_input(st, st.fp2, path, PALETTE_READ_AHEAD)) return -1;  // palette table and palettes

@@ -28,21 +28,27 @@ int refuse_unsupported_name(ConversionState& st, std::string& path)
     return -1;
 }
 
-void begin_file_input(ConversionState& st, const std::string& path)
+bool begin_file_input(ConversionState& st, const std::string& path)
 {
     st.input_key = InputKey{1, {}, host_path_in(st.files, path)};
+    // What a killed pack left half put in place of the file is completed before it is read.
+    if (!recover_single_file(st, st.input_key.path, upper_cased(path))) return false;
     print_message(st.console, MSG_OPEN_FILE, {path});
+    return true;
 }
 
-bool begin_set_input(ConversionState& st, const SetPaths& members)
+bool begin_set_input(ConversionState& st, const SetPaths& members, SetLock& lock)
 {
     st.cl_path = members.cl_path;
     st.a_path = members.a_path;
     st.cg_path = members.cg_path;
     st.base_path = members.base_path;
     st.input_key = InputKey{3, {}, host_path_in(st.files, st.cl_path)};
-    // A set that a killed pack left half put in place is completed before it is read.
-    if (!recover_set_commit(st, st.input_key.path, upper_cased(st.cl_path), nullptr)) return false;
+    // Read under the set's shared lock, never while a pack puts its members in place, and
+    // after what a killed pack left half put in place is completed.
+    const std::vector<std::string> member_paths{st.input_key.path, host_path_in(st.files, st.a_path),
+                                                host_path_in(st.files, st.cg_path)};
+    if (!take_game_file(st, member_paths, upper_cased(st.cl_path), LockKind::SHARED, lock)) return false;
     print_message(st.console, MSG_OPEN_SET, {st.cl_path, st.a_path, st.cg_path});
     return true;
 }

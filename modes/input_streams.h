@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dos/set_paths.h"
+#include "platform/member_commit.h"
 #include "platform/memory.h"
 #include "platform/streams.h"
 #include "run/conversion_state.h"
@@ -22,11 +23,12 @@ int refuse_unsupported_name(ConversionState& st, std::string& path);
 
 // The start of an input: it is noted as the one whose outputs follow (see InputKey;
 // open_input notes each file's identity as it opens it) and its "open" line is
-// printed. A set's member paths go into the state, and what a killed pack left half
-// put in place of its members is completed first; false, after the message, when that
-// could not be done: the set is not read.
-void begin_file_input(ConversionState& st, const std::string& path);
-bool begin_set_input(ConversionState& st, const SetPaths& members);
+// printed. What a killed pack left half put in place of its members is completed
+// first; false, after the message, when that could not be done: the input is not read.
+// A set's member paths go into the state, and its shared lock into `lock`, to be held
+// while the set is read.
+bool begin_file_input(ConversionState& st, const std::string& path);
+bool begin_set_input(ConversionState& st, const SetPaths& members, SetLock& lock);
 
 // Two more streams over the bytes of an input already open as `file`, read into
 // `bytes` with one call: streams that read one file in several places need not each

@@ -47,7 +47,8 @@ int convert_multi_set(ConversionState& st, std::string& path)
     // among them) is not taken, so that no paths of an earlier set are used for it.
     SetPaths members;
     if (!multi_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
-    if (!begin_set_input(st, members)) return -1;
+    SetLock lock;  // held while the set is read
+    if (!begin_set_input(st, members, lock)) return -1;
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, st.cl_path)) return -1;
     if (!open_input(st, st.fp2, st.a_path)) return -1;

@@ -30,7 +30,7 @@ constexpr size_t MAP_READ_AHEAD = TWO_PALETTE_PATTERNS_AT - LAYOUT_PROBE_AT;
 
 int convert_packed(ConversionState& st, std::string& path)
 {
-    begin_file_input(st, path);
+    if (!begin_file_input(st, path)) return -1;
     Block file_bytes;  // declared first: the streams over it are closed before it goes
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path, PALETTE_READ_AHEAD)) return -1;

@@ -39,7 +39,7 @@ Block read_tile_sheet(AllocationFault& fault, std::FILE* stream, int16_t columns
 
 int convert_screens(ConversionState& st, std::string& path)
 {
-    begin_file_input(st, path);
+    if (!begin_file_input(st, path)) return -1;
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;
     for (int converted = 0;;) {

@@ -29,7 +29,8 @@ int convert_set(ConversionState& st, std::string& path)
     // source directory of the command line.
     SetPaths members;
     if (!single_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
-    if (!begin_set_input(st, members)) return -1;
+    SetLock lock;  // held while the set is read
+    if (!begin_set_input(st, members, lock)) return -1;
 
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, st.cl_path)) return -1;

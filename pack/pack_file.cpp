@@ -256,20 +256,22 @@ bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSour
     return true;
 }
 
-// Keeps the file that the output at `final_path` replaces as final_path + "~", a copy
-// written whole. True when there is none, or once it is kept.
-bool keep_backup(ConversionState& st, const std::string& final_path)
+// Writes a copy of the file that the output at `final_path` replaces, to become
+// final_path + "~" with the members (all or none, so that a pack that writes nothing
+// leaves an earlier backup as it was), with the permissions, owner and group of the
+// file it copies. True when there is none (`backup` stays closed), or once it is written.
+bool write_backup(ConversionState& st, const std::string& final_path, OutputFile& backup)
 {
     if (!host_entry_present(final_path)) return true;
     const Stream old = open_for_reading(st.files, final_path);
     if (!old) return false;
     const std::string backup_path = final_path + "~";
-    OutputFile backup = create_output(st.files, OutputTarget{backup_path, host_entry_present(backup_path)});
+    backup = create_output(st.files, OutputTarget{backup_path, host_entry_present(backup_path), final_path});
     if (!backup) return false;
     std::vector<uint8_t> buffer(256 * 1024);
     for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), old.get())) > 0;)
         if (std::fwrite(buffer.data(), 1, got, backup.stream.get()) != got) return false;
-    return !std::ferror(old.get()) && std::fflush(backup.stream.get()) == 0 && commit_output(st.files, backup, true);
+    return !std::ferror(old.get()) && std::fflush(backup.stream.get()) == 0;
 }
 
 // Writes every member to a temporary file from its plan, then puts them all in place
@@ -304,21 +306,25 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
     }
     for (Stream& stream : existing.memory_streams) stream.reset();
     for (Stream& stream : existing.streams) stream.reset();
-    if (st.options.backup) {
-        for (size_t i = 0; i < members.size(); ++i) {
-            if (!keep_backup(st, outputs[i].final_path)) {
-                report_message(st, MSG_WRITE_ERROR);
-                return false;
-            }
+    std::vector<OutputFile> backups(st.options.backup ? members.size() : 0);
+    for (size_t i = 0; i < backups.size(); ++i) {
+        if (!write_backup(st, outputs[i].final_path, backups[i])) {
+            report_message(st, MSG_WRITE_ERROR);
+            return false;
         }
     }
-    // All members or none, durable before any old one is gone (member_commit.h).
+    // All members or none, with their backups, durable before any old one is gone
+    // (member_commit.h).
     std::vector<OutputFile*> committing;
     for (OutputFile& output : outputs) committing.push_back(&output);
-    if (!commit_together_for_input(st, committing)) {
+    for (OutputFile& backup : backups)
+        if (backup) committing.push_back(&backup);
+    const CommitResult committed = commit_together_for_input(st, committing);
+    if (committed == CommitResult::NOT_WRITTEN) {
         report_message(st, MSG_WRITE_ERROR);
         return false;
     }
+    if (committed == CommitResult::NOT_DURABLE) report_message(st, MSG_NOT_DURABLE, {upper_cased(members[0])});
     for (const std::string& member : members) {
         print_message(st.console, MSG_OUTPUT_PATH, {member});
         print_image_done(st.console);
@@ -668,17 +674,25 @@ void pack_game_file(PackState& ps, std::string& name)
         ps, names, host_path_for(st.files.directories, names.members[0]), upper_cased(name), existing, {}, {}, {}, {}};
     st.input_key = InputKey{1, {}, g.game_key};
     const auto not_packed = [&]() { print_message(st.console, MSG_NOT_PACKED, {g.shown_name}); };
-    // A set is read and written under its lock, after what a killed run left of its
-    // commit is completed; where the members go elsewhere (--out), theirs too.
+    // A game file is read and written under its lock, after what a killed run left of
+    // its commit is completed. Where the members go elsewhere (--out), the originals are
+    // only read, under their shared lock, and the members written under theirs; one lock
+    // serves both when --out names the originals' own folder, however it is spelt.
+    const auto host_paths = [&](const std::vector<std::string>& paths) {
+        std::vector<std::string> host;
+        for (const std::string& path : paths) host.push_back(host_path_for(st.files.directories, path));
+        return host;
+    };
     SetLock lock, out_lock;
-    if (names.members.size() > 1) {
-        lock = lock_set(st.files, g.game_key);
-        if (!recover_set_commit(st, g.game_key, upper_cased(names.members[0]), &lock)) return not_packed();
-        if (!st.options.out_dir.empty()) {
-            const std::string out_key = host_path_for(st.files.directories, outputs[0]);
-            out_lock = lock_set(st.files, out_key);
-            if (!recover_set_commit(st, out_key, upper_cased(outputs[0]), &out_lock)) return not_packed();
-        }
+    if (!st.options.out_dir.empty()) {
+        const std::vector<std::string> out_members = host_paths(outputs);
+        if (!take_game_file(st, out_members, upper_cased(outputs[0]), LockKind::EXCLUSIVE, out_lock))
+            return not_packed();
+    }
+    if (!is_lock_of(out_lock, g.game_key)) {
+        const LockKind kind = st.options.out_dir.empty() ? LockKind::EXCLUSIVE : LockKind::SHARED;
+        if (!take_game_file(st, host_paths(names.members), upper_cased(names.members[0]), kind, lock))
+            return not_packed();
     }
     if (!open_existing(st, names.members, existing)) return not_packed();
 

@@ -1,11 +1,68 @@
 #include "platform/commit_record.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "dos/cp932.h"
+
 namespace {
 
 constexpr const char* FIRST_LINE = "vormex2 commit record 1";
 constexpr const char* END_LINE = "end";
 
+bool all_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// FNV-1a, 64 bits: a name's hash that stays the same on every host and run.
+uint64_t name_hash(std::string_view name)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Names compared as DOS compares them: ASCII letters without regard to case. A member
+// made by one run may be found by another under a name of another case.
+bool same_name(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return upper_ascii(static_cast<unsigned char>(x)) == upper_ascii(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
+
+bool is_temporary_name(std::string_view name)
+{
+    const std::string_view prefix = TEMPORARY_PREFIX;
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    const size_t dash = name.find('-');
+    return dash != std::string_view::npos && all_digits(name.substr(0, dash)) && all_digits(name.substr(dash + 1));
+}
+
+std::string set_file_name(std::string_view prefix, std::string_view first_member)
+{
+    if (prefix.size() + first_member.size() <= LONGEST_NAME) return std::string(prefix) + std::string(first_member);
+    constexpr size_t HASH_PART = 17;  // '~' and 16 hexadecimal digits
+    const size_t room = LONGEST_NAME - prefix.size() - HASH_PART;
+    size_t head = 0;
+    while (head < first_member.size()) {
+        const size_t next = head + cp932_char_bytes(first_member, head);
+        if (next > room) break;
+        head = next;
+    }
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string name = std::string(prefix) + std::string(first_member.substr(0, head)) + "~";
+    const uint64_t hash = name_hash(first_member);
+    for (int shift = 60; shift >= 0; shift -= 4) name += HEX[(hash >> shift) & 0xF];
+    return name;
+}
 
 std::string commit_record_text(const CommitRecord& record)
 {
@@ -46,4 +103,26 @@ CommitRecord parse_commit_record(const std::string& text)
         record.entries.push_back(std::move(entry));
     }
     return record;
+}
+
+bool names_only_own_files(const CommitRecord& record, const std::vector<std::string>& members)
+{
+    std::vector<std::string> finals;
+    std::vector<std::string_view> spares;
+    for (const CommitEntry& entry : record.entries) {
+        const bool member = std::any_of(members.begin(), members.end(), [&](const std::string& name) {
+            return same_name(entry.final_name, name) || same_name(entry.final_name, name + "~");
+        });
+        if (!member || !is_temporary_name(entry.temp_name)) return false;
+        if (!entry.old_name.empty() && !is_temporary_name(entry.old_name)) return false;
+        std::string folded = entry.final_name;
+        for (char& c : folded) c = static_cast<char>(upper_ascii(static_cast<unsigned char>(c)));
+        finals.push_back(std::move(folded));
+        spares.push_back(entry.temp_name);
+        if (!entry.old_name.empty()) spares.push_back(entry.old_name);
+    }
+    std::sort(finals.begin(), finals.end());
+    std::sort(spares.begin(), spares.end());
+    return std::adjacent_find(finals.begin(), finals.end()) == finals.end() &&
+           std::adjacent_find(spares.begin(), spares.end()) == spares.end();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The names of the files that the tools leave in a directory only while they work, and
@@ -9,6 +10,19 @@
 constexpr const char* TEMPORARY_PREFIX = ".vormex2-";             // temporary files: .vormex2-<process>-<n>
 constexpr const char* COMMIT_RECORD_PREFIX = ".vormex2-commit.";  // + the first member's name
 constexpr const char* LOCK_FILE_PREFIX = ".vormex2-lock.";        // + the first member's name
+
+// The longest name a directory entry takes on the hosts built for (bytes).
+constexpr size_t LONGEST_NAME = 255;
+
+// Whether `name` is exactly a temporary name the tools make: the prefix, a process
+// number, '-' and a counter, nothing else. Only such a name is ever cleared or named by
+// a record as a member's temporary or second name.
+bool is_temporary_name(std::string_view name);
+
+// The name of a set's record or lock file: the prefix and the first member's name;
+// where that would pass LONGEST_NAME, the name's head (cut between characters) and a
+// hash of the whole of it, so that every member name that can be converted has one.
+std::string set_file_name(std::string_view prefix, std::string_view first_member);
 
 // One member: its final name, the temporary file that becomes it, and the second name
 // of the file it replaces (empty for a new member). Names within the record's directory.
@@ -34,3 +48,10 @@ std::string commit_record_text(const CommitRecord& record);
 // The record a text holds: its entries up to the first line that is not one, whole
 // when the end line follows them.
 CommitRecord parse_commit_record(const std::string& text);
+
+// Whether a record names only what a commit of this game file makes: final names among
+// `members` (the set's member names in its directory, and with them their backups,
+// NAME~), each once, and as temporary and second names only the tools' temporary names,
+// each once. A record that names anything else was not written by the tools for this
+// set, and is never carried out.
+bool names_only_own_files(const CommitRecord& record, const std::vector<std::string>& members);

@@ -26,14 +26,23 @@ bool names_a_file_here(const std::string& name);
 
 bool name_present(const CommitPlace& place, const std::string& name);
 
+// What a name of a record leads to: nothing, a regular file of the user who runs the
+// program (not a link, a directory, a device or a pipe), or anything else.
+enum class NameKind { ABSENT, OWN_FILE, OTHER };
+NameKind name_kind(const CommitPlace& place, const std::string& name);
+
+// Whether this process may change the directory's entries. A program that may not
+// never starts a commit's completion there.
+bool may_change_names(const CommitPlace& place);
+
 // Renames `from` over `to`; true when done.
 bool rename_over(const CommitPlace& place, const std::string& from, const std::string& to);
 
 void remove_name(const CommitPlace& place, const std::string& name);
 
 // Makes the renames and removals so far durable (POSIX: the directory synced; on
-// Windows each move is written through already).
-void sync_names(const CommitPlace& place);
+// Windows each move is written through already). False when the host said it failed.
+bool sync_names(const CommitPlace& place);
 
 // The n-th spare name of this process, for a second name of a file or a record being
 // written: .vormex2-<process>-<n>.
@@ -53,20 +62,13 @@ SecondName link_second_name(const CommitPlace& place, const std::string& name, c
 // renamed into place.
 bool write_durably(HostFiles& files, const CommitPlace& place, const std::string& name, const std::string& text);
 
-// The text of a small file (up to a little past COMMIT_RECORD_LIMIT); false when it
-// cannot be opened.
-bool read_small(const CommitPlace& place, const std::string& name, std::string& text);
+// What opening a record found. Only a regular file of the user who runs the program
+// is read: a record is opened without following a link and without waiting (a pipe
+// at its name never blocks the run), then checked.
+enum class RecordFound { ABSENT, READ, NOT_A_FILE, ANOTHER_OWNER, UNREADABLE };
 
-// While the holder lives, no signal (POSIX: SIGTERM, SIGHUP, Ctrl+C) or console event
-// (Windows) ends the process between two renames: it is taken once all are in place,
-// or all are back.
-struct RenamesHeld {
-    RenamesHeld();
-    ~RenamesHeld();
-    RenamesHeld(const RenamesHeld&) = delete;
-    RenamesHeld& operator=(const RenamesHeld&) = delete;
-    alignas(8) unsigned char previous_mask[128];  // POSIX: the signal mask to set back
-};
+// The text of a record (up to a little past COMMIT_RECORD_LIMIT).
+RecordFound read_record(const CommitPlace& place, const std::string& name, std::string& text);
 
 // The members' streams, before their files are renamed: Windows renames no open file
 // in place of another, so they are closed there (false when one cannot be); POSIX

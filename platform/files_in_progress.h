@@ -13,3 +13,16 @@ void forget_in_progress(int& entry);
 // beside the main one: the process must end after it, since no further output can
 // begin once it was called.
 void remove_all_in_progress();
+
+// While the holder lives, no signal (POSIX: SIGTERM, SIGHUP, Ctrl+C) or console event
+// (Windows) ends the process: one that comes meanwhile is taken when it goes. Held
+// around the making of each file of the table and its noting there, so that the
+// handler knows every such file that exists and none that is not this process's, and
+// between the renames of a commit, which end all in place or all back.
+struct SignalsHeld {
+    SignalsHeld();
+    ~SignalsHeld();
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    alignas(8) unsigned char previous_mask[128];  // POSIX: the signal mask to set back
+};

@@ -51,6 +51,9 @@ struct HostFiles {
     // How the names of this process's temporary files begin (".vormex2-<process>-"),
     // made at the first that needs a name; empty until then.
     std::string temporary_prefix;
+    // The counter of the next temporary name to try: names go on where the last one
+    // was found free, rather than trying every taken one again.
+    unsigned next_temporary = 0;
     OutputDirectories output_directories;
     HeldInput held_input;
 };

@@ -19,13 +19,38 @@
 // directory is synced, and the record and the old names are removed. Two runs on one
 // set take turns through a lock file beside it (.vormex2-lock.<first member's name>),
 // held while the set is read and written and removed after.
+//
+// A record is carried out only when it is the tools' own: a regular file of the user
+// who runs the program, naming the set's members (and their backups) and the tools'
+// temporary names alone, each of those a regular file of that user. The directory may
+// be one that others write to, and a record is a list of names to rename and remove.
 
-// A set's lock, held while its holder lives; the lock file is removed when it goes.
+// How a set's lock is taken: shared by the runs that only read the set (any number of
+// them at once), exclusive for the one that writes it.
+enum class LockKind { SHARED, EXCLUSIVE };
+
+// What taking a lock came to.
+enum class LockState {
+    HELD,           // held until the holder goes
+    NONE,           // no lock is needed: a reader in a directory it cannot write, where no
+                    // lock file stands (no writer can run there as this user either)
+    BUSY,           // another run holds it: try again
+    LINK,           // its name is a link, never followed
+    NOT_A_FILE,     // its name is a directory, a device or a pipe
+    ANOTHER_OWNER,  // another user's file, free: a lock that its owner could remove or
+                    // replace under the holder is no lock (taken shared all the same)
+    NO_PERMISSION,  // the lock file cannot be made or opened here
+};
+
+// A set's lock, held while its holder lives; a writer's lock file is removed when it
+// goes (a reader's only where no other run holds it any more).
 struct SetLock {
     intptr_t handle = -1;  // the lock file's descriptor or handle; -1 when none is held
     int directory = -1;    // its directory's descriptor (POSIX)
     std::string path;      // its host path
     int in_progress = -1;  // its entry among the files that a signal removes
+    LockKind kind = LockKind::EXCLUSIVE;
+    LockState state = LockState::NONE;
 
     SetLock() = default;
     SetLock(SetLock&& other) noexcept;
@@ -35,26 +60,45 @@ struct SetLock {
     ~SetLock();
 };
 
-// Takes the lock of the set whose first member is at `first_member` (a host path),
-// waiting while another run holds it. Held nothing where the directory cannot take a
-// lock file (it is not there, or not writable): the set is then read and written as it
-// is.
-SetLock lock_set(HostFiles& files, const std::string& first_member);
+// The host paths of the lock file and the commit record of the set whose first member
+// is at `first_member`.
+std::string set_lock_path(const std::string& first_member);
+std::string commit_record_path(const std::string& first_member);
+
+// Tries once to take the lock of the set whose first member is at `first_member` (a
+// host path): beside it, .vormex2-lock.<first member's name>, made where it is not
+// there. Never waits: BUSY while another run holds it (see member_commit's callers,
+// which say so and try again).
+SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind kind);
+
+// Whether `lock` is the lock of the set at `first_member`: a run never takes one lock
+// twice, whatever names lead to it (two descriptors of one lock file wait for each
+// other for ever).
+bool is_lock_of(const SetLock& lock, const std::string& first_member);
+
+// A short pause between two tries of a busy lock.
+void pause_before_next_try();
 
 enum class CommitRecovery {
-    NONE,       // no record: nothing was left half done
-    COMPLETED,  // a whole record: its members were put in place
-    UNDONE,     // a record cut short: nothing had been replaced, what it made is removed
-    FAILED,     // a whole record whose members could not all be put in place; it stays
+    NONE,           // no record: nothing was left half done
+    COMPLETED,      // a whole record: its members were put in place
+    UNDONE,         // a record cut short: nothing had been replaced, what it made is removed
+    FAILED,         // a whole record whose members could not all be put in place; it stays
+    NOT_OWN,        // not a record the tools wrote for this set: never carried out
+    NOT_A_FILE,     // a link, a directory, a device or a pipe at the record's name
+    ANOTHER_OWNER,  // another user's file at the record's name
+    NOT_WRITABLE,   // a record of this set's, in a directory this run may not change
 };
 
 // Completes, or undoes, what a record beside the set left (see above), under the set's
-// lock: `held`, or one taken for it. Costs no call when the directory's listing holds
+// exclusive lock `held`. `members` are the host paths of the set's members (one for a
+// single game file), in one directory. Costs no call when the directory's listing holds
 // no record.
-CommitRecovery recover_commit(HostFiles& files, const std::string& first_member, const SetLock* held = nullptr);
+CommitRecovery recover_commit(HostFiles& files, const std::vector<std::string>& members, const SetLock& held);
+
+// Whether a record of the set stands beside it (by the directory's listing).
+bool commit_record_present(HostFiles& files, const std::vector<std::string>& members);
 
 // Puts the complete outputs (of one directory) in place together, durably, as above.
-// False when they could not be: every earlier file of their names is then as it was
-// (or, where the host keeps no second name of a file and a rename failed, the record
-// stays for the next run to complete). Their streams are closed either way.
-bool commit_together(HostFiles& files, std::vector<OutputFile*>& outputs);
+// Their streams are closed either way.
+CommitResult commit_together(HostFiles& files, std::vector<OutputFile*>& outputs);

@@ -51,7 +51,7 @@ bool output_target(HostFiles& files, const std::string& dos_path, OutputTarget& 
     if (!host_text_of(dos_path, mapped)) return false;
     // In memory the mapped text names the file as it is.
     if (files.memory != nullptr) {
-        target = OutputTarget{mapped, true};
+        target = OutputTarget{mapped, true, {}};
         return true;
     }
     bool found = false;

@@ -27,6 +27,9 @@
 struct OutputTarget {
     std::string final_path;  // host path, components resolved as for reading
     bool listed = false;     // its name was in its directory's listing (or seen to exist)
+    // The host path of the file whose permissions (and owner and group) the output takes,
+    // where that is not the file it replaces: a backup takes its original's.
+    std::string permissions_of;
 };
 
 // The directory part of a host path, its separator included (on Windows the drive
@@ -69,12 +72,21 @@ struct OutputFile {
 OutputFile create_output(HostFiles& files, const OutputTarget& target,
                          std::initializer_list<const Stream*> readers = {});
 
-// Gives the complete output its final name and closes its stream. False when that
+// What putting outputs in place came to.
+enum class CommitResult {
+    DONE,         // in place (durably, where that was asked)
+    NOT_WRITTEN,  // not: every earlier file of the names is as it was (or, for several
+                  // members on a host that keeps no second name of a file, whose rename
+                  // failed, the record stays for the next run to complete)
+    NOT_DURABLE,  // in place, but the host failed to make the names durable
+};
+
+// Gives the complete output its final name and closes its stream. NOT_WRITTEN when that
 // failed; the temporary file is then removed and an earlier file of the final name
 // stays as it was. `durable`: the file's data reaches the disk before it takes the name,
-// and the name the directory after it, so that once this returns true a crash cannot
+// and the name the directory after it, so that once this returns DONE a crash cannot
 // undo it (the game files; the pictures are derived data and are not synced).
-bool commit_output(HostFiles& files, OutputFile& output, bool durable = false);
+CommitResult commit_output(HostFiles& files, OutputFile& output, bool durable = false);
 
 // Gives the temporary file of a complete output a name of its own in its directory
 // (linked in, where it had none) and makes its data durable. False when either failed.

@@ -297,6 +297,50 @@ const Message MSG_COMMIT_NOT_COMPLETED{
     "\"%s\" : \222\206\222f\202\263\202\352\202\275\217\221\202\253\215\236\202\335\202\360\212\256\227\271\202\305\202\253\202\334\202\271\202\361\n",
     "\"%s\" : 中断された書き込みを完了できません\n", "\"%s\" : cannot complete an interrupted write\n"};
 
+// A game file's lock and the record of a killed run's commit; a commit not made durable
+
+const Message MSG_LOCK_WAITING{
+    "\"%s\" : \221\274\202\314\216\300\215s\202\252\217I\202\355\202\351\202\314\202\360\221\322\202\301\202\304\202\242\202\334\202\267",
+    "\"%s\" : 他の実行が終わるのを待っています", "\"%s\" : waiting for another run to finish"};
+
+const Message MSG_LOCK_UNUSABLE{
+    "\"%s\" : \203\215\203b\203N\203t\203@\203C\203\213 %s \202\252\216g\202\246\202\310\202\242\202\275\202\337\223\307\202\335\217\221\202\253\202\265\202\334\202\271\202\361\201i%s\201j\n",
+    "\"%s\" : ロックファイル %s が使えないため読み書きしません（%s）\n",
+    "\"%s\" : not read or written: its lock file %s cannot be used (%s)\n"};
+
+const Message MSG_RECORD_REFUSED{
+    "\"%s\" : \222\206\222f\202\263\202\352\202\275\217\221\202\253\215\236\202\335\202\314\213L\230^ %s \202\315\216\300\215s\202\265\202\334\202\271\202\361\201i%s\201j\n",
+    "\"%s\" : 中断された書き込みの記録 %s は実行しません（%s）\n",
+    "\"%s\" : the record of an interrupted write, %s, is not carried out (%s)\n"};
+
+const Message MSG_COMMIT_FOR_ANOTHER{
+    "\"%s\" : \222\206\222f\202\263\202\352\202\275\217\221\202\253\215\236\202\335\202\252\202\240\202\350\202\334\202\267\201B\202\261\202\314\203t\203H\203\213\203_\202\311\217\221\202\253\215\236\202\337\202\351\227\230\227p\216\322\202\252 vormex2 \202\251 vormex2-pack \202\360\216\300\215s\202\267\202\351\202\306\212\256\227\271\202\265\202\334\202\267\n",
+    "\"%s\" : 中断された書き込みがあります。このフォルダに書き込める利用者が vormex2 か vormex2-pack を実行すると完了します\n",
+    "\"%s\" : an interrupted write is left here: a run of vormex2 or vormex2-pack by a user who may write this folder completes it\n"};
+
+const Message MSG_NOT_DURABLE{
+    "\"%s\" : \203t\203@\203C\203\213\202\315\222u\202\253\212\267\202\246\202\334\202\265\202\275\202\252\201A\203f\203B\203X\203N\202\326\202\314\217\221\202\253\215\236\202\335\202\252\212m\202\251\202\337\202\347\202\352\202\334\202\271\202\361\n",
+    "\"%s\" : ファイルは置き換えましたが、ディスクへの書き込みが確かめられません\n",
+    "\"%s\" : the files were replaced but are not yet safe on disk\n"};
+
+const Message MSG_WHY_LINK{"\203\212\203\223\203N\202\305\202\267", "リンクです", "it is a link"};
+
+const Message MSG_WHY_NOT_A_FILE{
+    "\222\312\217\355\202\314\203t\203@\203C\203\213\202\305\202\315\202\240\202\350\202\334\202\271\202\361",
+    "通常のファイルではありません", "it is not a regular file"};
+
+const Message MSG_WHY_ANOTHER_OWNER{
+    "\221\274\202\314\227\230\227p\216\322\202\314\203t\203@\203C\203\213\202\305\202\267", "他の利用者のファイルです",
+    "it belongs to another user"};
+
+const Message MSG_WHY_NO_PERMISSION{
+    "\215\354\202\351\202\261\202\306\202\340\212J\202\255\202\261\202\306\202\340\202\305\202\253\202\334\202\271\202\361",
+    "作ることも開くこともできません", "it can be neither made nor opened"};
+
+const Message MSG_WHY_NOT_OWN{
+    "\202\261\202\314\203Q\201[\203\200\203t\203@\203C\203\213\202\314\202\340\202\314\210\310\212O\202\314\203t\203@\203C\203\213\202\360\216w\202\265\202\304\202\242\202\334\202\267",
+    "このゲームファイルのもの以外のファイルを指しています", "it names files that are not this game file's"};
+
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
@@ -379,6 +423,16 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_COMMIT_COMPLETED,
     &MSG_COMMIT_UNDONE,
     &MSG_COMMIT_NOT_COMPLETED,
+    &MSG_LOCK_WAITING,
+    &MSG_LOCK_UNUSABLE,
+    &MSG_RECORD_REFUSED,
+    &MSG_COMMIT_FOR_ANOTHER,
+    &MSG_NOT_DURABLE,
+    &MSG_WHY_LINK,
+    &MSG_WHY_NOT_A_FILE,
+    &MSG_WHY_ANOTHER_OWNER,
+    &MSG_WHY_NO_PERMISSION,
+    &MSG_WHY_NOT_OWN,
     &ERRTEXT_OPEN,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,
@@ -387,12 +441,15 @@ const Message* const MESSAGE_CATALOGUE[] = {
 };
 const size_t MESSAGE_CATALOGUE_SIZE = sizeof MESSAGE_CATALOGUE / sizeof MESSAGE_CATALOGUE[0];
 
+std::string_view message_text(const ConsoleOut& console, const Message& message)
+{
+    return console.catalogue_in_english ? message.english : console.catalogue_in_utf8 ? message.utf8 : message.cp932;
+}
+
 void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
 {
     // Piece by piece, so that printing takes no memory: it reports allocation failures.
-    const std::string_view format = console.catalogue_in_english ? message.english
-                                    : console.catalogue_in_utf8  ? message.utf8
-                                                                 : message.cp932;
+    const std::string_view format = message_text(console, message);
     const std::string_view* arg = args.begin();
     size_t from = 0;
     for (size_t at = format.find("%s"); at != std::string_view::npos; at = format.find("%s", from)) {

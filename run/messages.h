@@ -94,6 +94,21 @@ extern const Message MSG_COMMIT_COMPLETED;      // %s = the first member's path,
 extern const Message MSG_COMMIT_UNDONE;         // %s = the first member's path, upper-cased
 extern const Message MSG_COMMIT_NOT_COMPLETED;  // %s = the first member's path, upper-cased
 
+// A game file's lock and the record of a killed run's commit, in a folder that others
+// may write to; a commit whose names were not made durable.
+extern const Message MSG_LOCK_WAITING;  // line; %s = the game file's path, upper-cased
+extern const Message
+    MSG_LOCK_UNUSABLE;  // %s = the game file's path, upper-cased, the lock file's path, why (a MSG_WHY_ text)
+extern const Message
+    MSG_RECORD_REFUSED;  // %s = the game file's path, upper-cased, the record's path, why (a MSG_WHY_ text)
+extern const Message MSG_COMMIT_FOR_ANOTHER;  // %s = the game file's path, upper-cased
+extern const Message MSG_NOT_DURABLE;         // %s = the game file's path, upper-cased
+extern const Message MSG_WHY_LINK;            // why a lock or record is not used
+extern const Message MSG_WHY_NOT_A_FILE;      // why a lock or record is not used
+extern const Message MSG_WHY_ANOTHER_OWNER;   // why a lock or record is not used
+extern const Message MSG_WHY_NO_PERMISSION;   // why a lock is not used
+extern const Message MSG_WHY_NOT_OWN;         // why a record is not carried out
+
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
 extern const Message ERRTEXT_XYSIZE;
@@ -103,6 +118,10 @@ extern const Message ERRTEXT_NONE;  // the empty text
 // Every text above, for the test that holds each UTF-8 text to its code page 932 one.
 extern const Message* const MESSAGE_CATALOGUE[];
 extern const size_t MESSAGE_CATALOGUE_SIZE;
+
+// The text of a message in the console's language and character set, for a message
+// that stands inside another one.
+std::string_view message_text(const ConsoleOut& console, const Message& message);
 
 // Prints a text, its "%s" taking the arguments in order (a missing one is empty).
 void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});

@@ -17,17 +17,18 @@ bool refuse_output_of_another_input(ConversionState& st, const std::string& fina
 bool commit_for_input(ConversionState& st, OutputFile& output)
 {
     std::string final_path = output.final_path;
-    if (!commit_output(st.files, output)) return false;
+    if (commit_output(st.files, output) != CommitResult::DONE) return false;
     st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
     return true;
 }
 
-bool commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs)
+CommitResult commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs)
 {
     std::vector<std::string> final_paths;
     for (const OutputFile* output : outputs) final_paths.push_back(output->final_path);
-    if (!commit_together(st.files, outputs)) return false;
+    const CommitResult result = commit_together(st.files, outputs);
+    if (result == CommitResult::NOT_WRITTEN) return result;
     for (std::string& final_path : final_paths)
         st.written_outputs.insert_or_assign(std::move(final_path), st.input_key);
-    return true;
+    return result;
 }

@@ -19,4 +19,4 @@ bool commit_for_input(ConversionState& st, OutputFile& output);
 
 // Puts several outputs of one input in place together, durably (commit_together) and
 // notes them as written for it. False when that failed.
-bool commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs);
+CommitResult commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs);

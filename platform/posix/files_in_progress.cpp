@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstring>
 
+#include <pthread.h>
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +23,7 @@ constexpr int ENTRIES = 32;
 struct Entry {
     std::atomic<int> state{0};  // 0 free, 1 being written, 2 noted
     int directory = -1;
+    int lock_descriptor = -1;  // a lock file's: removed only where its lock is this process's alone
     char name[NAME_MAX + 1] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -28,12 +33,18 @@ Entry entries[ENTRIES];
 
 int note_in_progress(int directory, std::string_view name)
 {
+    return note_lock_in_progress(directory, name, -1);
+}
+
+int note_lock_in_progress(int directory, std::string_view name, int lock_descriptor)
+{
     if (name.size() > NAME_MAX) return -1;
     for (int i = 0; i < ENTRIES; ++i) {
         Entry& entry = entries[i];
         if (entry.state.load() != 0) continue;
         entry.state.store(1);
         entry.directory = directory;
+        entry.lock_descriptor = lock_descriptor;
         std::memcpy(entry.name, name.data(), name.size());
         entry.name[name.size()] = '\0';
         entry.state.store(2);
@@ -50,6 +61,30 @@ void forget_in_progress(int& entry)
 
 void remove_all_in_progress()
 {
+    // A reader's shared lock file is another reader's too until the lock can be made
+    // exclusive at once (flock is safe in a signal handler).
     for (Entry& entry : entries)
-        if (entry.state.load() == 2) unlinkat(entry.directory, entry.name, 0);
+        if (entry.state.load() == 2 &&
+            (entry.lock_descriptor < 0 || flock(entry.lock_descriptor, LOCK_EX | LOCK_NB) == 0))
+            unlinkat(entry.directory, entry.name, 0);
+}
+
+// SIGTERM, SIGHUP and Ctrl+C wait: a signal that comes meanwhile is taken when the
+// mask is set back.
+static_assert(sizeof(sigset_t) <= sizeof SignalsHeld::previous_mask);
+
+SignalsHeld::SignalsHeld() : previous_mask{}
+{
+    sigset_t blocked, previous;
+    sigemptyset(&blocked);
+    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&blocked, signal_number);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    std::memcpy(previous_mask, &previous, sizeof previous);
+}
+
+SignalsHeld::~SignalsHeld()
+{
+    sigset_t previous;
+    std::memcpy(&previous, previous_mask, sizeof previous);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }

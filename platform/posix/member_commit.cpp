@@ -2,13 +2,12 @@
 #include "platform/streams.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +38,19 @@ bool name_present(const CommitPlace& place, const std::string& name)
     return fstatat(place.descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+NameKind name_kind(const CommitPlace& place, const std::string& name)
+{
+    struct stat info;
+    if (fstatat(place.descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? NameKind::ABSENT : NameKind::OTHER;
+    return S_ISREG(info.st_mode) && info.st_uid == geteuid() ? NameKind::OWN_FILE : NameKind::OTHER;
+}
+
+bool may_change_names(const CommitPlace& place)
+{
+    return faccessat(place.descriptor, ".", W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool rename_over(const CommitPlace& place, const std::string& from, const std::string& to)
 {
     return renameat(place.descriptor, from.c_str(), place.descriptor, to.c_str()) == 0;
@@ -49,9 +61,9 @@ void remove_name(const CommitPlace& place, const std::string& name)
     unlinkat(place.descriptor, name.c_str(), 0);
 }
 
-void sync_names(const CommitPlace& place)
+bool sync_names(const CommitPlace& place)
 {
-    fsync(place.descriptor);
+    return fsync(place.descriptor) == 0;
 }
 
 std::string spare_name(HostFiles& files, const CommitPlace&, unsigned n)
@@ -75,16 +87,22 @@ bool write_durably(HostFiles& files, const CommitPlace& place, const std::string
     const int dir_fd = place.descriptor;
     for (unsigned n = 0; n < 1000; ++n) {
         const std::string temp = temporary_name(files, 500 + n);
-        int entry = note_in_progress(dir_fd, temp);
-        const int fd = openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        int entry = -1;
+        int fd;
+        {
+            // Locked as every temporary file of a live run is: a run that clears the
+            // files that gone processes left in this directory passes it over.
+            const SignalsHeld making;
+            fd = openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                entry = note_in_progress(dir_fd, temp);
+                flock(fd, LOCK_EX | LOCK_NB);
+            }
+        }
         if (fd < 0) {
-            forget_in_progress(entry);
             if (errno == EEXIST) continue;
             return false;
         }
-        // Locked as every temporary file of a live run is: a run that clears the files
-        // that gone processes left in this directory passes it over.
-        flock(fd, LOCK_EX | LOCK_NB);
         const bool placed = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                             fdatasync(fd) == 0 && renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0;
         if (!placed) unlinkat(dir_fd, temp.c_str(), 0);
@@ -99,38 +117,33 @@ bool write_durably(HostFiles& files, const CommitPlace& place, const std::string
     return false;
 }
 
-bool read_small(const CommitPlace& place, const std::string& name, std::string& text)
+RecordFound read_record(const CommitPlace& place, const std::string& name, std::string& text)
 {
-    const int fd = openat(place.descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int fd = openat(place.descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return RecordFound::ABSENT;
+        return errno == ELOOP || errno == ENXIO ? RecordFound::NOT_A_FILE : RecordFound::UNREADABLE;
+    }
+    struct stat info;
+    RecordFound found = RecordFound::READ;
+    if (fstat(fd, &info) != 0)
+        found = RecordFound::UNREADABLE;
+    else if (!S_ISREG(info.st_mode))
+        found = RecordFound::NOT_A_FILE;
+    else if (info.st_uid != geteuid())
+        found = RecordFound::ANOTHER_OWNER;
     char buffer[4096];
     text.clear();
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(got));
-        if (text.size() > COMMIT_RECORD_LIMIT) break;
+    if (found == RecordFound::READ) {
+        ssize_t got;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+            text.append(buffer, static_cast<size_t>(got));
+            if (text.size() > COMMIT_RECORD_LIMIT) break;
+        }
+        if (got < 0) found = RecordFound::UNREADABLE;
     }
     close(fd);
-    return true;
-}
-
-// SIGTERM, SIGHUP and Ctrl+C wait: a signal that comes meanwhile is taken when the
-// mask is set back.
-static_assert(sizeof(sigset_t) <= sizeof RenamesHeld::previous_mask);
-
-RenamesHeld::RenamesHeld() : previous_mask{}
-{
-    sigset_t blocked, previous;
-    sigemptyset(&blocked);
-    for (int signal_number : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&blocked, signal_number);
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    std::memcpy(previous_mask, &previous, sizeof previous);
-}
-
-RenamesHeld::~RenamesHeld()
-{
-    sigset_t previous;
-    std::memcpy(&previous, previous_mask, sizeof previous);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return found;
 }
 
 bool close_before_renames(std::vector<OutputFile*>&)
@@ -138,44 +151,139 @@ bool close_before_renames(std::vector<OutputFile*>&)
     return true;
 }
 
+// The lock file is removed only by a run that holds it alone: a writer, or the last
+// of the readers (one that can turn its shared lock into an exclusive one at once), and
+// only while its name still leads to the file locked. A run that waits for it then
+// finds the name gone and makes a new one (see try_lock_set).
 SetLock::~SetLock()
 {
     if (handle < 0) return;
-    // Removed while it is still held: a run that waits for it then finds the name gone
-    // and makes a new one (see lock_set).
-    unlinkat(directory, name_of(path).c_str(), 0);
+    const int fd = static_cast<int>(handle);
+    if (kind == LockKind::EXCLUSIVE || flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && fstatat(directory, name_of(path).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            unlinkat(directory, name_of(path).c_str(), 0);
+    }
     forget_in_progress(in_progress);
-    close(static_cast<int>(handle));
+    close(fd);
 }
 
-SetLock lock_set(HostFiles& files, const std::string& first_member)
+namespace {
+
+// Opens the lock file that stands at `name`: for reading and writing where the user
+// may, else for reading (a shared lock needs no more), never through a link and never
+// waiting on a pipe. The descriptor, or -1 with `state` telling why.
+int open_existing_lock(int dir_fd, const std::string& name, LockState& state)
+{
+    constexpr int FLAGS = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(dir_fd, name.c_str(), O_RDWR | FLAGS);
+    if (fd < 0 && errno == EACCES) fd = openat(dir_fd, name.c_str(), O_RDONLY | FLAGS);
+    if (fd >= 0) return fd;
+    state = errno == ELOOP                                         ? LockState::LINK
+            : errno == EISDIR || errno == ENXIO || errno == ENODEV ? LockState::NOT_A_FILE
+            : errno == ENOENT ? LockState::BUSY  // gone meanwhile: made at the next try
+                              : LockState::NO_PERMISSION;
+    return -1;
+}
+
+}  // namespace
+
+SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind kind)
 {
     SetLock lock;
+    lock.kind = kind;
     // A member checked before the lock was taken may have been replaced meanwhile: it
     // is opened again under the lock.
     release_held_input(files);
     if (files.memory != nullptr) return lock;
     const int dir_fd = output_directory(files, directory_of(first_member));
-    if (dir_fd < 0) return lock;
-    const std::string name = LOCK_FILE_PREFIX + name_of(first_member);
+    if (dir_fd < 0) return lock;  // no directory: nothing there to read or replace
+    const std::string path = set_lock_path(first_member);
+    const std::string name = name_of(path);
+    const int operation = (kind == LockKind::SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) return lock;
-        int locked;
-        do locked = flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        // The lock counts only while the name still leads to the file it locked: the run
-        // before may have removed it meanwhile.
-        struct stat held, named;
-        if (locked == 0 && fstat(fd, &held) == 0 && fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-            lock.handle = fd;
-            lock.directory = dir_fd;
-            lock.path = directory_of(first_member) + name;
-            lock.in_progress = note_in_progress(dir_fd, name);
-            return lock;
+        int fd;
+        int entry = -1;
+        {
+            // A lock file this run makes is known to the signal handler from the start;
+            // one that another run made is the handler's only once it is held.
+            const SignalsHeld making;
+            fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                if (flock(fd, operation) != 0) {
+                    close(fd);  // another run opened and locked it first
+                    lock.state = LockState::BUSY;
+                    return lock;
+                }
+                entry = note_lock_in_progress(dir_fd, name, fd);
+            }
         }
-        close(fd);
+        if (fd < 0) {
+            if (errno != EEXIST) {
+                // A reader where it may make no file: no writer can run there either.
+                const bool no_right = errno == EACCES || errno == EROFS || errno == EPERM;
+                lock.state = kind == LockKind::SHARED && no_right ? LockState::NONE : LockState::NO_PERMISSION;
+                return lock;
+            }
+            LockState refused = LockState::NONE;
+            fd = open_existing_lock(dir_fd, name, refused);
+            if (fd < 0) {
+                if (refused == LockState::BUSY) continue;
+                lock.state = refused;
+                return lock;
+            }
+            struct stat info;
+            if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+                close(fd);
+                lock.state = LockState::NOT_A_FILE;
+                return lock;
+            }
+            if (flock(fd, operation) != 0) {
+                close(fd);
+                lock.state = LockState::BUSY;
+                return lock;
+            }
+            // Another user's file, free: its owner could remove or replace it under a
+            // writer that held it. A reader may share it: it writes nothing.
+            if (info.st_uid != geteuid() && kind == LockKind::EXCLUSIVE) {
+                close(fd);
+                lock.state = LockState::ANOTHER_OWNER;
+                return lock;
+            }
+            // The lock counts only while the name still leads to the file it locked: the
+            // run before may have removed it meanwhile.
+            struct stat named;
+            if (fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || info.st_dev != named.st_dev ||
+                info.st_ino != named.st_ino) {
+                close(fd);
+                continue;
+            }
+            const SignalsHeld noting;
+            entry = note_lock_in_progress(dir_fd, name, fd);
+        }
+        lock.handle = fd;
+        lock.directory = dir_fd;
+        lock.path = path;
+        lock.in_progress = entry;
+        lock.state = LockState::HELD;
+        return lock;
     }
+    lock.state = LockState::BUSY;
     return lock;
+}
+
+bool is_lock_of(const SetLock& lock, const std::string& first_member)
+{
+    if (lock.handle < 0) return false;
+    struct stat held, named;
+    return fstat(static_cast<int>(lock.handle), &held) == 0 &&
+           lstat(set_lock_path(first_member).c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+void pause_before_next_try()
+{
+    const struct timespec pause = {0, 20 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
 }

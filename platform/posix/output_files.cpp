@@ -113,15 +113,16 @@ bool name_temporary(HostFiles& files, OutputFile& output, int dir_fd)
 {
     const int fd = output.stream.descriptor;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-    for (unsigned n = 0; n < 1000; ++n) {
+    for (unsigned n = files.next_temporary; n < files.next_temporary + 1000; ++n) {
         const std::string name = temporary_name(files, n);
-        output.in_progress = note_in_progress(dir_fd, name);
+        const SignalsHeld naming;  // the handler knows the name from the moment it exists
         if (link_unnamed(files, fd, dir_fd, name)) {
+            output.in_progress = note_in_progress(dir_fd, name);
             output.temp_path = directory_of(output.final_path) + name;
             output.unnamed = false;
+            files.next_temporary = n + 1;
             return true;
         }
-        forget_in_progress(output.in_progress);
         if (errno != EEXIST) break;
     }
     return false;
@@ -131,16 +132,17 @@ bool name_temporary(HostFiles& files, OutputFile& output, int dir_fd)
 // first name of this process that no file holds. Its descriptor, or -1.
 int create_named_temporary(HostFiles& files, int dir_fd, OutputFile& output)
 {
-    for (unsigned n = 0; n < 1000; ++n) {
+    for (unsigned n = files.next_temporary; n < files.next_temporary + 1000; ++n) {
         const std::string name = temporary_name(files, n);
-        output.in_progress = note_in_progress(dir_fd, name);
+        const SignalsHeld making;  // the handler knows the file from the moment it exists
         const int fd = openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            output.in_progress = note_in_progress(dir_fd, name);
             flock(fd, LOCK_EX | LOCK_NB);
             output.temp_path = directory_of(output.final_path) + name;
+            files.next_temporary = n + 1;
             return fd;
         }
-        forget_in_progress(output.in_progress);
         if (errno != EEXIST) break;
     }
     return -1;
@@ -230,6 +232,11 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     // since is replaced all the same, as a concurrent run's output would be.
     Replaced replaced;
     if (target.listed && !replaceable(target.final_path, readers, replaced)) return output;
+    if (!target.permissions_of.empty()) {
+        struct stat original;
+        if (stat(target.permissions_of.c_str(), &original) == 0 && S_ISREG(original.st_mode))
+            replaced = Replaced{true, original};
+    }
     const int dir_fd = output_directory(files, directory_of(target.final_path));
     if (dir_fd < 0) return output;
     output.directory = dir_fd;
@@ -257,51 +264,56 @@ bool prepare_output_for_commit(HostFiles& files, OutputFile& output)
     return fdatasync(output.stream.descriptor) == 0;
 }
 
-bool commit_output(HostFiles& files, OutputFile& output, bool durable)
+CommitResult commit_output(HostFiles& files, OutputFile& output, bool durable)
 {
-    if (files.memory != nullptr) return output.stream.reset() == 0;
+    if (files.memory != nullptr) return output.stream.reset() == 0 ? CommitResult::DONE : CommitResult::NOT_WRITTEN;
     const int dir_fd = output.directory;
     const std::string final_name(name_of(output.final_path));
     if (dir_fd < 0) {
         discard_output(output);
-        return false;
+        return CommitResult::NOT_WRITTEN;
     }
     if (durable) {
         if (!prepare_output_for_commit(files, output)) {
             discard_output(output);
-            return false;
+            return CommitResult::NOT_WRITTEN;
         }
     } else {
         // Every byte reaches the file before it takes a name.
         if (std::fflush(output.stream.get()) != 0) {
             discard_output(output);
-            return false;
+            return CommitResult::NOT_WRITTEN;
         }
         // A free final name takes an unnamed file at once (a name that its directory's
         // listing holds is taken: no link can go there); a taken one is replaced through
         // a named temporary file.
         if (output.unnamed && output.created && link_unnamed(files, output.stream.descriptor, dir_fd, final_name)) {
             note_created(files.directories, output.final_path);
-            return output.stream.reset() == 0;
+            return output.stream.reset() == 0 ? CommitResult::DONE : CommitResult::NOT_WRITTEN;
         }
         if (output.unnamed && !name_temporary(files, output, dir_fd)) {
             discard_output(output);
-            return false;
+            return CommitResult::NOT_WRITTEN;
         }
     }
     // The rename comes while the temporary file is still open and locked, so that no
     // other run takes it for one left behind.
     const std::string temp_name(name_of(output.temp_path));
-    const bool renamed = renameat(dir_fd, temp_name.c_str(), dir_fd, final_name.c_str()) == 0;
-    if (renamed) {
-        forget_in_progress(output.in_progress);
-        output.temp_path.clear();
+    bool renamed;
+    {
+        const SignalsHeld renaming;  // the name is the handler's to remove until it is the final one
+        renamed = renameat(dir_fd, temp_name.c_str(), dir_fd, final_name.c_str()) == 0;
+        if (renamed) {
+            forget_in_progress(output.in_progress);
+            output.temp_path.clear();
+        }
     }
     const bool closed = output.stream.reset() == 0;
     discard_output(output);
-    if (!renamed) return false;
+    if (!renamed || !closed) return CommitResult::NOT_WRITTEN;
     if (output.created) note_created(files.directories, output.final_path);
-    return closed && (!durable || fsync(dir_fd) == 0);
+    // Replaced from here on: a failed sync leaves the file in place, not yet safe on disk.
+    return !durable || fsync(dir_fd) == 0 ? CommitResult::DONE : CommitResult::NOT_DURABLE;
 }
 
 void discard_output(OutputFile& output)

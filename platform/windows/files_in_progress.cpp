@@ -20,6 +20,7 @@ struct Table {
     SRWLOCK lock = SRWLOCK_INIT;         // the entries
     SRWLOCK commit_lock = SRWLOCK_INIT;  // held by a commit between its first and last rename
     Entry entries[ENTRIES];
+    int held_depth = 0;  // SignalsHeld holders alive on the main thread
 };
 Table table;
 
@@ -62,13 +63,14 @@ void remove_all_in_progress()
         if (entry.noted) DeleteFileW(entry.path);
 }
 
-// The console handler waits for the commit's lock before it removes anything.
-RenamesHeld::RenamesHeld() : previous_mask{}
+// The console handler waits for the commit's lock before it removes anything. Only the
+// main thread holds it, and a holder inside another takes nothing more.
+SignalsHeld::SignalsHeld() : previous_mask{}
 {
-    AcquireSRWLockExclusive(&table.commit_lock);
+    if (table.held_depth++ == 0) AcquireSRWLockExclusive(&table.commit_lock);
 }
 
-RenamesHeld::~RenamesHeld()
+SignalsHeld::~SignalsHeld()
 {
-    ReleaseSRWLockExclusive(&table.commit_lock);
+    if (--table.held_depth == 0) ReleaseSRWLockExclusive(&table.commit_lock);
 }

@@ -7,7 +7,7 @@
 // the user logs off or Ctrl+Break comes: its temporary files and the lock files it
 // holds. The console control handler runs in a thread of its own, beside the main one,
 // so the table is handed over under a lock, which the handler keeps once it has it:
-// the process ends after it. While a commit holds RenamesHeld (commit_steps.h), the
+// the process ends after it. While a commit holds SignalsHeld (files_in_progress.h), the
 // handler waits before it removes anything: a commit of a game file's members is not
 // cut between two renames.
 

@@ -10,6 +10,7 @@
 
 #include "platform/commit_record.h"
 #include "platform/host_path.h"
+#include "platform/windows/file_owner.h"
 #include "platform/windows/files_in_progress.h"
 #include "platform/windows/wide_text.h"
 
@@ -81,11 +82,13 @@ HANDLE create_temporary(const std::string& dir, std::string& temp_path, int& in_
     for (unsigned n = 0; n < 1000; ++n) {
         temp_path = temporary_name(dir, n);
         if (!wide_path_of(temp_path, wide_temp)) break;
-        in_progress = note_in_progress(wide_temp);
+        const SignalsHeld making;  // the handler knows the file from the moment it exists
         const HANDLE handle = CreateFileW(wide_temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) return handle;
-        forget_in_progress(in_progress);
+        if (handle != INVALID_HANDLE_VALUE) {
+            in_progress = note_in_progress(wide_temp);
+            return handle;
+        }
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
@@ -119,14 +122,22 @@ void remove_left_behind(HostFiles& files, const std::string& dir)
         if (alone == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) return;
         if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
     }
+    // Only what the tools make, exactly: a temporary name, a plain file of this user.
     for (const DirectoryNames::Entry& entry : names.entries) {
         const std::string_view name = names.name(entry);
-        if (!name.starts_with(TEMPORARY_PREFIX)) continue;
+        if (!is_temporary_name(name)) continue;
         std::wstring wide;
         if (!wide_path_of(dir + std::string(name), wide)) continue;
-        const HANDLE alone = CreateFileW(wide.c_str(), GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);  // and with it the file
+        const HANDLE alone = CreateFileW(wide.c_str(), GENERIC_READ | DELETE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (alone == INVALID_HANDLE_VALUE) continue;
+        BY_HANDLE_FILE_INFORMATION info;
+        FILE_DISPOSITION_INFO disposition = {TRUE};
+        if (GetFileType(alone) == FILE_TYPE_DISK && GetFileInformationByHandle(alone, &info) != 0 &&
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+            owned_by_this_user(alone))
+            SetFileInformationByHandle(alone, FileDispositionInfo, &disposition, sizeof disposition);
+        CloseHandle(alone);  // and with it the file, where it was marked
     }
 }
 
@@ -192,24 +203,27 @@ bool prepare_output_for_commit(HostFiles&, OutputFile& output)
     return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
 }
 
-bool commit_output(HostFiles& files, OutputFile& output, bool durable)
+CommitResult commit_output(HostFiles& files, OutputFile& output, bool durable)
 {
     if (durable && !prepare_output_for_commit(files, output)) {
         discard_output(output);
-        return false;
+        return CommitResult::NOT_WRITTEN;
     }
     const bool closed = output.stream.reset() == 0;
     std::wstring wide_temp, wide_final;
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    const bool renamed = closed && wide_path_of(output.temp_path, wide_temp) &&
-                         wide_path_of(output.final_path, wide_final) &&
-                         MoveFileExW(wide_temp.c_str(), wide_final.c_str(), flags) != 0;
-    if (renamed) {
-        forget_in_progress(output.in_progress);
-        output.temp_path.clear();
+    bool renamed;
+    {
+        const SignalsHeld renaming;  // the name is the handler's to remove until it is the final one
+        renamed = closed && wide_path_of(output.temp_path, wide_temp) && wide_path_of(output.final_path, wide_final) &&
+                  MoveFileExW(wide_temp.c_str(), wide_final.c_str(), flags) != 0;
+        if (renamed) {
+            forget_in_progress(output.in_progress);
+            output.temp_path.clear();
+        }
     }
     discard_output(output);
-    return renamed;
+    return renamed ? CommitResult::DONE : CommitResult::NOT_WRITTEN;
 }
 
 void discard_output(OutputFile& output)

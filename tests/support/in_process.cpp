@@ -52,7 +52,7 @@ bool write_output(HostFiles& files, const std::string& dos_path, std::string_vie
     OutputFile output = start_output(files, dos_path);
     if (!output) return false;
     if (!text.empty() && std::fwrite(text.data(), text.size(), 1, output.stream.get()) != 1) return false;
-    return commit_output(files, output);
+    return commit_output(files, output) == CommitResult::DONE;
 }
 
 MapEntry map_entry(uint32_t number, uint8_t attribute)

@@ -54,9 +54,9 @@ TEST(StreamBuffers, StreamsOpenTogetherKeepTheirBytesApart)
                 ASSERT_EQ(std::fwrite(chunk.data(), 1, CHUNK, out[k].stream.get()), CHUNK);
             }
         // Closed in another order than opened.
-        ASSERT_TRUE(commit_output(files, out[1]));
+        ASSERT_EQ(commit_output(files, out[1]), CommitResult::DONE);
         ASSERT_EQ(in[0].reset(), 0);
-        ASSERT_TRUE(commit_output(files, out[0]));
+        ASSERT_EQ(commit_output(files, out[0]), CommitResult::DONE);
         ASSERT_EQ(in[1].reset(), 0);
         EXPECT_EQ(read_file(dir / "OUT0.BIN"), file_bytes(1, SIZE));
         EXPECT_EQ(read_file(dir / "OUT1.BIN"), file_bytes(0, SIZE));
@@ -180,7 +180,7 @@ TEST(StreamBuffers, RowsWrittenUnderTheLockGiveThePlainBytes)
             expected.insert(expected.end(), top, top + c.row_bytes);
             EXPECT_EQ(write_rows_locked(top, step, c.row_bytes, 0, stream), 0u);
         }
-        ASSERT_TRUE(commit_output(files, out));
+        ASSERT_EQ(commit_output(files, out), CommitResult::DONE);
         EXPECT_EQ(read_file(dir / "ROWS.BIN"), expected);
     }
 }
@@ -205,7 +205,7 @@ TEST(StreamBuffers, OutputsSeekAsFilesDo)
     ASSERT_EQ(std::fseek(stream, 3, SEEK_CUR), 0);
     ASSERT_EQ(std::fwrite("z", 1, 1, stream), 1u);
     EXPECT_NE(std::fseek(stream, -100, SEEK_CUR), 0);  // before the start
-    ASSERT_TRUE(commit_output(files, out));
+    ASSERT_EQ(commit_output(files, out), CommitResult::DONE);
     const std::string expected("01ab456789\0\0\0z", 14);
     EXPECT_EQ(read_file(dir / "SEEK.BIN"), Bytes(expected.begin(), expected.end()));
 }
