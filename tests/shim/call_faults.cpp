@@ -4,7 +4,7 @@
 //
 //   VORMEX2_CALL_FAULT=FUNCTION:N:ACTION
 //     FUNCTION  rename (rename, renameat, renameat2), link (link, linkat), fsync
-//               (fsync, fdatasync), unlink (unlink, unlinkat)
+//               (fsync, fdatasync), unlink (unlink, unlinkat), flock
 //     N         the call that the fault takes, counting from 1
 //     ACTION    fail (the call is not made; it fails with EIO), kill (SIGKILL before
 //               the call), term or int (SIGTERM or SIGINT, Ctrl+C, before the call; the
@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <cstddef>
 #include <cstdio>
@@ -24,9 +25,9 @@
 
 namespace {
 
-int calls[4];
+int calls[5];
 
-enum Function { RENAME, LINK, FSYNC, UNLINK };
+enum Function { RENAME, LINK, FSYNC, UNLINK, FLOCK };
 
 // 0: make the call; -1: fail it.
 int fault(Function function, const char* name)
@@ -111,6 +112,12 @@ int unlinkat(int dir, const char* path, int flags)
 {
     if (fault(UNLINK, "unlink") != 0) return -1;
     return next<int(int, const char*, int)>("unlinkat")(dir, path, flags);
+}
+
+int flock(int fd, int operation)
+{
+    if (fault(FLOCK, "flock") != 0) return -1;
+    return next<int(int, int)>("flock")(fd, operation);
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/inotify.h>
@@ -53,6 +54,9 @@ void wait_for_open(int watch, const std::string& name)
 void prepare_child(const RunOptions& options, const StartedRun& run, int out_fd)
 {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    if (options.run_as != 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(options.run_as) != 0 || setuid(options.run_as) != 0))
+        _exit(126);
     if (options.on_terminal) {
         termios raw;
         if (tcgetattr(STDIN_FILENO, &raw) == 0) {

@@ -49,6 +49,9 @@ struct RunOptions {
     // Another build of the tool to run, directly (no launcher): the reference that a
     // build for another host is compared with. Empty: the tool under test.
     std::string tool;
+    // Another user (and group of the same number) that the run is made as, where the
+    // test runs as root; 0: the test's own.
+    uid_t run_as = 0;
 };
 
 struct RunResult {
