@@ -17,12 +17,6 @@ DirectoryMade undo(const std::vector<std::string>& made)
 
 }  // namespace
 
-bool names_directory(HostFiles& files, const std::string& dos_path)
-{
-    if (files.memory != nullptr) return false;
-    return is_directory(host_path_for(files.directories, dos_path));
-}
-
 bool names_file(HostFiles& files, const std::string& dos_path)
 {
     if (files.memory != nullptr) {

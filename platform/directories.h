@@ -12,10 +12,6 @@ bool is_directory(const std::string& host_path);
 // POSIX, '\' on Windows.
 char preferred_separator();
 
-// Whether a DOS path names an existing directory, its components found as for reading
-// (host_path_for). In the memory file layer nothing is a directory.
-bool names_directory(HostFiles& files, const std::string& dos_path);
-
 // Whether a DOS path names an existing regular file (links followed), found as for
 // reading (host_path_for); in the memory file layer, whether it is one of its inputs.
 bool names_file(HostFiles& files, const std::string& dos_path);

@@ -37,6 +37,11 @@ std::vector<std::string> all_entries(const ScratchDir& dir)
     return entries;
 }
 
+std::string destination_hint_text(const std::string& word_upper)
+{
+    return "\"" + word_upper + "\" : " + cp932("出力先ではありません（ワイルドカードは引用符で囲んでください）\n");
+}
+
 // The host's separator, which a destination word without one gets.
 const std::string OWN = TOOL_ON_WINDOWS ? "\\" : "/";
 
@@ -90,7 +95,7 @@ TEST(Destination, OneThatMeetsAFileInAnyCaseIsNotMadeAndLeavesNothing)
     if (!TOOL_ON_WINDOWS) {  // a dangling link and a FIFO, where the word names no file
         ASSERT_EQ(symlink("gone", (dir / "link").c_str()), 0);
         ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-        for (const char* word : {"link/", "LINK/x/", "fifo/", "Fifo/x/"}) words.push_back(word);
+        for (const char* word : {"link", "LINK/x/", "fifo", "Fifo/x"}) words.push_back(word);
     }
     const std::vector<std::string> before = all_entries(dir);
     for (const std::string& word : words) {
@@ -169,32 +174,75 @@ TEST(Destination, ThePackToolsOutDirectoryIsMadeItsPicturesDirectoryNot)
                                         "new/deeper/more/A.SCR", "pics/", "pics/A1.BMP"}));
 }
 
-// As cp and mv read a destination: "out" is "out/" when out is a directory. A word
-// that names nothing keeps the DOS reading: a file name, dropped with its directory
-// part left ("none" is the working directory, "out/none" is out/).
-TEST(Destination, WordThatNamesADirectoryIsThatDirectory)
+// The destination words, each in a fresh folder (work/ with A.SCR, an existing
+// directory Have/ and a file notes.txt): a word that names no file is the directory it
+// spells, with or without its final separator, there or made as typed; an existing
+// one is found in any case. Only a word that names an existing file keeps the DOS
+// reading, its name dropped, with the hint and status 1.
+TEST(Destination, WordsAreTheDirectoriesTheySpell)
 {
-    ScratchDir dir;
-    dir.put("A.SCR", one_screen(0));
-    dir.make_dir("out");
-    const std::string own = TOOL_ON_WINDOWS ? "\\" : "/";  // the host's separator for a word without one
+    const std::string drive = TOOL_ON_WINDOWS ? HOST_ROOT_DRIVE : "C:";  // the drive is ignored here
     struct WordCase {
         std::string word;
-        std::string printed;
-        std::string written;
+        std::string made;     // the line's path, or empty when no line ("@": the scratch folder's)
+        std::string printed;  // the output path printed, upper-cased
+        std::string written;  // where A1.BMP lands, below the scratch folder
+        int status = 0;
     };
-    const WordCase cases[] = {
-        {"out", "OUT" + own + "A1.BMP", "out/A1.BMP"}, {"out/", "OUT/A1.BMP", "out/A1.BMP"},
-        {"OUT", "OUT" + own + "A1.BMP", "out/A1.BMP"}, {".", "." + own + "A1.BMP", "A1.BMP"},
-        {"out/.", "OUT/./A1.BMP", "out/A1.BMP"},       {"none", "A1.BMP", "A1.BMP"},
-        {"out/none", "OUT/A1.BMP", "out/A1.BMP"},
+    std::vector<WordCase> cases = {
+        // Missing: made as typed, with or without the final separator, parents too.
+        {"out/", "OUT/", "OUT/A1.BMP", "work/out/A1.BMP"},
+        {"out", "OUT" + OWN, "OUT" + OWN + "A1.BMP", "work/out/A1.BMP"},
+        {"new pics", "NEW PICS" + OWN, "NEW PICS" + OWN + "A1.BMP", "work/new pics/A1.BMP"},
+        {"./newdir", "./NEWDIR/", "./NEWDIR/A1.BMP", "work/newdir/A1.BMP"},
+        {"../o2/", "../O2/", "../O2/A1.BMP", "o2/A1.BMP"},
+        {"made/Deeper", "MADE/DEEPER/", "MADE/DEEPER/A1.BMP", "work/made/Deeper/A1.BMP"},
+        {"my out\\", "MY OUT\\", "MY OUT\\A1.BMP", "work/my out/A1.BMP"},
+        {"sub\\my pics", "SUB\\MY PICS\\", "SUB\\MY PICS\\A1.BMP", "work/sub/my pics/A1.BMP"},
+        {"none", "NONE" + OWN, "NONE" + OWN + "A1.BMP", "work/none/A1.BMP"},
+        // Below an existing directory, found in any case: only the new part is made.
+        {"HAVE/new", "HAVE/NEW/", "HAVE/NEW/A1.BMP", "work/Have/new/A1.BMP"},
+        {"have/new/", "HAVE/NEW/", "HAVE/NEW/A1.BMP", "work/Have/new/A1.BMP"},
+        // There already: no line.
+        {"have", "", "HAVE" + OWN + "A1.BMP", "work/Have/A1.BMP"},
+        {"HAVE/", "", "HAVE/A1.BMP", "work/Have/A1.BMP"},
+        {"Have/.", "", "HAVE/./A1.BMP", "work/Have/A1.BMP"},
+        {".", "", "." + OWN + "A1.BMP", "work/A1.BMP"},
+        {"..", "", ".." + OWN + "A1.BMP", "A1.BMP"},
+        // Absolute, with a drive in front: made as typed too.
+        {drive + "@/abs/new/", drive + "@/ABS/NEW/", drive + "@/ABS/NEW/A1.BMP", "abs/new/A1.BMP"},
+        {drive + "@\\abs pics", drive + "@\\ABS PICS\\", drive + "@\\ABS PICS\\A1.BMP", "abs pics/A1.BMP"},
+        // An existing file, in any case: the DOS reading, its name dropped.
+        {"notes.txt", "", "A1.BMP", "work/A1.BMP", 1},
+        {"NOTES.TXT", "", "A1.BMP", "work/A1.BMP", 1},
+        {"have/../notes.txt", "", "HAVE/../A1.BMP", "work/A1.BMP", 1},
     };
+    // cmd.exe's "my out\" reaches a program as my out" (the quote escaped): no Windows
+    // name holds a '"', and the tool takes it for the separator typed.
+    if (TOOL_ON_WINDOWS) cases.push_back({"my out\"", "MY OUT\\", "MY OUT\\A1.BMP", "work/my out/A1.BMP"});
     for (const WordCase& c : cases) {
-        const RunResult run = run_vormex2_in(dir.path, {"-M3", "A.SCR", c.word});
-        EXPECT_EQ(run.out, "open A.SCR\n-->" + c.printed + "\n") << c.word;
-        EXPECT_EQ(run.status, 0) << c.word;
-        EXPECT_TRUE(file_exists(dir / c.written)) << c.word;
-        std::filesystem::remove(dir / c.written);
+        ScratchDir dir;
+        dir.put("work/A.SCR", one_screen(0));
+        dir.put("work/notes.txt", Bytes(3, 'x'));
+        dir.make_dir("work/Have");
+        const auto at = [&dir](std::string text) {
+            for (size_t i; (i = text.find('@')) != std::string::npos;) text.replace(i, 1, dir.path);
+            return text;
+        };
+        const std::string word = at(c.word);
+        const RunResult run = run_vormex2_in(dir / "work", {"-M3", "A.SCR", word});
+        const std::string told = c.status == 1 ? destination_hint_text(upper_cased(word)) : "";
+        const std::string made = c.made.empty() ? "" : destination_created_text(upper_cased(at(c.made)));
+        EXPECT_EQ(run.out, told + made + "open A.SCR\n-->" + upper_cased(at(c.printed)) + "\n") << word;
+        EXPECT_EQ(run.status, c.status) << word;
+        std::vector<std::string> expected = {"work/", "work/A.SCR", "work/Have/", "work/notes.txt", c.written};
+        for (std::string parent = c.written; parent.rfind('/') != std::string::npos;) {
+            parent.resize(parent.rfind('/'));
+            expected.push_back(parent + "/");
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(all_entries(dir), expected) << word;
     }
 }
 
