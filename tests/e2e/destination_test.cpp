@@ -121,7 +121,7 @@ TEST(Destination, OneThatMeetsAFileInAnyCaseIsNotMadeAndLeavesNothing)
 TEST(Destination, ATrailByteComponentIsFoundAsItIs)
 {
     const std::string ei = "\x89\x70", usu = "\x89\x50";  // 英 and 臼, the tool's text
-    const std::string word = host_text(ei + "/x/");       // as this host passes it
+    const std::string word = ei + "/x/";
     {
         ScratchDir dir;
         dir.put("A.SCR", one_screen(0));
