@@ -9,7 +9,9 @@ void read_destination_word(ConversionState& st, const std::string& word)
 {
     std::string fname, ext;
     split_path(word, &st.dst_drive, &st.dst_dir, &fname, &ext);
-    if ((fname.empty() && ext.empty()) || !names_directory(st.files, word)) return;
+    // A word ending in its separator, or a drive alone, is a directory as it is; one that
+    // names an existing file keeps the DOS reading, its name dropped (a hint tells).
+    if ((fname.empty() && ext.empty()) || names_file(st.files, word)) return;
     // The word and a separator, its own where it has one.
     const char separator = st.dst_dir.empty() ? preferred_separator() : st.dst_dir.back();
     st.dst_dir = word.substr(st.dst_drive.size()) + separator;

@@ -6,10 +6,12 @@
 // Where a run's outputs go: the destination word of the command line, and its
 // directory made before the first output.
 
-// Reads a destination word into st.dst_drive and st.dst_dir. A word that names an
-// existing directory is that directory, with or without its final separator, as cp
-// and mv read it ("out" is "out/"); any other word is read as DOS reads it: its
-// drive and directory, the name after them dropped ("D:\OUT" gives "D:\").
+// Reads a destination word into st.dst_drive and st.dst_dir. A word is the directory
+// it spells, with or without its final separator ("out" is "out/", "D:\new pics" is
+// "D:\new pics\"), whether that is there or is to be made, as mkdir -p reads it. Only
+// a word that names an existing file is read as DOS reads it: its drive and directory,
+// the name after them dropped ("D:\OUT\X.SCR" gives "D:\OUT\"); the hint of an
+// unquoted pattern tells of it.
 void read_destination_word(ConversionState& st, const std::string& word);
 
 // Makes the destination (a drive and directory as the command line gave them) when it

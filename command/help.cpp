@@ -11,7 +11,8 @@ Converts the image data of the game "Vantrell" into 8-bit indexed BMP files.
 PATTERN names the game files, with DOS wildcards: '?' is any one character, and
 '*' ends the name part (T*CL.DAT matches TITLEA.DAT too: write T????CL.DAT).
 Quote it in a POSIX shell. DESTINATION is the directory the pictures go to
-(default: the current one); one that does not exist is created.
+(default: the current one), with or without a final separator; one that does
+not exist is created as typed, with its parents.
 
 Modes (reads -> writes; a base name longer than six bytes is cut to six
 before the number):

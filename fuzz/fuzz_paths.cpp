@@ -6,8 +6,9 @@
 // bytes. Every word is split, joined and matched; the first two also name an output
 // (source and destination) and the first is a search pattern. With flag bit 0 set,
 // the words are also a command line for the batch driver, run inside the directory;
-// only command lines whose file words name no directory are run, so that a run can
-// neither read nor write anywhere else.
+// only command lines whose pattern names no directory and whose other file words are
+// files of that directory are run, so that a run can neither read nor write anywhere
+// else.
 //
 // Unlike the driver harnesses this one works on the real file system, in a scratch
 // tree of its own: a directory under /dev/shm when that is writable, else under
@@ -294,8 +295,20 @@ std::set<std::string> names_in(const char* dir)
 // itself.
 void check_batch(const std::vector<std::string>& words)
 {
-    for (const std::string& word : words)
-        if (word.empty() || (word[0] != '-' && word[0] != '/' && !names_no_directory(word))) return;
+    // A destination word that names no file of LIST/ is a directory, made when it is not
+    // there: only listed files (read as DOS reads them, LIST/ itself) are taken. An
+    // option has no second '/'.
+    bool have_pattern = false;
+    for (const std::string& word : words) {
+        if (word.empty()) return;
+        if (word[0] == '-' || (word[0] == '/' && word.find('/', 1) == std::string::npos)) continue;
+        if (!have_pattern) {
+            if (!names_no_directory(word)) return;
+            have_pattern = true;
+        } else if (!std::binary_search(listed_files.begin(), listed_files.end(), word)) {
+            return;
+        }
+    }
     std::vector<std::string> argument_texts = {"vormex2"};
     argument_texts.insert(argument_texts.end(), words.begin(), words.end());
     std::vector<char*> argv;

@@ -4,6 +4,7 @@
 
 #include "dos/path.h"
 #include "platform/host_path.h"
+#include "platform/memory_files.h"
 
 namespace {
 
@@ -16,62 +17,60 @@ DirectoryMade undo(const std::vector<std::string>& made)
 
 }  // namespace
 
-bool names_directory(HostFiles& files, const std::string& dos_path)
+bool names_file(HostFiles& files, const std::string& dos_path)
 {
-    if (files.memory != nullptr) return false;
-    return is_directory(host_path_for(files.directories, dos_path));
+    if (files.memory != nullptr) {
+        std::string mapped;
+        return host_text_of(dos_path, mapped) && files.memory->inputs.count(mapped) != 0;
+    }
+    return is_regular_file(host_path_for(files.directories, dos_path));
 }
 
 DirectoryMade make_directories(HostFiles& files, const std::string& dos_dir)
 {
-    if (files.memory != nullptr || dos_dir.empty()) return DirectoryMade::EXISTED;
+    if (files.memory != nullptr) return DirectoryMade::EXISTED;
     std::string path;
     if (!host_text_of(dos_dir, path)) return DirectoryMade::FAILED;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return DirectoryMade::EXISTED;  // a drive alone: its working directory
+    if (path.back() != '/') path += '/';
 
-    std::vector<std::string> made;  // host paths, parents first
-    for (;;) {
-        // The resolution finds the components there as for reading and keeps the rest as
-        // written; it changes only the case of letters, so each component stays where
-        // it was in the text.
-        bool found = false;
-        const std::string resolved = resolve_components(files.directories, path, found);
-        if (is_directory(resolved)) return made.empty() ? DirectoryMade::EXISTED : DirectoryMade::CREATED;
-        if (!host_path_fits(resolved)) return undo(made);
-        // The deepest directory there (the working directory when none of the path is),
-        // and below it the components to make, each in capitals, up to a "..".
-        size_t from = 0;
-        for (size_t slash = resolved.rfind('/'); slash != std::string::npos;
-             slash = slash == 0 ? std::string::npos : resolved.rfind('/', slash - 1)) {
-            if (is_directory(resolved.substr(0, slash + 1))) {
-                from = slash + 1;
-                break;
-            }
+    // The directory as the outputs' paths find it: they are upper-cased by the naming
+    // rule, and each of their components is found as resolve_components finds it. The
+    // resolution changes no component's length, so each stays where it was in `path`.
+    bool last_found = false;
+    const std::string resolved = resolve_components(files.directories, upper_cased(path), last_found);
+    if (is_directory(resolved)) return DirectoryMade::EXISTED;
+    if (!host_path_fits(resolved)) return DirectoryMade::FAILED;
+    // The deepest directory of that path that is there (the working directory when none
+    // is; '/' is never the trail byte of a double-byte character). Below it each
+    // component is looked up as the outputs look it up: one found must be a directory,
+    // whatever its case; one not found is made as typed, and noted, so that the outputs'
+    // capitals find it.
+    size_t from = 0;
+    for (size_t slash = resolved.size() - 1; slash-- > 0;) {
+        if (resolved[slash] == '/' && is_directory(resolved.substr(0, slash + 1))) {
+            from = slash + 1;
+            break;
         }
-        std::string host = resolved.substr(0, from);
-        size_t pos = from;
-        bool climbs = false;
-        while (pos < path.size()) {
-            size_t end = path.find('/', pos);
-            if (end == std::string::npos) end = path.size();
-            const std::string_view component(path.data() + pos, end - pos);
-            if (component == "..") {
-                climbs = true;
-                break;
-            }
-            if (component.empty() || component == ".") {
-                host += component;
-            } else {
-                host += upper_cased(component);
-                bool created = false;
-                if (!make_directory(host, created)) return undo(made);
-                if (created) made.push_back(host);
-            }
-            if (end < path.size()) host += '/';
-            pos = end + 1;
-        }
-        if (!climbs) return made.empty() ? DirectoryMade::EXISTED : DirectoryMade::CREATED;
-        // A ".." climbs back among directories that may be there: the rest is found anew.
-        path = host + path.substr(pos);
     }
+    std::string host = resolved.substr(0, from);
+    std::vector<std::string> made;  // host paths, parents first
+    for (size_t pos = from; pos < path.size();) {
+        const size_t end = path.find('/', pos);
+        const std::string_view component(path.data() + pos, end - pos);
+        std::string found;
+        if (find_on_the_way(files.directories, host, component, found)) {
+            host += found;
+            if (!is_directory(host)) return undo(made);  // a file, a link to none, ...
+        } else {
+            host += component;
+            bool created = false;
+            if (!make_directory(host, created)) return undo(made);
+            if (created) made.push_back(host);
+            note_created(files.directories, host);
+        }
+        host += '/';
+        pos = end + 1;
+    }
+    return made.empty() ? DirectoryMade::EXISTED : DirectoryMade::CREATED;
 }

@@ -139,6 +139,13 @@ std::string resolve_components(HostDirectories& directories, const std::string& 
     return resolved;
 }
 
+bool find_on_the_way(HostDirectories& directories, const std::string& host_dir, std::string_view component,
+                     std::string& found)
+{
+    DirectoryListing* listing = nullptr;
+    return resolve_component(directories, host_dir, listing, upper_cased(component), false, found);
+}
+
 std::string host_path_for(HostDirectories& directories, const std::string& dos_path)
 {
     std::string mapped;

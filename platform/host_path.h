@@ -64,6 +64,15 @@ std::string host_path_for(HostDirectories& directories, const std::string& dos_p
 // counts as not found, since the path is the same either way.
 std::string resolve_components(HostDirectories& directories, const std::string& mapped, bool& last_found);
 
+// The entry that a component of a directory on the way to an output finds in the host
+// directory `host_dir` (a resolved path ending in '/', or empty for the working
+// directory), as resolve_components finds it in the output's upper-cased path (the
+// component is upper-cased here): the listed name of its folded form, or the folded
+// form itself when that is there. False when neither is; "", "." and ".." are found as
+// they are.
+bool find_on_the_way(HostDirectories& directories, const std::string& host_dir, std::string_view component,
+                     std::string& found);
+
 // The listing of a host directory (a resolved path ending in its separator, or "." for
 // the working directory), taken at the first call of the run: the search and the
 // lookups of names share it.

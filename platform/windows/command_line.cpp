@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <utility>
 
 #include "platform/windows/wide_text.h"
 
@@ -30,6 +31,13 @@ std::vector<std::string> command_line_words(int, char**)
     const std::unique_ptr<wchar_t*, LocalRelease> wide(CommandLineToArgvW(GetCommandLineW(), &count));
     if (!wide) return words;
     words.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) words.push_back(cp932_from_wide(wide.get()[i]));
+    for (int i = 0; i < count; ++i) {
+        std::string word = cp932_from_wide(wide.get()[i]);
+        // cmd.exe users end a quoted directory in its separator ("my out\"), which the
+        // rule of the command line reads as an escaped quote: the word ends in '"'. No
+        // Windows name holds a '"', so that one is the separator that was typed.
+        if (i > 0 && !word.empty() && word.back() == '"') word.back() = '\\';
+        words.push_back(std::move(word));
+    }
     return words;
 }

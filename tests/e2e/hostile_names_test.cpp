@@ -163,7 +163,7 @@ TEST(HostileNames, DestinationsWithDotDotSegments)
     const RunResult made = run_vormex2_in(dir / "work", {"-M3", "A.SCR", "missing/../"});
     EXPECT_EQ(made.out, destination_created_text("MISSING/../") + "open A.SCR\n" + converted("MISSING/../A1.BMP"));
     EXPECT_EQ(all_files(dir), (std::vector<std::string>{"work/A.SCR", "work/A1.BMP"}));
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "work/MISSING"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "work/missing"));  // as typed
     std::remove((dir / "work/A1.BMP").c_str());
     const RunResult through_file = run_vormex2_in(dir / "work", {"-M3", "A.SCR", "A.SCR/../"});
     EXPECT_EQ(through_file.out, destination_not_created_text("A.SCR/../"));

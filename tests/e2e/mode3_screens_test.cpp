@@ -101,6 +101,7 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
     dir.put("data/title.scr", screen_file(1));
     dir.make_dir("out");
     dir.make_dir("second");
+    const std::string own = TOOL_ON_WINDOWS ? "\\" : "/";  // the host's separator for a word without one
     struct DestinationCase {
         std::vector<std::string> args;
         std::string out;
@@ -117,15 +118,17 @@ TEST(Mode3, DestinationsAndLowerCaseDirectories)
          "second/TITLE1.BMP"},
         // A word that names an existing directory (found without regard to case) is that
         // directory, with or without its final separator, which is the host's own where
-        // the word has none; a word that names nothing is a file name, dropped: here the
-        // current directory.
+        // the word has none; a word that names nothing is the directory it spells, made
+        // as typed.
         {{"-M3", "data/*.scr", "Second"},
-         "open data/title.scr\n" + converted(std::string("SECOND") + (TOOL_ON_WINDOWS ? "\\" : "/") + "TITLE1.BMP"),
+         "open data/title.scr\n" + converted("SECOND" + own + "TITLE1.BMP"),
          "second/TITLE1.BMP"},
         {{"-M3", "data/*.scr", "data/../out"},
          "open data/title.scr\n" + converted("DATA/../OUT/TITLE1.BMP"),
          "out/TITLE1.BMP"},
-        {{"-M3", "data/*.scr", "third"}, "open data/title.scr\n" + converted("TITLE1.BMP"), "TITLE1.BMP"},
+        {{"-M3", "data/*.scr", "third"},
+         destination_created_text("THIRD" + own) + "open data/title.scr\n" + converted("THIRD" + own + "TITLE1.BMP"),
+         "third/TITLE1.BMP"},
     };
     // Drives: this host has one tree, and a drive is dropped. On Windows drives are real:
     // C: names another drive than the scratch directory's, and a drive alone is that
