@@ -187,6 +187,24 @@ TEST(PlantedFiles, ARecordThatIsNotTheToolsOwnIsNeverCarriedOut)
     }
 }
 
+// The record a killed pack leaves, written here by hand: the user's own, naming a
+// member and a temporary file of the tools' shape. It is carried out, on either host.
+TEST(PlantedFiles, ARecordOfTheToolsOwnIsCompleted)
+{
+    GameFolder game;
+    const std::optional<Bytes> member = read_file(game.dir / "TITLECG.DAT");
+    ASSERT_TRUE(member.has_value());
+    Bytes replaced = *member;
+    replaced[100] ^= 0xFF;
+    game.dir.put(".vormex2-7-1", replaced);
+    game.put_text(".vormex2-commit.TITLECL.DAT", "vormex2 commit record 1\nTITLECG.DAT\t.vormex2-7-1\t\nend\n");
+    const RunResult run = run_within(Program::CONVERTER, game.dir.path, {"-M1", "TITLECL.DAT", "out/"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(contains(run.out, "\"TITLECL.DAT\" : " + cp932("中断された書き込みを完了しました\n"))) << run.out;
+    EXPECT_EQ(read_file(game.dir / "TITLECG.DAT"), replaced);
+    EXPECT_EQ(leftovers(game.dir.path), std::vector<std::string>{});
+}
+
 TEST(PlantedFiles, AnotherUsersFilesInAStickyFolderAreNeverActedOn)
 {
     if (TOOL_ON_WINDOWS || geteuid() != 0) GTEST_SKIP() << "needs root, to run the tools as a second user";
