@@ -32,9 +32,10 @@ bool make_output_directory(ConversionState& st, Program program)
     return make_destination(st, drive, dir);
 }
 
-Batch ended(int status)
+Batch ended(Program program, int status)
 {
     Batch batch;
+    batch.program = program;
     batch.ended_with = status;
     return batch;
 }
@@ -51,24 +52,29 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 {
     std::string pattern;
     const bool have_file_word = read_command_line(st, program, words, pattern);
+    // A word the user mistyped would change what the run does: nothing is done.
+    if (!st.options.unknown.empty()) {
+        print_line(st.console, MSG_UNKNOWN_OPTION, {st.options.unknown});
+        return ended(program, 255);
+    }
     if (st.options.help || st.options.version) {
         if (st.options.help)
             print_help(st.console, program);
         else
             print_version(st.console, program);
-        return ended(0);
+        return ended(program, 0);
     }
     if (!have_file_word) {
         if (program == Program::PACKER)
             print_pack_usage(st.console);
         else
             print_usage(st.console);
-        return ended(255);
+        return ended(program, 255);
     }
     // A mode outside the table converts nothing: it is no mode.
     if (!is_conversion_mode(st.mode)) {
         print_line(st.console, MSG_NO_MODE);
-        return ended(255);
+        return ended(program, 255);
     }
 
     Batch batch;
@@ -83,7 +89,7 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
     batch.names = find_matching_files(st.files, pattern);
     if (batch.names.empty()) {
         print_not_found(st, pattern);
-        return ended(1);
+        return ended(program, 1);
     }
     return batch;
 }

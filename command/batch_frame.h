@@ -31,8 +31,10 @@ struct Batch {
 // Reads the command line's words (the program's name first) into the state and finds
 // the inputs: for vormex2 every match of the pattern; for vormex2-pack a name without
 // wildcards is the input as given, which need not exist, and with them every existing
-// file that matches. A command line that asks for the help or the version prints it
-// and ends the run with 0; one without a file word prints the program's usage text and
+// file that matches. A command line with a word that begins with "--" and is no option
+// of the program gets a line that says so and ends the run with 255, before anything is
+// read or written; one that asks for the help or the version prints it and ends the
+// run with 0; one without a file word prints the program's usage text and
 // ends the run with 255; no mode of 0 to 4, the mode message and 255; a pattern that
 // matches nothing, its message and 1.
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words);

@@ -54,10 +54,9 @@ const Message MSG_HINT_DESTINATION{
     "\"%s\" : 出力先ではありません（ワイルドカードは引用符で囲んでください）",
     "\"%s\" : is not a destination (put wildcards in quotes)"};
 
-const Message MSG_HINT_OPTION{
-    "\"%s\" : \203I\203v\203V\203\207\203\223\202\306\202\265\202\304\210\265\202\242\202\334\202\265\202\275\201B\220\342\221\316\203p\203X\202\315\203h\203\211\203C\203u\226\274\202\360\225t\202\257\202\304\202\255\202\276\202\263\202\242\201i\227\341 C:/...\201j",
-    "\"%s\" : オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）",
-    "\"%s\" : taken as an option. Give an absolute path a drive letter (e.g. C:/...)"};
+const Message MSG_UNKNOWN_OPTION{
+    "\225s\226\276\202\310\203I\203v\203V\203\207\203\223\202\305\202\267: %s\201i--help \202\360\216Q\217\306\201j",
+    "不明なオプションです: %s（--help を参照）", "unknown option: %s (see --help)"};
 
 // vormex2-pack
 
@@ -327,7 +326,7 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_NOT_OVERWRITTEN,
     &MSG_UNSUPPORTED_FILE,
     &MSG_HINT_DESTINATION,
-    &MSG_HINT_OPTION,
+    &MSG_UNKNOWN_OPTION,
     &MSG_PACK_USAGE_TITLE,
     &MSG_PACK_USAGE_NOTICE,
     &MSG_PACK_USAGE_BODY,

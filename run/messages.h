@@ -32,7 +32,7 @@ extern const Message MSG_WRITE_ERROR;
 extern const Message MSG_NOT_OVERWRITTEN;   // %s = the output path, upper-cased
 extern const Message MSG_UNSUPPORTED_FILE;  // %s = the input path, upper-cased
 extern const Message MSG_HINT_DESTINATION;  // line; %s = the word, upper-cased
-extern const Message MSG_HINT_OPTION;       // line; %s = the word as given
+extern const Message MSG_UNKNOWN_OPTION;    // line; %s = the word as given
 
 // vormex2-pack, the way back: its usage text, the pictures it reads and why it
 // refuses one. A refused game file is not written.

@@ -179,3 +179,7 @@ std::string true_colour_text(const std::string& p)
 {
     return "\"" + p + "\" : " + cp932("フルカラーの画像のため、色でゲームのパレットに合わせます\n");
 }
+std::string unknown_option_text(const std::string& word)
+{
+    return cp932("不明なオプションです: ") + word + cp932("（--help を参照）\n");
+}
