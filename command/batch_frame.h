@@ -15,7 +15,7 @@
 //     Batch batch = start_batch(st, Program::..., words);
 //     std::string path;
 //     while (next_input(st, batch, path)) { ... one input ... }
-//     return batch_status(st, batch);
+//     return end_batch(st, batch);
 
 struct Batch {
     Program program = Program::CONVERTER;
@@ -49,6 +49,9 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 // run ends.
 bool next_input(ConversionState& st, Batch& batch, std::string& path);
 
-// The run's exit status once next_input gave false: the early end's, else 1 when an
-// error message was printed or an abort read, else 0.
-int batch_status(const ConversionState& st, const Batch& batch);
+// Ends the run once next_input gave false, and gives its exit status: the early end's,
+// else 1 when an error message was printed or an abort read, else 0. A run that looked
+// for its inputs ends with the summary line (the pictures written, the files, the
+// problems told) under --quiet, and on a terminal when it told of a problem, so that
+// its last line never reads as success when it was none.
+int end_batch(ConversionState& st, const Batch& batch);

@@ -24,7 +24,7 @@ void print_shell_hints(ConversionState& st, const std::vector<std::string>& file
         const std::string& word = file_words[i];
         if (std::find(told.begin(), told.end(), word) != told.end()) continue;
         if (is_regular_file(host_path_for(st.files.directories, word))) {
-            print_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
+            print_problem_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
             told.push_back(word);
         }
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] PATTERN [DESTINATION]
+constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] [--quiet] PATTERN [DESTINATION]
        vormex2 --help | --version
 
 Converts the image data of the game "Vantrell" into 8-bit indexed BMP files.
@@ -29,6 +29,7 @@ before the number):
 Options:
   -Mn        the conversion mode, 0 to 4 (also /Mn, the letter in either case)
   --png      write PNG files (NAME1.PNG, ...) instead of BMP files
+  --quiet    only the lines of problems, then a summary line
   --help     this text (also -h, -? or /?, anywhere)
   --version  the program's version (also -V alone)
   --         the end of the options: every later word is a file word
@@ -51,7 +52,8 @@ the README list every message with what to do about it.
 )";
 
 constexpr std::string_view PACKER_HELP =
-    R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup] [--keep-palette] NAME [PICTURES]
+    R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup] [--keep-palette] [--quiet] NAME
+                    [PICTURES]
        vormex2-pack --help | --version
 
 Puts edited pictures back into the game's files: reads the pictures that
@@ -75,6 +77,7 @@ Options:
   --out=DIR       write the game files into DIR; the originals stay unchanged
   --backup        keep each replaced game file as NAME~
   --keep-palette  refuse a picture with a colour the game's palette lacks
+  --quiet         only the lines of problems, then a summary line
   --help          this text (also -h, -? or /?, anywhere)
   --version       the program's version (also -V alone)
   --              the end of the options: every later word is a file word

@@ -22,6 +22,7 @@
 struct LongOptions {
     bool help = false;          // --help, or -h, -? or /? anywhere
     bool version = false;       // --version, or a command line of the one word -V
+    bool quiet = false;         // --quiet: only the lines of problems, then the summary line
     std::string unknown;        // the first word that begins with "--" and is no option of the program
     std::string out_dir;        // vormex2-pack --out=DIR: the game files are written there
     bool backup = false;        // vormex2-pack --backup: a replaced game file is kept as NAME~
@@ -79,6 +80,11 @@ struct ConversionState {
     int errors_reported = 0;
     int aborts_read = 0;        // Ctrl+C presses and bytes 3 taken by the polls
     int outputs_announced = 0;  // "-->" lines printed: the pictures begun
+    // What the summary line counts: the pictures written whole (vormex2), or packed into
+    // a game file written (vormex2-pack), and vormex2-pack's game files written (or
+    // left as they were, no edit changing them).
+    int pictures_written = 0;
+    int game_files_written = 0;
 
     // The input whose outputs are being written. An output that this run wrote for
     // another input is not overwritten.

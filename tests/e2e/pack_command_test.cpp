@@ -91,7 +91,7 @@ TEST(PackCommand, HelpAndVersion)
     ScratchDir dir;
     const RunResult help = run_pack_in(dir.path, {"--help"});
     EXPECT_TRUE(help.out.starts_with("Usage: vormex2-pack -Mn ")) << help.out;
-    for (const char* option : {"--out=DIR", "--backup", "--keep-palette", "--help", "--version", "--"})
+    for (const char* option : {"--out=DIR", "--backup", "--keep-palette", "--quiet", "--help", "--version", "--"})
         EXPECT_NE(help.out.find("  " + std::string(option) + " "), std::string::npos) << option;
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(run_pack_in(dir.path, {"/?"}).out, help.out);
