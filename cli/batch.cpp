@@ -53,7 +53,7 @@ int convert_inputs(ConversionState& st, int argc, char** argv)
     Batch batch = start_batch(st, Program::CONVERTER, command_line_words(argc, argv));
     std::string input_path;
     while (next_input(st, batch, input_path)) convert_input(st, input_path);
-    return batch_status(st, batch);
+    return end_batch(st, batch);
 }
 
 }  // namespace

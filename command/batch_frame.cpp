@@ -32,9 +32,10 @@ bool make_output_directory(ConversionState& st, Program program)
     return make_destination(st, drive, dir);
 }
 
-Batch ended(int status)
+Batch ended(Program program, int status)
 {
     Batch batch;
+    batch.program = program;
     batch.ended_with = status;
     return batch;
 }
@@ -42,7 +43,7 @@ Batch ended(int status)
 void print_not_found(ConversionState& st, std::string pattern)
 {
     upper_case_in_place(pattern);
-    print_message(st.console, MSG_NOT_FOUND, {pattern});
+    print_problem(st.console, MSG_NOT_FOUND, {pattern});
 }
 
 }  // namespace
@@ -51,24 +52,30 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 {
     std::string pattern;
     const bool have_file_word = read_command_line(st, program, words, pattern);
+    // A word the user mistyped would change what the run does: nothing is done.
+    if (!st.options.unknown.empty()) {
+        print_problem_line(st.console, MSG_UNKNOWN_OPTION, {st.options.unknown});
+        return ended(program, 255);
+    }
+    st.console.quiet = st.options.quiet;
     if (st.options.help || st.options.version) {
         if (st.options.help)
             print_help(st.console, program);
         else
             print_version(st.console, program);
-        return ended(0);
+        return ended(program, 0);
     }
     if (!have_file_word) {
         if (program == Program::PACKER)
             print_pack_usage(st.console);
         else
             print_usage(st.console);
-        return ended(255);
+        return ended(program, 255);
     }
     // A mode outside the table converts nothing: it is no mode.
     if (!is_conversion_mode(st.mode)) {
-        print_line(st.console, MSG_NO_MODE);
-        return ended(255);
+        print_problem_line(st.console, MSG_NO_MODE);
+        return ended(program, 255);
     }
 
     Batch batch;
@@ -83,7 +90,7 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
     batch.names = find_matching_files(st.files, pattern);
     if (batch.names.empty()) {
         print_not_found(st, pattern);
-        return ended(1);
+        return ended(program, 1);
     }
     return batch;
 }
@@ -120,8 +127,16 @@ bool next_input(ConversionState& st, Batch& batch, std::string& path)
     return false;
 }
 
-int batch_status(const ConversionState& st, const Batch& batch)
+int end_batch(ConversionState& st, const Batch& batch)
 {
+    // A command line refused, the help and the version are no batch to sum up.
+    const bool batch_ran = batch.ended_with != 255 && !st.options.help && !st.options.version;
+    if (batch_ran && (st.console.quiet || (st.console.on_terminal && st.console.problems > 0))) {
+        if (batch.program == Program::PACKER)
+            print_summary(st.console, MSG_PACK_SUMMARY, st.pictures_written, st.game_files_written);
+        else
+            print_summary(st.console, MSG_SUMMARY, st.pictures_written, static_cast<int>(batch.handed));
+    }
     if (batch.ended_with >= 0) return batch.ended_with;
     return st.errors_reported > 0 || st.aborts_read > 0 ? 1 : 0;
 }

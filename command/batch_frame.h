@@ -15,7 +15,7 @@
 //     Batch batch = start_batch(st, Program::..., words);
 //     std::string path;
 //     while (next_input(st, batch, path)) { ... one input ... }
-//     return batch_status(st, batch);
+//     return end_batch(st, batch);
 
 struct Batch {
     Program program = Program::CONVERTER;
@@ -31,8 +31,10 @@ struct Batch {
 // Reads the command line's words (the program's name first) into the state and finds
 // the inputs: for vormex2 every match of the pattern; for vormex2-pack a name without
 // wildcards is the input as given, which need not exist, and with them every existing
-// file that matches. A command line that asks for the help or the version prints it
-// and ends the run with 0; one without a file word prints the program's usage text and
+// file that matches. A command line with a word that begins with "--" and is no option
+// of the program gets a line that says so and ends the run with 255, before anything is
+// read or written; one that asks for the help or the version prints it and ends the
+// run with 0; one without a file word prints the program's usage text and
 // ends the run with 255; no mode of 0 to 4, the mode message and 255; a pattern that
 // matches nothing, its message and 1.
 Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words);
@@ -47,6 +49,9 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
 // run ends.
 bool next_input(ConversionState& st, Batch& batch, std::string& path);
 
-// The run's exit status once next_input gave false: the early end's, else 1 when an
-// error message was printed or an abort read, else 0.
-int batch_status(const ConversionState& st, const Batch& batch);
+// Ends the run once next_input gave false, and gives its exit status: the early end's,
+// else 1 when an error message was printed or an abort read, else 0. A run that looked
+// for its inputs ends with the summary line (the pictures written, the files, the
+// problems told) under --quiet, and on a terminal when it told of a problem, so that
+// its last line never reads as success when it was none.
+int end_batch(ConversionState& st, const Batch& batch);

@@ -8,53 +8,48 @@
 #include "command/options.h"
 #include "dos/path.h"
 #include "platform/dir_listing.h"
-#include "platform/directories.h"
 #include "platform/host_path.h"
 #include "run/messages.h"
 
 namespace {
 
-// An option word that a user meant as an absolute path: one that exists, or whose
-// directory part does, since a pattern's wildcards never exist as a path
-// ("/home/me/game/*.SCR"). An option has no second '/' ("/M3").
-bool absolute_path_taken_for_option(const std::string& word)
-{
-    if (word[0] != '/') return false;
-    if (host_entry_exists(word)) return true;
-    const size_t last_slash = word.rfind('/');
-    return last_slash > 0 && is_directory(word.substr(0, last_slash + 1));
-}
-
-// Two traps of a POSIX shell, told before anything else of the run, once a word: an
-// unquoted wildcard that the shell expanded leaves existing files where the
-// destination stands, and an absolute path is taken for an option. Either means that
-// a word the user meant was not used, which the exit status tells too.
-void print_shell_hints(ConversionState& st, const std::vector<std::string>& words)
+// The hint of a POSIX shell's trap, told before anything else of the run, once a word:
+// an unquoted wildcard that the shell expanded leaves existing files where the
+// destination stands. It means that a word the user meant was not used, which the exit
+// status tells too.
+void print_shell_hints(ConversionState& st, const std::vector<std::string>& file_words)
 {
     std::vector<std::string> told;
-    bool have_pattern = false;
-    for (size_t i = 1; i < words.size(); ++i) {
-        const std::string& word = words[i];
+    for (size_t i = 1; i < file_words.size(); ++i) {
+        const std::string& word = file_words[i];
         if (std::find(told.begin(), told.end(), word) != told.end()) continue;
-        if (is_option_word(word)) {
-            if (absolute_path_taken_for_option(word)) {
-                print_line(st.console, MSG_HINT_OPTION, {word});
-                told.push_back(word);
-            }
-        } else if (!have_pattern) {
-            have_pattern = true;
-        } else if (is_regular_file(host_path_for(st.files.directories, word))) {
-            print_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
+        if (is_regular_file(host_path_for(st.files.directories, word))) {
+            print_problem_line(st.console, MSG_HINT_DESTINATION, {upper_cased(word)});
             told.push_back(word);
         }
     }
     st.errors_reported += static_cast<int>(told.size());
 }
 
-// A command line of one word that asks for help as other programs are asked.
+// A word that begins with '/' and is an absolute path that a user typed, not a DOS
+// option ("/M3", "/m3"): one that holds a second '/' ("/home/me/*.SCR", "/tmp/out/"),
+// which no option does, or names an existing file or directory ("/tmp"). On Windows
+// too, where '/' separates as '\' does and such a path is on the current drive.
+bool is_absolute_path_word(const std::string& word)
+{
+    return word[0] == '/' && (word.find('/', 1) != std::string::npos || host_entry_exists(word));
+}
+
+// The words that ask for the help as other programs are asked, wherever they stand.
 bool is_help_word(const std::string& word)
 {
     return word == "-h" || word == "-?" || word == "/?";
+}
+
+// A long option whose value may be the next word ("--out DIR"), as other programs take it.
+bool takes_next_word(Program program, const std::string& word)
+{
+    return program == Program::PACKER && word == "--out";
 }
 
 }  // namespace
@@ -67,25 +62,38 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
     st.dst_drive.clear();
     st.dst_dir.clear();
     st.mode = Mode::MODE_NONE;
-    if (words.size() == 2 && is_help_word(words[1])) st.options.help = true;
-    bool have_file_word = false;
+    std::vector<std::string> file_words;
+    bool options_ended = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (is_long_option_word(word)) {
-            parse_long_option(st, program, word);
-        } else if (is_option_word(word)) {
+        if (options_ended) {
+            file_words.push_back(word);
+        } else if (word == "--") {
+            options_ended = true;
+        } else if (is_long_option_word(word)) {
+            const bool with_next = takes_next_word(program, word) && i + 1 < words.size();
+            const std::string option = with_next ? word + "=" + words[++i] : word;
+            if (!parse_long_option(st, program, option) && st.options.unknown.empty()) st.options.unknown = word;
+        } else if (is_help_word(word)) {
+            st.options.help = true;
+        } else if (word == "-V" && words.size() == 2) {
+            st.options.version = true;
+        } else if (is_option_word(word) && !is_absolute_path_word(word)) {
             parse_option(st, word.c_str());
-        } else if (!have_file_word) {
-            split_path(word, &st.src_drive, &st.src_dir, nullptr, nullptr);
-            first_file_word = word;
-            have_file_word = true;
         } else {
-            read_destination_word(st, word);
+            file_words.push_back(word);
         }
     }
-    // Help and version are all such a run does.
-    if (!st.options.help && !st.options.version) print_shell_hints(st, words);
-    return have_file_word;
+    for (size_t i = 0; i < file_words.size(); ++i) {
+        if (i == 0)
+            split_path(file_words[0], &st.src_drive, &st.src_dir, nullptr, nullptr);
+        else
+            read_destination_word(st, file_words[i]);
+    }
+    if (!file_words.empty()) first_file_word = file_words[0];
+    // A refused command line, the help and the version are all such a run does.
+    if (st.options.unknown.empty() && !st.options.help && !st.options.version) print_shell_hints(st, file_words);
+    return !file_words.empty();
 }
 
 std::string path_of_match(ConversionState& st, const std::string& match)

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] PATTERN [DESTINATION]
+constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] [--quiet] PATTERN [DESTINATION]
        vormex2 --help | --version
 
 Converts the image data of the game "Vantrell" into 8-bit indexed BMP files.
@@ -30,8 +30,12 @@ before the number):
 Options:
   -Mn        the conversion mode, 0 to 4 (also /Mn, the letter in either case)
   --png      write PNG files (NAME1.PNG, ...) instead of BMP files
-  --help     this text (also -h, -? or /? alone)
-  --version  the program's version
+  --quiet    only the lines of problems, then a summary line
+  --help     this text (also -h, -? or /?, anywhere)
+  --version  the program's version (also -V alone)
+  --         the end of the options: every later word is a file word
+A word beginning with '/' that holds a second '/', or names an existing file
+or directory, is a path (/home/me/game/*.SCR), not an option.
 
 Examples:
   vormex2 -M3 '*.SCR' out/
@@ -42,14 +46,15 @@ Exit status:
   0    every match was converted
   1    a message told of a problem (an error, a hint, a file without a
        picture), nothing matched, or the run was stopped (Ctrl+C)
-  255  no PATTERN or no mode of 0 to 4 was given
+  255  no PATTERN or no mode of 0 to 4 was given, or an unknown --option
 
 The manual: man vormex2 (vormex2.txt beside vormex2.exe on Windows); it and
 the README list every message with what to do about it.
 )";
 
 constexpr std::string_view PACKER_HELP =
-    R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup] [--keep-palette] NAME [PICTURES]
+    R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup] [--keep-palette] [--quiet] NAME
+                    [PICTURES]
        vormex2-pack --help | --version
 
 Puts edited pictures back into the game's files: reads the pictures that
@@ -73,8 +78,10 @@ Options:
   --out=DIR       write the game files into DIR; the originals stay unchanged
   --backup        keep each replaced game file as NAME~
   --keep-palette  refuse a picture with a colour the game's palette lacks
-  --help          this text (also -h, -? or /? alone)
-  --version       the program's version
+  --quiet         only the lines of problems, then a summary line
+  --help          this text (also -h, -? or /?, anywhere)
+  --version       the program's version (also -V alone)
+  --              the end of the options: every later word is a file word
 
 Examples:
   vormex2-pack -M1 data/TITLECL.DAT pics/
@@ -85,7 +92,7 @@ Exit status:
   0    every game file was written
   1    a message told of a problem (a refused picture, an error, a hint),
        nothing matched, or the run was stopped (Ctrl+C)
-  255  no NAME or no mode of 0 to 4 was given
+  255  no NAME or no mode of 0 to 4 was given, or an unknown --option
 
 The manual: man vormex2-pack; it and the README list every message with what
 to do about it.

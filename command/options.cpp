@@ -50,6 +50,7 @@ bool parse_long_option(ConversionState& st, Program program, const std::string& 
     const std::string value = has_value ? word.substr(equals + 1) : std::string();
     if (name == "help" && !has_value) return st.options.help = true;
     if (name == "version" && !has_value) return st.options.version = true;
+    if (name == "quiet" && !has_value) return st.options.quiet = true;
     switch (program) {
         case Program::CONVERTER:
             if (name == "png" && !has_value) {

@@ -27,6 +27,7 @@ inline bool is_long_option_word(const std::string& word)
 int parse_option(ConversionState& st, const char* argument);
 
 // Reads one long option word into st.options (and st.picture_format): those of the
-// program, "--name" or "--name=value" as each takes it. Any other long option has no
-// effect, as other options have none. True when the word was one of the program's.
+// program, "--name" or "--name=value" as each takes it. False, with nothing changed,
+// for a word that is none of them (a misspelt name, a value where none is taken, none
+// where one is), which the command line refuses.
 bool parse_long_option(ConversionState& st, Program program, const std::string& word);

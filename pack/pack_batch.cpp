@@ -33,7 +33,7 @@ int pack_names(PackState& ps, int argc, char** argv)
     Batch batch = start_batch(ps.st, Program::PACKER, command_line_words(argc, argv));
     std::string name;
     while (next_input(ps.st, batch, name)) pack_one(ps, name);
-    return batch_status(ps.st, batch);
+    return end_batch(ps.st, batch);
 }
 
 }  // namespace

@@ -673,7 +673,7 @@ void pack_game_file(PackState& ps, std::string& name)
     GameFilePack g{
         ps, names, host_path_for(st.files.directories, names.members[0]), upper_cased(name), existing, {}, {}, {}, {}};
     st.input_key = InputKey{1, {}, g.game_key};
-    const auto not_packed = [&]() { print_message(st.console, MSG_NOT_PACKED, {g.shown_name}); };
+    const auto not_packed = [&]() { print_problem_outcome(st.console, MSG_NOT_PACKED, {g.shown_name}); };
     // A game file is read and written under its lock, after what a killed run left of
     // its commit is completed. Where the members go elsewhere (--out), the originals are
     // only read, under their shared lock, and the members written under theirs; one lock
@@ -774,4 +774,6 @@ void pack_game_file(PackState& ps, std::string& name)
     // picture does: it is read here, not by the poll between game files.
     if (st.mode != Mode::MODE_SET && abort_requested(st) != 0) print_abort(st.console);
     for (PictureRecord& record : g.records) ps.pictures_used.insert_or_assign(record.file.key, g.game_key);
+    ++st.game_files_written;
+    st.pictures_written += static_cast<int>(g.records.size());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 
 // The console: standard output for the messages, and the key poll in place of DOS's
 // direct console input.
@@ -51,9 +52,18 @@ struct ConsoleOut {
     bool catalogue_in_utf8 = false;
     bool catalogue_in_english = false;
     bool takes_characters = false;
+    bool on_terminal = false;  // standard output is a terminal (on Windows a console)
     // A lead byte that ended the last write to such a console, kept for the byte that
     // follows it (0: none).
     unsigned char held_lead = 0;
+
+    // What the run's report keeps (run/messages.h writes these; the host layer does not
+    // look at them): whether only the texts of problems are written (--quiet), the
+    // progress text that quiet holds back, written before a problem that follows it,
+    // and the problems written so far.
+    bool quiet = false;
+    std::string held_progress;
+    int problems = 0;
 };
 
 // The console of this process: standard output as it is now, in the language of the

@@ -13,7 +13,7 @@ bool wait_for_lock(ConversionState& st, const std::string& first_member, const s
 {
     lock = try_lock_set(st.files, first_member, kind);
     if (lock.state != LockState::BUSY) return true;
-    print_line(st.console, MSG_LOCK_WAITING, {shown});
+    print_wait_line(st.console, MSG_LOCK_WAITING, {shown});
     console_flush(st.console);
     while (lock.state == LockState::BUSY) {
         if (abort_requested(st) != 0) {

@@ -18,10 +18,12 @@
 // Texts are held whole, however long: a path cut to a fixed buffer would name another
 // file.
 // What the long options of the command line asked for (words that begin with "--";
-// each program takes its own and passes over the others, as over every other option).
+// each program takes its own, and a word that is none of them refuses the command line).
 struct LongOptions {
-    bool help = false;          // --help, or a command line of one word -h, -? or /?
-    bool version = false;       // --version
+    bool help = false;          // --help, or -h, -? or /? anywhere
+    bool version = false;       // --version, or a command line of the one word -V
+    bool quiet = false;         // --quiet: only the lines of problems, then the summary line
+    std::string unknown;        // the first word that begins with "--" and is no option of the program
     std::string out_dir;        // vormex2-pack --out=DIR: the game files are written there
     bool backup = false;        // vormex2-pack --backup: a replaced game file is kept as NAME~
     bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
@@ -78,6 +80,11 @@ struct ConversionState {
     int errors_reported = 0;
     int aborts_read = 0;        // Ctrl+C presses and bytes 3 taken by the polls
     int outputs_announced = 0;  // "-->" lines printed: the pictures begun
+    // What the summary line counts: the pictures written whole (vormex2), or packed into
+    // a game file written (vormex2-pack), and vormex2-pack's game files written (or
+    // left as they were, no edit changing them).
+    int pictures_written = 0;
+    int game_files_written = 0;
 
     // The input whose outputs are being written. An output that this run wrote for
     // another input is not overwritten.

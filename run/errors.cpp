@@ -8,6 +8,6 @@ int report_error(ConversionState& st, ErrorKind kind, const char* name, const ch
 
 void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args)
 {
-    print_message(st.console, message, args);
+    print_problem(st.console, message, args);
     ++st.errors_reported;
 }

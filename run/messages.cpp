@@ -1,5 +1,7 @@
 #include "run/messages.h"
 
+#include <string>
+
 // Each text three times: its code page 932 bytes, which are the text; the same
 // characters in UTF-8 for a terminal that shows UTF-8 (a test holds every pair to
 // iconv's conversion); and its English text, with the same arguments, for a user who
@@ -54,10 +56,17 @@ const Message MSG_HINT_DESTINATION{
     "\"%s\" : 出力先ではありません（ワイルドカードは引用符で囲んでください）",
     "\"%s\" : is not a destination (put wildcards in quotes)"};
 
-const Message MSG_HINT_OPTION{
-    "\"%s\" : \203I\203v\203V\203\207\203\223\202\306\202\265\202\304\210\265\202\242\202\334\202\265\202\275\201B\220\342\221\316\203p\203X\202\315\203h\203\211\203C\203u\226\274\202\360\225t\202\257\202\304\202\255\202\276\202\263\202\242\201i\227\341 C:/...\201j",
-    "\"%s\" : オプションとして扱いました。絶対パスはドライブ名を付けてください（例 C:/...）",
-    "\"%s\" : taken as an option. Give an absolute path a drive letter (e.g. C:/...)"};
+const Message MSG_UNKNOWN_OPTION{
+    "\225s\226\276\202\310\203I\203v\203V\203\207\203\223\202\305\202\267: %s\201i--help \202\360\216Q\217\306\201j",
+    "不明なオプションです: %s（--help を参照）", "unknown option: %s (see --help)"};
+
+const Message MSG_SUMMARY{
+    "\211\346\221\234%s\226\207\202\360\217\221\202\253\217o\202\265\202\334\202\265\202\275\201i\203t\203@\203C\203\213%s\214\302\201A\226\342\221\350%s\214\217\201j",
+    "画像%s枚を書き出しました（ファイル%s個、問題%s件）", "%s written from %s, %s"};
+
+const Message MSG_PACK_SUMMARY{
+    "\211\346\221\234%s\226\207\202\360\203Q\201[\203\200\203t\203@\203C\203\213%s\214\302\202\311\217\221\202\253\215\236\202\335\202\334\202\265\202\275\201i\226\342\221\350%s\214\217\201j",
+    "画像%s枚をゲームファイル%s個に書き込みました（問題%s件）", "%s packed into %s, %s"};
 
 // vormex2-pack
 
@@ -371,7 +380,9 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_NOT_OVERWRITTEN,
     &MSG_UNSUPPORTED_FILE,
     &MSG_HINT_DESTINATION,
-    &MSG_HINT_OPTION,
+    &MSG_UNKNOWN_OPTION,
+    &MSG_SUMMARY,
+    &MSG_PACK_SUMMARY,
     &MSG_PACK_USAGE_TITLE,
     &MSG_PACK_USAGE_NOTICE,
     &MSG_PACK_USAGE_BODY,
@@ -446,9 +457,12 @@ std::string_view message_text(const ConsoleOut& console, const Message& message)
     return console.catalogue_in_english ? message.english : console.catalogue_in_utf8 ? message.utf8 : message.cp932;
 }
 
-void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+namespace {
+
+// Writes a text with its arguments, piece by piece, so that writing takes no memory:
+// it reports allocation failures.
+void write_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
 {
-    // Piece by piece, so that printing takes no memory: it reports allocation failures.
     const std::string_view format = message_text(console, message);
     const std::string_view* arg = args.begin();
     size_t from = 0;
@@ -463,24 +477,117 @@ void print_message(ConsoleOut& console, const Message& message, std::initializer
     console_write(console, format.data() + from, format.size() - from);
 }
 
+// The texts that tell where a run is: an input opened, an output begun or done.
+bool is_progress(const Message& message)
+{
+    return &message == &MSG_OPEN_SET || &message == &MSG_OPEN_FILE || &message == &MSG_OUTPUT_PATH ||
+           &message == &MSG_IMAGE_DONE;
+}
+
+// Under --quiet, the last progress text: a problem that follows it is about that input
+// or ends that output's line. A picture done leaves nothing to hold.
+void hold_progress(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    if (!is_progress(message)) return;
+    console.held_progress.clear();
+    if (&message == &MSG_IMAGE_DONE) return;
+    const std::string_view format = message_text(console, message);
+    const std::string_view* arg = args.begin();
+    size_t from = 0;
+    for (size_t at = format.find("%s"); at != std::string_view::npos; at = format.find("%s", from)) {
+        console.held_progress.append(format.substr(from, at - from));
+        if (arg != args.end()) console.held_progress.append(*arg++);
+        from = at + 2;
+    }
+    console.held_progress.append(format.substr(from));
+}
+
+void write_problem(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    if (!console.held_progress.empty()) {
+        console_write(console, console.held_progress.data(), console.held_progress.size());
+        console.held_progress.clear();  // keeps its storage: no allocation here
+    }
+    write_message(console, message, args);
+}
+
+// "1 picture", "2 pictures".
+std::string counted(int count, std::string_view noun)
+{
+    std::string text = std::to_string(count) + " ";
+    text.append(noun);
+    if (count != 1) text += 's';
+    return text;
+}
+
+}  // namespace
+
+void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    if (console.quiet) {
+        hold_progress(console, message, args);
+        return;
+    }
+    write_message(console, message, args);
+}
+
 void print_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
 {
-    print_message(console, message, args);
+    if (console.quiet) return hold_progress(console, message, args);
+    write_message(console, message, args);
+    console_write(console, "\n", 1);
+}
+
+void print_problem(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    print_problem_outcome(console, message, args);
+    ++console.problems;
+}
+
+void print_problem_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    print_problem(console, message, args);
+    console_write(console, "\n", 1);
+}
+
+void print_problem_outcome(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    write_problem(console, message, args);
+}
+
+void print_wait_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
+{
+    write_problem(console, message, args);
+    console_write(console, "\n", 1);
+}
+
+void print_summary(ConsoleOut& console, const Message& summary, int pictures, int files)
+{
+    const int problems = console.problems;
+    if (console.catalogue_in_english) {
+        const std::string_view file_noun = &summary == &MSG_PACK_SUMMARY ? "game file" : "file";
+        write_problem(console, summary,
+                      {counted(pictures, "picture"), counted(files, file_noun), counted(problems, "problem")});
+    } else {
+        write_problem(console, summary, {std::to_string(pictures), std::to_string(files), std::to_string(problems)});
+    }
     console_write(console, "\n", 1);
 }
 
 void print_usage(ConsoleOut& console)
 {
-    print_message(console, MSG_USAGE_TITLE);
-    print_message(console, MSG_USAGE_NOTICE);
-    print_line(console, MSG_USAGE_BODY);
+    write_message(console, MSG_USAGE_TITLE, {});
+    write_message(console, MSG_USAGE_NOTICE, {});
+    write_message(console, MSG_USAGE_BODY, {});
+    console_write(console, "\n", 1);
 }
 
 void print_pack_usage(ConsoleOut& console)
 {
-    print_message(console, MSG_PACK_USAGE_TITLE);
-    print_message(console, MSG_PACK_USAGE_NOTICE);
-    print_line(console, MSG_PACK_USAGE_BODY);
+    write_message(console, MSG_PACK_USAGE_TITLE, {});
+    write_message(console, MSG_PACK_USAGE_NOTICE, {});
+    write_message(console, MSG_PACK_USAGE_BODY, {});
+    console_write(console, "\n", 1);
 }
 
 void print_output_path(ConsoleOut& console, std::string_view bmp_path)
@@ -496,5 +603,5 @@ void print_image_done(ConsoleOut& console)
 
 void print_abort(ConsoleOut& console)
 {
-    print_line(console, MSG_ABORT);
+    print_problem_line(console, MSG_ABORT);
 }

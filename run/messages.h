@@ -32,7 +32,13 @@ extern const Message MSG_WRITE_ERROR;
 extern const Message MSG_NOT_OVERWRITTEN;   // %s = the output path, upper-cased
 extern const Message MSG_UNSUPPORTED_FILE;  // %s = the input path, upper-cased
 extern const Message MSG_HINT_DESTINATION;  // line; %s = the word, upper-cased
-extern const Message MSG_HINT_OPTION;       // line; %s = the word as given
+extern const Message MSG_UNKNOWN_OPTION;    // line; %s = the word as given
+// The line that sums a run up (print_summary): the pictures written, the input files
+// converted, the problems told; vormex2-pack's, the pictures packed, the game files
+// written, the problems. In English each argument is the number with its noun, in the
+// singular or the plural ("1 picture", "2 pictures"); in Japanese the number alone.
+extern const Message MSG_SUMMARY;       // line; %s = pictures, files, problems
+extern const Message MSG_PACK_SUMMARY;  // line; %s = pictures, game files, problems
 
 // vormex2-pack, the way back: its usage text, the pictures it reads and why it
 // refuses one. A refused game file is not written.
@@ -123,11 +129,38 @@ extern const size_t MESSAGE_CATALOGUE_SIZE;
 // that stands inside another one.
 std::string_view message_text(const ConsoleOut& console, const Message& message);
 
-// Prints a text, its "%s" taking the arguments in order (a missing one is empty).
+// Prints a text, its "%s" taking the arguments in order (a missing one is empty): a
+// line of progress ("open", "-->", the end of a picture's line) or a notice that
+// changes nothing of the outcome (a destination made, a picture file passed over,
+// colours rounded). Under --quiet (console.quiet) it is not written; the last progress
+// text since a picture was done is held, for a problem that follows it.
 void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
 
-// Prints text followed by a line feed.
+// Prints text followed by a line feed, as print_message does.
 void print_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
+
+// Prints a text that tells of a problem (an error, a refusal, a hint, the abort, no
+// file found), under --quiet too, and counts it for the summary line. Under --quiet
+// the progress text held back is written before it, so that the problem reads as it
+// does without the option: behind the output path that it ends the line of, or after
+// the "open" line of the input that it is about.
+void print_problem(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
+
+// Prints text followed by a line feed, as print_problem does.
+void print_problem_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
+
+// Prints the line that follows a problem told just before to say what came of it
+// (vormex2-pack's "nothing written"): as print_problem does, but not counted again.
+void print_problem_outcome(ConsoleOut& console, const Message& message,
+                           std::initializer_list<std::string_view> args = {});
+
+// Prints a line that says the run waits (for another run's lock), under --quiet too,
+// since a run never waits without a word; it tells of no problem and is not counted.
+void print_wait_line(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args = {});
+
+// Prints the summary line (MSG_SUMMARY, or MSG_PACK_SUMMARY for vormex2-pack) with the
+// counts and the problems told so far, under --quiet too.
+void print_summary(ConsoleOut& console, const Message& summary, int pictures, int files);
 
 // Prints the usage text as one line.
 void print_usage(ConsoleOut& console);
@@ -142,6 +175,6 @@ void print_output_path(ConsoleOut& console, std::string_view bmp_path);
 // Prints the line feed that closes an output line, after its image was written.
 void print_image_done(ConsoleOut& console);
 
-// Prints the abort notice as a line; used by the batch driver and every driver
-// that polls between images.
+// Prints the abort notice as a line, as a problem (the run's outcome is not what was
+// asked); used by the batch driver and every driver that polls between images.
 void print_abort(ConsoleOut& console);

@@ -46,6 +46,9 @@ bool write_picture(ConversionState& st, const PictureTarget& target, const uint8
         discard_output(output);
         return true;
     }
-    if (!commit_for_input(st, output)) report_message(st, MSG_WRITE_ERROR);
+    if (commit_for_input(st, output))
+        ++st.pictures_written;
+    else
+        report_message(st, MSG_WRITE_ERROR);
     return true;
 }

@@ -100,7 +100,8 @@ void platform_init()
 ConsoleOut open_console_out()
 {
     ConsoleOut console;
-    if (isatty(STDOUT_FILENO) && std::setlocale(LC_CTYPE, "") != nullptr) {
+    console.on_terminal = isatty(STDOUT_FILENO) != 0;
+    if (console.on_terminal && std::setlocale(LC_CTYPE, "") != nullptr) {
         const char* codeset = nl_langinfo(CODESET);
         console.catalogue_in_utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
     }

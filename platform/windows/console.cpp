@@ -231,6 +231,7 @@ ConsoleOut open_console_out()
 {
     ConsoleOut console;
     console.takes_characters = is_console(handle_of(_fileno(stdout)));
+    console.on_terminal = console.takes_characters;
     console.catalogue_in_english = message_language() == MessageLanguage::ENGLISH;
     return console;
 }

@@ -1,5 +1,5 @@
 // What a first-time user types first: --help and --version, in English, with status 0;
-// a command line of the one word -h, -? or /? is --help too.
+// -h, -? and /? anywhere are --help too, and the one word -V is --version.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +46,7 @@ TEST(Help, HelpAndVersionEndTheRunWithStatusZero)
     ScratchDir dir;
     dir.put("A.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
     const std::string help = run_vormex2_in(dir.path, {"--help"}).out;
-    expect_help(help, "vormex2", {"--png", "--help", "--version"});
+    expect_help(help, "vormex2", {"--png", "--quiet", "--help", "--version", "--"});
     struct HelpCase {
         std::vector<std::string> args;
         std::string out;
@@ -60,10 +60,17 @@ TEST(Help, HelpAndVersionEndTheRunWithStatusZero)
         {{"-M3", "A.SCR", "--help", "out/"}, help, 0},  // nothing else is done
         {{"--version"}, "vormex2 " VORMEX2_VERSION "\n", 0},
         {{"-M3", "--version", "A.SCR"}, "vormex2 " VORMEX2_VERSION "\n", 0},
-        // Elsewhere -h, -? and /? are options without an effect, as every other one.
-        {{"-h", "-M3"}, usage_text(), 255},
-        {{"-?", "A.SCR"}, no_mode_text(), 255},
-        {{"--help=me", "-M3"}, usage_text(), 255},
+        {{"-V"}, "vormex2 " VORMEX2_VERSION "\n", 0},
+        // -h, -? and /? anywhere; -V only alone (elsewhere an option without an effect).
+        {{"-h", "-M3"}, help, 0},
+        {{"-M3", "A.SCR", "-?"}, help, 0},
+        {{"-M3", "/?", "A.SCR", "out/"}, help, 0},
+        {{"-V", "A.SCR"}, no_mode_text(), 255},
+        // After "--" they are file words.
+        {{"-M3", "--", "-h"}, not_found_text("-H"), 1},
+        // A long option that is none of the program's refuses the command line, the help too.
+        {{"--help=me", "-M3"}, unknown_option_text("--help=me"), 255},
+        {{"--help", "--hlep"}, unknown_option_text("--hlep"), 255},
     };
     for (const HelpCase& c : cases) {
         const RunResult run = run_vormex2_in(dir.path, c.args);

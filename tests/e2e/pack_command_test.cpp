@@ -91,11 +91,12 @@ TEST(PackCommand, HelpAndVersion)
     ScratchDir dir;
     const RunResult help = run_pack_in(dir.path, {"--help"});
     EXPECT_TRUE(help.out.starts_with("Usage: vormex2-pack -Mn ")) << help.out;
-    for (const char* option : {"--out=DIR", "--backup", "--keep-palette", "--help", "--version"})
+    for (const char* option : {"--out=DIR", "--backup", "--keep-palette", "--quiet", "--help", "--version", "--"})
         EXPECT_NE(help.out.find("  " + std::string(option) + " "), std::string::npos) << option;
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(run_pack_in(dir.path, {"/?"}).out, help.out);
-    EXPECT_EQ(run_pack_in(dir.path, {"--png", "-h"}).out, pack_usage_text());  // -h alone only; --png not its own
+    EXPECT_EQ(run_pack_in(dir.path, {"-M3", "-h"}).out, help.out);
+    EXPECT_EQ(run_pack_in(dir.path, {"--png", "-h"}).out, unknown_option_text("--png"));  // not its own
     const RunResult version = run_pack_in(dir.path, {"--version"});
     EXPECT_EQ(version.out, "vormex2-pack " VORMEX2_VERSION "\n");
     EXPECT_EQ(version.status, 0);

@@ -77,12 +77,13 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
          "\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n\n",
          usage_text()},
         {{"X.CL"}, "変換モードを指定してください\n", no_mode_text()},
+        // A run that told of a problem ends with the summary line.
         {{"-M3", sjis_name + ".SCR"},
-         "\"" + sjis_name + ".SCR\" : ファイルがみつかりません。\n",
-         not_found_text(sjis_name + ".SCR")},
+         "\"" + sjis_name + ".SCR\" : ファイルがみつかりません。\n画像0枚を書き出しました（ファイル0個、問題1件）\n",
+         not_found_text(sjis_name + ".SCR") + summary_text(0, 0, 1)},
         {{"-M3", "A.SCR", "A.SCR/SUB/"},
-         "\"A.SCR/SUB/\" : 出力先のディレクトリを作成できません\n",
-         destination_not_created_text("A.SCR/SUB/")},
+         "\"A.SCR/SUB/\" : 出力先のディレクトリを作成できません\n画像0枚を書き出しました（ファイル0個、問題1件）\n",
+         destination_not_created_text("A.SCR/SUB/") + summary_text(0, 0, 1)},
     };
     for (const TerminalCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -95,6 +96,33 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
         }
         EXPECT_EQ(on_terminal(dir, c.args, "C.UTF-8").out, c.utf8);
         EXPECT_EQ(on_terminal(dir, c.args, "C").out, c.cp932);
+    }
+}
+
+// On a terminal a run that told of a problem ends with the summary line, so that its
+// last line never reads as success; one without a problem ends as it did.
+TEST(Terminal, ARunWithAProblemEndsWithTheSummaryLine)
+{
+    ScratchDir dir;
+    dir.put("A.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
+    dir.put("EMPTY.SCR", {});
+    struct SummaryCase {
+        std::vector<std::string> args;
+        std::string cp932;
+    };
+    const SummaryCase cases[] = {
+        {{"-M3", "*.SCR"},
+         "open A.SCR\n-->A1.BMP\nopen EMPTY.SCR\n" + no_picture_text("EMPTY.SCR") + summary_text(1, 2, 1)},
+        {{"-M3", "A.SCR"}, "open A.SCR\n-->A1.BMP\n"},
+        {{"-M3", "--quiet", "A.SCR"}, summary_text(1, 1, 0)},
+    };
+    for (const SummaryCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult run = on_terminal(dir, c.args, TOOL_ON_WINDOWS ? "C.UTF-8" : "C");
+        if (TOOL_ON_WINDOWS)
+            EXPECT_EQ(screen_lines(run.out), screen_lines(utf8_of_cp932(c.cp932)));
+        else
+            EXPECT_EQ(run.out, c.cp932);
     }
 }
 

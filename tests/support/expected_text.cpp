@@ -179,3 +179,17 @@ std::string true_colour_text(const std::string& p)
 {
     return "\"" + p + "\" : " + cp932("フルカラーの画像のため、色でゲームのパレットに合わせます\n");
 }
+std::string unknown_option_text(const std::string& word)
+{
+    return cp932("不明なオプションです: ") + word + cp932("（--help を参照）\n");
+}
+std::string summary_text(int pictures, int files, int problems)
+{
+    return cp932("画像" + std::to_string(pictures) + "枚を書き出しました（ファイル" + std::to_string(files) +
+                 "個、問題" + std::to_string(problems) + "件）\n");
+}
+std::string pack_summary_text(int pictures, int game_files, int problems)
+{
+    return cp932("画像" + std::to_string(pictures) + "枚をゲームファイル" + std::to_string(game_files) +
+                 "個に書き込みました（問題" + std::to_string(problems) + "件）\n");
+}

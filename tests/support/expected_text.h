@@ -39,3 +39,8 @@ std::string picture_not_converted_text(const std::string& path_upper);
 std::string picture_not_packed_text(const std::string& path_upper);
 // vormex2-pack: a picture in true colour, matched to the palette by colour (a line).
 std::string true_colour_text(const std::string& path_upper);
+// A word that begins with "--" and is no option of the program, as given.
+std::string unknown_option_text(const std::string& word);
+// The summary line of a run (Japanese, the numbers alone), and vormex2-pack's.
+std::string summary_text(int pictures, int files, int problems);
+std::string pack_summary_text(int pictures, int game_files, int problems);
