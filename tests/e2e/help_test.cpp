@@ -58,8 +58,8 @@ TEST(Help, HelpAndVersionEndTheRunWithStatusZero)
         {{"-?"}, help, 0},
         {{"/?"}, help, 0},
         {{"-M3", "A.SCR", "--help", "out/"}, help, 0},  // nothing else is done
-        {{"--version"}, "vormex2 " VORMEX2_VERSION "\n", 0},
-        {{"-M3", "--version", "A.SCR"}, "vormex2 " VORMEX2_VERSION "\n", 0},
+        {{"--version"}, version_text("vormex2"), 0},
+        {{"-M3", "--version", "A.SCR"}, version_text("vormex2"), 0},
         // Elsewhere -h, -? and /? are options without an effect, as every other one.
         {{"-h", "-M3"}, usage_text(), 255},
         {{"-?", "A.SCR"}, no_mode_text(), 255},

@@ -97,7 +97,7 @@ TEST(PackCommand, HelpAndVersion)
     EXPECT_EQ(run_pack_in(dir.path, {"/?"}).out, help.out);
     EXPECT_EQ(run_pack_in(dir.path, {"--png", "-h"}).out, pack_usage_text());  // -h alone only; --png not its own
     const RunResult version = run_pack_in(dir.path, {"--version"});
-    EXPECT_EQ(version.out, "vormex2-pack " VORMEX2_VERSION "\n");
+    EXPECT_EQ(version.out, version_text("vormex2-pack"));
     EXPECT_EQ(version.status, 0);
 }
 

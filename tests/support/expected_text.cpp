@@ -179,3 +179,12 @@ std::string true_colour_text(const std::string& p)
 {
     return "\"" + p + "\" : " + cp932("フルカラーの画像のため、色でゲームのパレットに合わせます\n");
 }
+std::string version_text(const std::string& program)
+{
+    return program + " " VORMEX2_VERSION
+                     "\n"
+                     "Copyright (c) 2026-2027 the vormex2 developers\n"
+                     "License MIT: <https://opensource.org/licenses/MIT>\n"
+                     "This is free software: you are free to change and redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n";
+}

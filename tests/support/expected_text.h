@@ -39,3 +39,6 @@ std::string picture_not_converted_text(const std::string& path_upper);
 std::string picture_not_packed_text(const std::string& path_upper);
 // vormex2-pack: a picture in true colour, matched to the palette by colour (a line).
 std::string true_colour_text(const std::string& path_upper);
+// What --version prints for `program` ("vormex2", "vormex2-pack"), in the GNU form: the
+// name and the project's version, the copyright, the licence and the warranty.
+std::string version_text(const std::string& program);
