@@ -107,8 +107,8 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
     }
 }
 
-// Which texts a terminal gets, by the locale variables (over LC_ALL=C, without
-// LC_MESSAGES and LANG). Of the Japanese locales only C.UTF-8 is generated here (and
+// Which texts a terminal gets, by the locale variables (without LC_MESSAGES and LANG
+// unless they are named). Of the Japanese locales only C.UTF-8 is generated here (and
 // on most hosts' containers): the others reach the C library as the C locale.
 TEST(Terminal, TheLocaleChoosesTextsTheTerminalCanShow)
 {
@@ -122,7 +122,7 @@ TEST(Terminal, TheLocaleChoosesTextsTheTerminalCanShow)
         const std::string& out;
     };
     const LocaleCase cases[] = {
-        {{}, english},
+        {{"LC_ALL=C"}, english},
         {{"LC_ALL"}, english},  // no locale variable at all
         {{"LC_ALL=POSIX"}, english},
         {{"LC_ALL=", "LANG=C"}, english},
