@@ -42,7 +42,7 @@ bool locale_name_is_utf8(std::string_view name)
 {
     // The C library takes "UTF-8", "utf8", "UTF8" alike: letters in either case, the
     // dash or none.
-    std::string_view codeset = codeset_part(name);
+    const std::string_view codeset = codeset_part(name);
     char folded[6] = {};
     size_t length = 0;
     for (const char c : codeset) {
