@@ -9,10 +9,18 @@
 #   make windows       build/windows/vormex2.exe and vormex2-pack.exe, cross-built with MinGW-w64
 #   make test-windows  the unit tests cross-built and the end-to-end tests on the .exe,
 #                      both under Wine (in the Wine prefix WINEPREFIX, default build/wine)
-#   make dist-windows  build/vormex2-windows.zip: both .exe, the README, the manuals as text (CRLF)
+#   make dist-windows  build/vormex2-X.Y.Z-windows.zip: both .exe, the manuals as text,
+#                      LICENSE.txt and README.txt for Windows users (CRLF), checked
 #   make check         the sources: no include with "..", the house layout (clang-format)
-#   make install, make clean
+#   make install       the release build installed under DESTDIR and PREFIX (default
+#                      /usr/local): the programs, the manual pages, the bash completion,
+#                      the licence; it installs no package
+#   make clean
 PREFIX ?= /usr/local
+DESTDIR ?=
+# The one version of the project, as CMakeLists.txt sets it.
+VERSION := $(shell sed -n 's/^project.vormex2 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WINDOWS_ZIP := build/vormex2-$(VERSION)-windows.zip
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 TESTING := build/test
@@ -27,22 +35,22 @@ WINEPREFIX ?= $(CURDIR)/build/wine
 # file names are UTF-8.
 WINE_ENVIRONMENT := WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= LC_ALL=C.UTF-8
 
-.PHONY: all demo test check bench fuzz install clean windows test-windows dist-windows FORCE
+.PHONY: all demo test check bench fuzz install clean windows test-windows dist-windows
 
-all: $(RELEASE)/vormex2
+RELEASE_CONFIGURE := cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
 
-$(RELEASE)/vormex2: FORCE
+all:
 	@scripts/deps.sh --install
-	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build $(RELEASE) -j $(JOBS)
 
 # The demo builds as `make` does, its log shown only when the build fails, so that the
-# demo's own lines stand alone.
+# demo's own lines stand alone; one line before the build says what is going on.
 demo:
 	@scripts/deps.sh --install
+	@echo "make demo: building the tools into $(RELEASE)/ (the build's log: build/demo-build.log), then the demo"
 	@mkdir -p build; \
-	if ! { cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF && \
-	       cmake --build $(RELEASE) -j $(JOBS); } >build/demo-build.log 2>&1; then \
+	if ! { $(RELEASE_CONFIGURE) && cmake --build $(RELEASE) -j $(JOBS); } >build/demo-build.log 2>&1; then \
 	    cat build/demo-build.log; echo "make demo: the build failed (its log: build/demo-build.log)" >&2; exit 1; \
 	fi
 	@scripts/demo.sh $(RELEASE)
@@ -63,23 +71,27 @@ check:
 windows:
 	@scripts/deps.sh --windows --install
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	      -DVORMEX2_TESTS=OFF -DVORMEX2_BENCHMARKS=OFF
+	      -DVORMEX2_TESTS=OFF -DVORMEX2_BENCHMARKS=OFF -DVORMEX2_STATIC_RUNTIME=ON
 	cmake --build $(WINDOWS) -j $(JOBS) --target vormex2 vormex2-pack
 
-# The zip of a Windows release: both .exe, the README and the manual pages as plain
-# text, the text files with Windows' line ends.
+# The zip of a Windows release, in a folder named with the version: both .exe, the
+# manual pages as plain text, the licence and the short README for Windows users, the
+# text files with Windows' line ends; then its contents are checked.
+DIST_FOLDER := vormex2-$(VERSION)
 dist-windows: windows
 	@scripts/deps.sh --dist --install
-	rm -rf build/dist-windows build/vormex2-windows.zip
-	mkdir -p build/dist-windows/vormex2
-	cp $(WINDOWS)/vormex2.exe $(WINDOWS)/vormex2-pack.exe build/dist-windows/vormex2/
-	sed 's/$$/\r/' README.md >build/dist-windows/vormex2/README.md
+	rm -rf build/dist-windows $(WINDOWS_ZIP)
+	mkdir -p build/dist-windows/$(DIST_FOLDER)
+	cp $(WINDOWS)/vormex2.exe $(WINDOWS)/vormex2-pack.exe build/dist-windows/$(DIST_FOLDER)/
+	sed 's/$$/\r/' LICENSE >build/dist-windows/$(DIST_FOLDER)/LICENSE.txt
+	sed 's/$$/\r/' docs/README-windows.txt >build/dist-windows/$(DIST_FOLDER)/README.txt
 	for page in vormex2 vormex2-pack; do \
 	  LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou docs/$$page.1 >build/dist-windows/$$page.txt && \
-	  sed 's/$$/\r/' build/dist-windows/$$page.txt >build/dist-windows/vormex2/$$page.txt || exit 1; \
+	  sed 's/$$/\r/' build/dist-windows/$$page.txt >build/dist-windows/$(DIST_FOLDER)/$$page.txt || exit 1; \
 	done
-	cd build/dist-windows && zip -q -r -X ../vormex2-windows.zip vormex2
-	@echo "build/vormex2-windows.zip"
+	cd build/dist-windows && zip -q -r -X ../$(notdir $(WINDOWS_ZIP)) $(DIST_FOLDER)
+	scripts/check-windows-zip.sh $(WINDOWS_ZIP) $(VERSION)
+	@echo "$(WINDOWS_ZIP)"
 
 # The Wine prefix is made on first use (wineboot); one Wine server serves every test and
 # is ended afterwards, whether the tests passed or not.
@@ -111,10 +123,15 @@ fuzz:
 	@scripts/deps.sh --fuzz --install
 	FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/fuzz.sh $(FUZZING)
 
-install: $(RELEASE)/vormex2
-	cmake --install $(RELEASE) --prefix $(PREFIX)
+# Builds as `make` does, but installs no package: a missing one stops it with the one
+# command to run (scripts/deps.sh without --install). DESTDIR is where a packager
+# stages the tree (cmake --install reads it from the environment).
+install:
+	@scripts/deps.sh
+	$(RELEASE_CONFIGURE)
+	cmake --build $(RELEASE) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX)
 
 clean:
 	rm -rf build demo-in demo-out demo-packed demo-back bench-work
 
-FORCE:

@@ -35,7 +35,7 @@ work=${BENCH_DIR:-$root/bench-work}
 build=${BENCH_BUILD:-$root/build/bench-release}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF -DVORMEX2_STATIC_RUNTIME=ON
 cmake --build "$build" -j "$jobs" >/dev/null
 tool=$build/vormex2
 pack=$build/vormex2-pack

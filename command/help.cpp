@@ -113,5 +113,11 @@ void print_help(ConsoleOut& console, Program program)
 void print_version(ConsoleOut& console, Program program)
 {
     write_text(console, program == Program::PACKER ? "vormex2-pack " : "vormex2 ");
-    write_text(console, VORMEX2_VERSION "\n");
+    // The copyright line is LICENSE's.
+    write_text(console, VORMEX2_VERSION
+               "\n"
+               "Copyright (c) 2026-2027 the vormex2 developers\n"
+               "License MIT: <https://opensource.org/licenses/MIT>\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
 }

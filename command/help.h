@@ -9,5 +9,6 @@
 // writes, the options, three examples, the exit statuses and where the manual is.
 void print_help(ConsoleOut& console, Program program);
 
-// The program's name and version ("vormex2 0.3.0"), as a line.
+// The program's name and version ("vormex2 0.4.0") on the first line, then the
+// copyright, the licence and the warranty, as GNU programs print them.
 void print_version(ConsoleOut& console, Program program);

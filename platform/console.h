@@ -41,13 +41,14 @@ struct KeyPoll {
 int read_console_key(KeyPoll& keys);
 
 // Standard output, where every message goes. The messages' texts are code page 932;
-// on a terminal whose locale's character set is UTF-8 they are written in UTF-8
-// instead (the bytes of paths inside them pass as they are). A console that takes
-// characters rather than bytes gets every text as the characters its code page 932
-// bytes stand for, whatever the console's own code page. Everywhere else, a pipe, a
-// file, another character set, the texts are the code page 932 bytes.
-// A user whose locale names another language than Japanese gets the English texts
-// (see platform/locale.h), whatever the character set.
+// on a terminal whose locale's character set is UTF-8 (as the C library or the
+// locale's name has it) they are written in UTF-8 instead (the bytes of paths inside
+// them pass as they are), and on a terminal in the plain C or POSIX locale, or none,
+// in English. A console that takes characters rather than bytes gets every text as
+// the characters its code page 932 bytes stand for, whatever the console's own code
+// page. Everywhere else, a pipe, a file, another character set, the texts are the code
+// page 932 bytes. A user whose locale names another language than Japanese gets the
+// English texts, whatever the character set (see platform/locale.h).
 struct ConsoleOut {
     bool catalogue_in_utf8 = false;
     bool catalogue_in_english = false;

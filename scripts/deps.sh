@@ -11,7 +11,8 @@
 #              libspng cross-built with MinGW-w64 from Debian's source package of it
 #              into build/deps/mingw/ (once; see build_mingw_libspng); with --tests,
 #              Wine to run its tests (the GoogleTest sources come with libgtest-dev)
-#   --dist     also what packing the Windows zip needs (zip, groff for the manual)
+#   --dist     also what packing the Windows zip needs (zip, groff for the manual, unzip
+#              to check the zip)
 #   --check    also what the checks of the sources need (clang-format, git)
 #   --install  install what is missing: as root through apt-get (after apt-get update);
 #              otherwise print the one command to run and stop. The cross-built
@@ -77,6 +78,7 @@ if [ "$windows" = 1 ]; then
 fi
 if [ "$dist" = 1 ]; then
     command -v zip >/dev/null 2>&1 || need zip
+    command -v unzip >/dev/null 2>&1 || need unzip
     command -v groff >/dev/null 2>&1 || need groff-base
 fi
 if [ "$check" = 1 ]; then

@@ -101,11 +101,15 @@ ConsoleOut open_console_out()
 {
     ConsoleOut console;
     console.on_terminal = isatty(STDOUT_FILENO) != 0;
-    if (console.on_terminal && std::setlocale(LC_CTYPE, "") != nullptr) {
+    const bool terminal = console.on_terminal;
+    bool library_utf8 = false;
+    if (terminal && std::setlocale(LC_CTYPE, "") != nullptr) {
         const char* codeset = nl_langinfo(CODESET);
-        console.catalogue_in_utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
+        library_utf8 = codeset != nullptr && std::string_view(codeset) == "UTF-8";
     }
-    console.catalogue_in_english = message_language() == MessageLanguage::ENGLISH;
+    const ConsoleText text = console_text_of_process(terminal, library_utf8);
+    console.catalogue_in_utf8 = text == ConsoleText::JAPANESE_UTF8;
+    console.catalogue_in_english = text == ConsoleText::ENGLISH;
     return console;
 }
 

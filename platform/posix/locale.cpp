@@ -1,8 +1,10 @@
 #include "platform/locale.h"
 
 // Without a locale variable a POSIX process runs in the C locale.
-MessageLanguage message_language()
+ConsoleText console_text_of_process(bool terminal, bool library_utf8)
 {
-    const char* locale = messages_locale_of_environment();
-    return locale != nullptr ? language_of_locale_name(locale) : MessageLanguage::JAPANESE;
+    LocaleVariables locale = locale_variables_of_environment();
+    if (locale.messages == nullptr) locale.messages = "C";
+    if (locale.characters == nullptr) locale.characters = "C";
+    return console_text(locale, MessageLanguage::JAPANESE, terminal, library_utf8);
 }

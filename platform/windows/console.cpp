@@ -232,7 +232,8 @@ ConsoleOut open_console_out()
     ConsoleOut console;
     console.takes_characters = is_console(handle_of(_fileno(stdout)));
     console.on_terminal = console.takes_characters;
-    console.catalogue_in_english = message_language() == MessageLanguage::ENGLISH;
+    // The console converts code page 932 itself: the character set matters no further.
+    console.catalogue_in_english = console_text_of_process(console.takes_characters, false) == ConsoleText::ENGLISH;
     return console;
 }
 

@@ -58,9 +58,9 @@ TEST(Help, HelpAndVersionEndTheRunWithStatusZero)
         {{"-?"}, help, 0},
         {{"/?"}, help, 0},
         {{"-M3", "A.SCR", "--help", "out/"}, help, 0},  // nothing else is done
-        {{"--version"}, "vormex2 " VORMEX2_VERSION "\n", 0},
-        {{"-M3", "--version", "A.SCR"}, "vormex2 " VORMEX2_VERSION "\n", 0},
-        {{"-V"}, "vormex2 " VORMEX2_VERSION "\n", 0},
+        {{"--version"}, version_text("vormex2"), 0},
+        {{"-M3", "--version", "A.SCR"}, version_text("vormex2"), 0},
+        {{"-V"}, version_text("vormex2"), 0},
         // -h, -? and /? anywhere; -V only alone (elsewhere an option without an effect).
         {{"-h", "-M3"}, help, 0},
         {{"-M3", "A.SCR", "-?"}, help, 0},

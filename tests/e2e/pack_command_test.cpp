@@ -98,7 +98,7 @@ TEST(PackCommand, HelpAndVersion)
     EXPECT_EQ(run_pack_in(dir.path, {"-M3", "-h"}).out, help.out);
     EXPECT_EQ(run_pack_in(dir.path, {"--png", "-h"}).out, unknown_option_text("--png"));  // not its own
     const RunResult version = run_pack_in(dir.path, {"--version"});
-    EXPECT_EQ(version.out, "vormex2-pack " VORMEX2_VERSION "\n");
+    EXPECT_EQ(version.out, version_text("vormex2-pack"));
     EXPECT_EQ(version.status, 0);
 }
 

@@ -1,8 +1,11 @@
-// The console text on a terminal: in UTF-8 where the locale's character set is UTF-8,
-// the bytes of paths passed as they are; the code page 932 bytes on any other terminal
-// (and on pipes and files, as every other test shows). A Windows build on a terminal
-// writes to a console (Wine's, which draws on the terminal): there every text shows as
-// the characters of its code page 932 bytes, paths included.
+// The console text on a terminal: in UTF-8 where the locale's character set is UTF-8
+// (by the locale's name too, where that locale is not generated), the bytes of paths
+// passed as they are; English in the plain C or POSIX locale, or none, whose terminal
+// cannot be assumed to show code page 932; the code page 932 bytes on a terminal of
+// another character set (and on pipes and files whatever the locale, as every other
+// test shows). A Windows build on a terminal writes to a console (Wine's, which draws on
+// the terminal): there every Japanese text shows as the characters of its code page 932
+// bytes, paths included.
 #include <gtest/gtest.h>
 
 #include "samples/screen_records.h"
@@ -51,13 +54,19 @@ std::vector<std::string> screen_lines(const std::string& bytes)
     return lines;
 }
 
-RunResult on_terminal(const ScratchDir& dir, const std::vector<std::string>& args, const char* locale)
+RunResult on_terminal(const ScratchDir& dir, const std::vector<std::string>& args,
+                      const std::vector<std::string>& environment)
 {
     RunOptions options;
     options.cwd = dir.path;
     options.on_terminal = true;
-    options.environment = {std::string("LC_ALL=") + locale};
+    options.environment = environment;
     return run_vormex2(args, options);
+}
+
+RunResult on_terminal(const ScratchDir& dir, const std::vector<std::string>& args, const char* locale)
+{
+    return on_terminal(dir, args, {std::string("LC_ALL=") + locale});
 }
 
 TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
@@ -68,7 +77,7 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
     struct TerminalCase {
         std::vector<std::string> args;
         std::string utf8;   // what a UTF-8 terminal shows
-        std::string cp932;  // what a terminal of another character set gets
+        std::string cp932;  // what a terminal of a Japanese character set other than UTF-8 gets
     };
     const TerminalCase cases[] = {
         {{},
@@ -95,7 +104,51 @@ TEST(Terminal, UsesUtf8TextsWhereTheLocaleDoes)
             continue;
         }
         EXPECT_EQ(on_terminal(dir, c.args, "C.UTF-8").out, c.utf8);
-        EXPECT_EQ(on_terminal(dir, c.args, "C").out, c.cp932);
+        EXPECT_EQ(on_terminal(dir, c.args, "ja_JP.SJIS").out, c.cp932);
+    }
+}
+
+// Which texts a terminal gets, by the locale variables (without LC_MESSAGES and LANG
+// unless they are named). Of the Japanese locales only C.UTF-8 is generated here (and
+// on most hosts' containers): the others reach the C library as the C locale.
+TEST(Terminal, TheLocaleChoosesTextsTheTerminalCanShow)
+{
+    ScratchDir dir;
+    const std::vector<std::string> args = {"-M3", "none*.scr"};
+    const std::string utf8 = "\"NONE*.SCR\" : ファイルがみつかりません。\n";
+    const std::string english = "\"NONE*.SCR\" : file not found.\n";
+    const std::string japanese_cp932 = not_found_text("NONE*.SCR");
+    struct LocaleCase {
+        std::vector<std::string> environment;
+        const std::string& out;
+    };
+    const LocaleCase cases[] = {
+        {{"LC_ALL=C"}, english},
+        {{"LC_ALL"}, english},  // no locale variable at all
+        {{"LC_ALL=POSIX"}, english},
+        {{"LC_ALL=", "LANG=C"}, english},
+        {{"LC_ALL=C.UTF-8"}, utf8},
+        {{"LC_ALL=ja_JP.UTF-8"}, utf8},
+        {{"LC_ALL=", "LANG=ja_JP.utf8"}, utf8},
+        {{"LC_ALL=", "LANG=C", "LC_CTYPE=C.UTF-8"}, utf8},
+        {{"LC_ALL=ja_JP.SJIS"}, japanese_cp932},
+        {{"LC_ALL=en_US.UTF-8"}, english},
+    };
+    for (const LocaleCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.environment));
+        const RunResult run = on_terminal(dir, args, c.environment);
+        EXPECT_EQ(run.status, 1);
+        if (TOOL_ON_WINDOWS) {
+            // Without a variable Wine's interface language is English in the C locale.
+            // Japanese shows as characters in a UTF-8 locale that is generated alone.
+            if (&c.out == &english) {
+                EXPECT_EQ(screen_lines(run.out), screen_lines(english));
+            } else if (c.environment == std::vector<std::string>{"LC_ALL=C.UTF-8"}) {
+                EXPECT_EQ(screen_lines(run.out), screen_lines(utf8));
+            }
+            continue;
+        }
+        EXPECT_EQ(run.out, c.out);
     }
 }
 

@@ -193,3 +193,12 @@ std::string pack_summary_text(int pictures, int game_files, int problems)
     return cp932("画像" + std::to_string(pictures) + "枚をゲームファイル" + std::to_string(game_files) +
                  "個に書き込みました（問題" + std::to_string(problems) + "件）\n");
 }
+std::string version_text(const std::string& program)
+{
+    return program + " " VORMEX2_VERSION
+                     "\n"
+                     "Copyright (c) 2026-2027 the vormex2 developers\n"
+                     "License MIT: <https://opensource.org/licenses/MIT>\n"
+                     "This is free software: you are free to change and redistribute it.\n"
+                     "There is NO WARRANTY, to the extent permitted by law.\n";
+}

@@ -44,3 +44,6 @@ std::string unknown_option_text(const std::string& word);
 // The summary line of a run (Japanese, the numbers alone), and vormex2-pack's.
 std::string summary_text(int pictures, int files, int problems);
 std::string pack_summary_text(int pictures, int game_files, int problems);
+// What --version prints for `program` ("vormex2", "vormex2-pack"), in the GNU form: the
+// name and the project's version, the copyright, the licence and the warranty.
+std::string version_text(const std::string& program);
