@@ -115,9 +115,10 @@ TEST(Terminal, TheLocaleChoosesTextsTheTerminalCanShow)
 {
     ScratchDir dir;
     const std::vector<std::string> args = {"-M3", "none*.scr"};
-    const std::string utf8 = "\"NONE*.SCR\" : ファイルがみつかりません。\n";
-    const std::string english = "\"NONE*.SCR\" : file not found.\n";
-    const std::string japanese_cp932 = not_found_text("NONE*.SCR");
+    // The problem's line, then the summary line that ends a run with a problem on a terminal.
+    const std::string japanese_cp932 = not_found_text("NONE*.SCR") + summary_text(0, 0, 1);
+    const std::string utf8 = utf8_of_cp932(japanese_cp932);
+    const std::string english = "\"NONE*.SCR\" : file not found.\n0 pictures written from 0 files, 1 problem\n";
     struct LocaleCase {
         std::vector<std::string> environment;
         const std::string& out;
@@ -171,7 +172,8 @@ TEST(Terminal, ARunWithAProblemEndsWithTheSummaryLine)
     };
     for (const SummaryCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const RunResult run = on_terminal(dir, c.args, TOOL_ON_WINDOWS ? "C.UTF-8" : "C");
+        // A Japanese locale of code page 932, so that the bytes are the ones specified.
+        const RunResult run = on_terminal(dir, c.args, TOOL_ON_WINDOWS ? "C.UTF-8" : "ja_JP.SJIS");
         if (TOOL_ON_WINDOWS)
             EXPECT_EQ(screen_lines(run.out), screen_lines(utf8_of_cp932(c.cp932)));
         else
