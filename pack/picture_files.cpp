@@ -59,9 +59,9 @@ std::unordered_map<std::string, int> numbers_in(const DirectoryListing& listing)
     return highest;
 }
 
-void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem, const DecodedPicture& picture)
+void refuse_bmp(ConversionState& st, const std::string& path, const BmpRead& read, const DecodedPicture& picture)
 {
-    switch (problem) {
+    switch (read.problem) {
         case BmpProblem::NOT_BMP: report_message(st, MSG_BMP_NOT_BMP, {path}); break;
         case BmpProblem::TRUNCATED: report_message(st, MSG_BMP_TRUNCATED, {path}); break;
         case BmpProblem::BAD_HEADER: report_message(st, MSG_BMP_BAD_HEADER, {path}); break;
@@ -74,6 +74,11 @@ void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem
             report_message(st, MSG_PICTURE_SIZE, {path, std::to_string(picture.width), std::to_string(picture.height)});
             break;
         case BmpProblem::BAD_RLE: report_message(st, MSG_BMP_BAD_RLE, {path}); break;
+        case BmpProblem::INDEX_PAST_TABLE:
+            report_message(st, MSG_INDEX_PAST_TABLE,
+                           {path, std::to_string(read.x), std::to_string(read.y), std::to_string(read.index),
+                            std::to_string(picture.table_entries)});
+            break;
         case BmpProblem::NONE: break;
     }
 }
@@ -82,7 +87,7 @@ enum class Decoded { DONE, TOO_LARGE, PROBLEM };
 
 // What a format's reader said of a file it refused.
 struct DecodeProblem {
-    BmpProblem bmp = BmpProblem::NONE;
+    BmpRead bmp;
     PngRead png;
 };
 
@@ -99,7 +104,7 @@ Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPictur
     switch (file.format) {
         case PictureFormat::BMP:
             problem.bmp = read_bmp_picture(bytes.get(), got, PICTURE_LIMITS, picture);
-            return problem.bmp == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
+            return problem.bmp.problem == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
         case PictureFormat::PNG:
             problem.png = read_png(bytes.get(), got, PICTURE_LIMITS, picture);
             return problem.png.problem == PngProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;

@@ -72,6 +72,9 @@ extern const Message MSG_PNG_BAD_HEADER;  // %s = the picture's path, what is wr
 extern const Message MSG_PNG_DAMAGED;     // %s = the picture's path, what is wrong (English)
 extern const Message MSG_PNG_16_BIT;      // %s = the picture's path
 extern const Message MSG_PNG_NOT_OPAQUE;  // %s = the picture's path, the first such pixel's x and y
+// An indexed picture (BMP or PNG) whose index has no entry in its colour table; %s =
+// the picture's path, the first such pixel's x and y, its index, the table's entries.
+extern const Message MSG_INDEX_PAST_TABLE;
 // vormex2-pack on an existing game file, and the BMP files editors write.
 extern const Message MSG_BMP_BAD_RLE;            // %s = the picture's path
 extern const Message MSG_PALETTE_REPLACED;       // line; %s = the picture's path, the entries changed

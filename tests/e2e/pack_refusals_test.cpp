@@ -10,6 +10,7 @@
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
+#include "tests/support/png_files.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -89,6 +90,61 @@ TEST(PackRefusals, BmpFilesItCannotRead)
         dir.put("pics/SHOW1.BMP", c.file);
         expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
                        "open PICS/SHOW1.BMP\n" + about("PICS/SHOW1.BMP", c.text) + not_packed("SHOW.SCR"),
+                       {"SHOW.SCR"});
+    }
+}
+
+TEST(PackRefusals, PicturesWhoseIndicesPassTheirColourTable)
+{
+    // Tables shorter than the depth allows, as writers trim them: taken while every
+    // index has its entry; one pixel past the table (named by its place, top-down)
+    // refuses the picture, whichever the depth, the compression or the format.
+    struct IndexCase {
+        std::string what;
+        unsigned bits;
+        uint32_t entries;
+        bool rle8;
+        bool png;
+        int x, y;  // the pixel past the table
+        uint8_t index;
+    };
+    const IndexCase cases[] = {
+        {"BMP, 1 bit, a table of 1", 1, 1, false, false, 5, 3, 1},
+        {"BMP, 4 bits, a table of 3", 4, 3, false, false, 319, 0, 3},
+        {"BMP, 8 bits, a table of 16", 8, 16, false, false, 0, 223, 200},
+        {"BMP, RLE8, a table of 4", 8, 4, true, false, 100, 50, 4},
+        {"PNG, 2 bits, a PLTE of 3", 2, 3, false, true, 7, 9, 3},
+        {"PNG, 8 bits, a PLTE of 1", 8, 1, false, true, 12, 0, 255},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every entry used, in bands, then the pixel past them.
+        Picture picture{320, 224, Bytes(320 * 224)};
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = static_cast<uint8_t>(i / 320 / 8 % c.entries);
+        const std::string name = c.png ? "SHOW1.PNG" : "SHOW1.BMP";
+        const auto file_of = [&](const Picture& p) {
+            if (!c.png) return indexed_bmp_bytes(p, c.bits, c.entries, c.rle8);
+            PngDescription png{320, 224, static_cast<uint8_t>(c.bits), 3, false, Bytes(3 * c.entries, 0x40), {}, {}};
+            png.samples = packed_rows(p.pixels, 320, 224, c.bits);
+            return png_file(png);
+        };
+        {
+            ScratchDir dir;
+            dir.put("pics/" + name, file_of(picture));
+            const RunResult run = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+            EXPECT_EQ(run.status, 0) << run.out;
+        }
+        picture.pixels[static_cast<size_t>(c.y) * 320 + static_cast<size_t>(c.x)] = c.index;
+        ScratchDir dir;
+        dir.put("pics/" + name, file_of(picture));
+        expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
+                       "open PICS/" + name + "\n" +
+                           about("PICS/" + name, "カラーテーブルにない番号の画素があります（x=" + std::to_string(c.x) +
+                                                     ", y=" + std::to_string(c.y) + "、左上が0, 0。番号" +
+                                                     std::to_string(c.index) + "、テーブルは" +
+                                                     std::to_string(c.entries) + "色）\n") +
+                           not_packed("SHOW.SCR"),
                        {"SHOW.SCR"});
     }
 }

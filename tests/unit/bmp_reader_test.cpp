@@ -10,17 +10,18 @@ namespace {
 
 const PictureLimits LIMITS{640, 32766, 48 * 32766};
 
-// 13 x 5 pixels (rows padded by 3 bytes), every index distinct by position.
+// 13 x 5 pixels (rows padded by 3 bytes), every index distinct by position and below
+// 200, so that a table of 200 entries holds them all.
 Picture odd_picture()
 {
     Picture picture{13, 5, Bytes(65)};
-    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint8_t>((i * 7 + 1) % 200);
     return picture;
 }
 
 BmpProblem read(const Bytes& file, DecodedPicture& bmp)
 {
-    return read_bmp_picture(file.data(), file.size(), LIMITS, bmp);
+    return read_bmp_picture(file.data(), file.size(), LIMITS, bmp).problem;
 }
 
 TEST(BmpReader, EveryFormGivesThePictureTopRowFirstAndItsColours)
