@@ -129,6 +129,14 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
     return true;
 }
 
+// Whether any existing member holds a byte.
+bool holds_bytes(const GameSource& source)
+{
+    for (const MemberSource& member : source.members)
+        if (member.present && member.file_length > 0) return true;
+    return false;
+}
+
 uint64_t hash_of(const uint8_t* bytes, size_t count)
 {
     uint64_t hash = 0x9E3779B97F4A7C15u ^ count;
@@ -682,7 +690,11 @@ void pack_game_file(PackState& ps, std::string& name)
     }
     if (!open_existing(st, names.members, existing)) return not_packed();
 
-    // The existing game file as vormex2 reads it; none reads as a file of no pictures.
+    // The existing game file as vormex2 reads it; none, or one of no bytes, reads as a
+    // file of no pictures, which is made from the pictures. One that holds bytes but
+    // no picture that vormex2 finds is of another layout (a screen file given to -M4)
+    // or damaged: vormex2 says so of it, and writing the mode's layout over it would
+    // lose what it holds.
     g.layout.mode = st.mode;
     if (existing.any) {
         g.layout = walk_game_file(st.mode, existing.source);
@@ -690,6 +702,10 @@ void pack_game_file(PackState& ps, std::string& name)
             const int member = g.layout.failed_member >= 0 ? g.layout.failed_member : 0;
             report_error(st, g.layout.error, upper_cased(names.members[static_cast<size_t>(member)]).c_str(), "");
             report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});
+            return not_packed();
+        }
+        if (g.layout.pictures.empty() && holds_bytes(existing.source)) {
+            report_message(st, MSG_NO_PICTURE, {g.shown_name});
             return not_packed();
         }
     }

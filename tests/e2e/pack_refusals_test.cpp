@@ -16,7 +16,9 @@
 
 namespace {
 
-const Bytes OLD = {'o', 'l', 'd'};
+// The game files of the refusals: files that hold nothing, which a pack makes from
+// the pictures (one that holds bytes of no picture is refused for that alone).
+const Bytes OLD = {};
 
 std::string not_packed(const std::string& name)
 {
@@ -502,6 +504,87 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
     }
 }
 
+TEST(PackRefusals, AGameFileInWhichTheModeFindsNoPictureIsLeftAsItIs)
+{
+    // Each mode given a file of another layout, or one too short for its first
+    // picture: vormex2 finds no picture in it and says so; pack says the same and
+    // writes nothing, though pictures of the mode's names are there.
+    ScratchDir samples;
+    ASSERT_EQ(make_samples_in(samples.path), 0);
+    const Bytes shows = *read_file(samples / "mode3/SHOWS.SCR"), title_cl = *read_file(samples / "mode1/TITLECL.DAT");
+    const Bytes scene_cl = *read_file(samples / "mode0/SCENE.CL"), gallery = *read_file(samples / "mode4/GALLERY.IDX");
+    const Bytes lit = random_raw_palette(6);
+    const Bytes short_palette(100, 7);
+    struct OtherLayoutCase {
+        std::string what;
+        int mode;
+        std::string name;
+        std::map<std::string, Bytes> game;
+        std::vector<std::pair<std::string, Bytes>> pictures;
+    };
+    const OtherLayoutCase cases[] = {
+        {"a screen file given to -M4",
+         4,
+         "SHOWS.SCR",
+         {{"SHOWS.SCR", shows}},
+         {{"SHOWS_1.BMP", picture_bytes(96, 208, 1, lit)}}},
+        {"a mode 1 palette member given to -M4",
+         4,
+         "TITLECL.DAT",
+         {{"TITLECL.DAT", title_cl}},
+         {{"TITLEC_1.BMP", picture_bytes(96, 224, 2, lit)}}},
+        {"an indexed file's table alone given to -M3 (no whole palette)",
+         3,
+         "GALLERY.IDX",
+         {{"GALLERY.IDX", Bytes(gallery.begin(), gallery.begin() + 300)}},
+         {{"GALLER1.BMP", screen_bytes(3)}}},
+        {"a mode 0 palette member given to -M2",
+         2,
+         "SCENE.CL",
+         {{"SCENE.CL", scene_cl}},
+         {{"SCENE1.BMP", screen_bytes(5)}}},
+        {"a mode 1 set whose palette member is shorter than a palette",
+         1,
+         "TITLECL.DAT",
+         {{"TITLECL.DAT", short_palette}, {"TITLEA.DAT", Bytes(4480, 0)}, {"TITLECG.DAT", Bytes(64, 1)}},
+         {{"TITLE1.BMP", screen_bytes(6)}}},
+        {"a mode 0 set whose palette member is shorter than a palette",
+         0,
+         "VIEW.CL",
+         {{"VIEW.CL", short_palette}, {"VIEW.A", Bytes(4480, 0)}, {"VIEW.CG", Bytes(64, 1)}},
+         {{"VIEW.BMP", screen_bytes(7)}}},
+        {"a mode 0 palette member alone, shorter than a palette",
+         0,
+         "VIEW.CL",
+         {{"VIEW.CL", short_palette}},
+         {{"VIEW.BMP", screen_bytes(8)}}},
+    };
+    for (const OtherLayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        for (const auto& [name, bytes] : c.game) dir.put(name, bytes);
+        for (const auto& [name, bytes] : c.pictures) dir.put("pics/" + name, bytes);
+        const std::string mode = "-M" + std::to_string(c.mode);
+        const RunResult converted = run_vormex2_in(dir.path, {mode, c.name, "out/"});
+        EXPECT_EQ(converted.status, 1);
+        EXPECT_TRUE(converted.out.ends_with(no_picture_text(c.name))) << converted.out;
+        std::remove((dir / "out").c_str());
+        const RunResult run = run_pack_in(dir.path, {mode, c.name, "pics/"});
+        EXPECT_EQ(run.out, no_picture_text(c.name) + not_packed(c.name));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(files_in(dir.path), c.game) << names_of(files_in(dir.path));
+    }
+    {
+        // A set whose members hold no byte is made from the pictures.
+        ScratchDir dir;
+        for (const char* member : {"VIEW.CL", "VIEW.A", "VIEW.CG"}) dir.put(member, {});
+        dir.put("pics/VIEW.BMP", screen_bytes(9));
+        const RunResult run = run_pack_in(dir.path, {"-M0", "VIEW.CL", "pics/"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(read_file(dir / "VIEW.CL")->size(), 512u);
+    }
+}
+
 TEST(PackCommandLine, UsageAndModeAsVormex2ReadsThem)
 {
     ScratchDir dir;
@@ -538,7 +621,7 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
     dir.put("pics/TITLE1.BMP", screen_bytes(2));
     dir.put("pics/TITLE2.BMP", screen_bytes(3));
     const RunResult run = run_pack_in(dir.path, {"DATA\\*.DAT", "PICS\\", "-m1"});
-    // The members held no picture at first ("old"): the first pass adds them.
+    // The members held nothing at first: the first pass adds the pictures.
     EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") + "open PICS\\STAGE1.BMP\n" +
                            added("DATA\\STAGECG.DAT", 1) +
                            "-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
