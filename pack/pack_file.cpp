@@ -105,6 +105,12 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         std::string mapped;
         bool found = false;
         if (host_text_of(members[i], mapped)) resolve_components(st.files.directories, mapped, found);
+        // A member that could not be looked for may be there: never taken for missing,
+        // which would make the game file anew over it.
+        if (!found && st.files.directories.out_of_descriptors) {
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            return false;
+        }
         if (!found) continue;
         existing.any = true;
         existing.streams[i] = open_for_reading(st.files, members[i]);
@@ -462,7 +468,7 @@ bool check_picture(GameFilePack& g, size_t i)
         change.height = old->height;
     }
     if (!record.file.found) {
-        report_message(st, MSG_PICTURE_NOT_FOUND, {path});
+        refuse_missing_picture(g.ps, record.file);
         return false;
     }
     DecodedPicture picture;
@@ -712,8 +718,7 @@ void pack_game_file(PackState& ps, std::string& name)
     g.shapes.mode = st.mode;
     const PicturesBeyond beyond = find_pictures(g);
     if (beyond.refusal == nullptr && (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found))) {
-        report_message(st, MSG_PICTURE_NOT_FOUND,
-                       {g.records.empty() ? find_picture(ps, names.pictures, 1).path : g.records[0].file.path});
+        refuse_missing_picture(ps, g.records.empty() ? find_picture(ps, names.pictures, 1) : g.records[0].file);
         return not_packed();
     }
 

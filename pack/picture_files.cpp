@@ -130,10 +130,12 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
     // that the probe for the number after the last picture costs no call.
     std::string mapped;
     if (host_text_of(file.path, mapped)) file.key = resolve_components(st.files.directories, mapped, file.found);
+    file.out_of_descriptors = st.files.directories.out_of_descriptors;
     const std::string png_path = png_name_of(file.path);
     bool png_found = false;
     std::string png_key;
     if (host_text_of(png_path, mapped)) png_key = resolve_components(st.files.directories, mapped, png_found);
+    file.out_of_descriptors = file.out_of_descriptors || st.files.directories.out_of_descriptors;
     if (png_found && file.found) {
         file.png_path = png_path;
     } else if (png_found) {
@@ -143,6 +145,11 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
         file.found = true;
     }
     return file;
+}
+
+void refuse_missing_picture(PackState& ps, const PictureFile& file)
+{
+    report_message(ps.st, file.out_of_descriptors ? MSG_TOO_MANY_OPEN_FILES : MSG_PICTURE_NOT_FOUND, {file.path});
 }
 
 int highest_picture_number(PackState& ps, const PictureNaming& naming, const PictureFile& file)

@@ -305,6 +305,10 @@ const Message MSG_COMMIT_NOT_COMPLETED{
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
+const Message MSG_TOO_MANY_OPEN_FILES{
+    "\"%s\" : \212J\202\242\202\304\202\242\202\351\203t\203@\203C\203\213\202\252\221\275\202\267\202\254\202\334\202\267\n",
+    "\"%s\" : 開いているファイルが多すぎます\n", "\"%s\" : too many open files\n"};
+
 const Message ERRTEXT_ALLOC{"\203A\203\215\203P\201[\203V\203\207\203\223\203G\203\211\201[\n",
                             "アロケーションエラー\n", "Memory allocation error\n"};
 
@@ -386,6 +390,7 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_COMMIT_UNDONE,
     &MSG_COMMIT_NOT_COMPLETED,
     &ERRTEXT_OPEN,
+    &MSG_TOO_MANY_OPEN_FILES,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,
     &ERRTEXT_UNSUPPORTED,

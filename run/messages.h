@@ -98,6 +98,9 @@ extern const Message MSG_COMMIT_UNDONE;         // %s = the first member's path,
 extern const Message MSG_COMMIT_NOT_COMPLETED;  // %s = the first member's path, upper-cased
 
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
+// The open error's text where the file could not be opened or looked for because the
+// process (or the system) had no file descriptor left.
+extern const Message MSG_TOO_MANY_OPEN_FILES;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
 extern const Message ERRTEXT_XYSIZE;
 extern const Message ERRTEXT_UNSUPPORTED;

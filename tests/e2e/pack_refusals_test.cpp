@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "samples/packed_files.h"
+#include "samples/screen_records.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
@@ -280,6 +281,33 @@ TEST(PackRefusals, NoPictureAndPicturesThatCannotBeOpened)
                        "open PICS/SHOW1.BMP\n" + open_error_text("PICS/SHOW2.BMP") + not_packed("SHOW.SCR"),
                        {"SHOW.SCR"});
     }
+}
+
+TEST(PackRefusals, RunningOutOfDescriptorsIsSaidAsSuch)
+{
+    // Four descriptors: the standard three and the game file. The pictures' directory
+    // cannot be listed, nor an output's directory opened: each program says why,
+    // rather than that the file is missing or cannot be opened.
+    if (TOOL_ON_WINDOWS) GTEST_SKIP() << "Wine takes no descriptor limit of this host";
+    ScratchDir dir;
+    const Bytes shows = screen_record(random_raw_palette(1), random_picture(320, 224, 1));
+    dir.put("SHOW.SCR", shows);
+    dir.put("pics/SHOW1.BMP", screen_bytes(1));
+    dir.make_dir("out");
+    const std::string too_many = cp932("開いているファイルが多すぎます\n");
+    for (const Program program : {Program::PACK, Program::CONVERTER}) {
+        RunOptions options;
+        options.program = program;
+        options.cwd = dir.path;
+        options.open_files_limit = 4;
+        const bool pack = program == Program::PACK;
+        const RunResult run = run_vormex2({"-M3", "SHOW.SCR", pack ? "pics/" : "out/"}, options);
+        EXPECT_EQ(run.out, pack ? "\"PICS/SHOW1.BMP\" : " + too_many + not_packed("SHOW.SCR")
+                                : "open SHOW.SCR\n-->OUT/SHOW1.BMP\"OUT/SHOW1.BMP\" : " + too_many);
+        EXPECT_EQ(run.status, 1);
+    }
+    EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == shows);
+    EXPECT_TRUE(files_in(dir / "out").empty());
 }
 
 TEST(PackRefusals, NamesThatNameNoGameFileOfTheMode)
