@@ -1,6 +1,7 @@
 // The pack tool's BMP reader under the fuzzer: the input is the BMP file's bytes, read
-// from memory. A file it takes must give the picture its header promised; a file it
-// refuses must leave no pixels. A breach aborts, so that the fuzzer keeps the input.
+// from memory. A file it takes must give the picture its header promised, every index
+// in its table; a file it refuses must leave no pixels. A breach aborts, so that the
+// fuzzer keeps the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The pack tool's limits, smaller in height so that an input's pixels stay cheap.
     const PictureLimits limits{640, 2048, 640 * 2048};
     DecodedPicture bmp;
-    const BmpProblem problem = read_bmp_picture(data, size, limits, bmp);
-    if (problem != BmpProblem::NONE) {
+    const BmpRead read = read_bmp_picture(data, size, limits, bmp);
+    if (read.problem != BmpProblem::NONE) {
         if (!bmp.pixels.empty()) std::abort();
+        if (read.problem == BmpProblem::INDEX_PAST_TABLE &&
+            (read.x < 0 || read.x >= bmp.width || read.y < 0 || read.y >= bmp.height || read.index < bmp.table_entries))
+            std::abort();
         return 0;
     }
     if (bmp.width < 1 || bmp.height < 1 || bmp.width > limits.max_width || bmp.height > limits.max_height) std::abort();
@@ -25,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = bmp.table_entries; i < 256; ++i)
         if (bmp.colour_table[4 * i] != 0 || bmp.colour_table[4 * i + 1] != 0 || bmp.colour_table[4 * i + 2] != 0)
             std::abort();
+    if (!bmp.true_colour)
+        for (uint8_t index : bmp.pixels)
+            if (index >= bmp.table_entries) std::abort();
     return 0;
 }

@@ -1,8 +1,8 @@
 // The PNG reader under the fuzzer: the input is the PNG file's bytes, read from memory,
 // with the checksum of every whole chunk made right first, so that a changed field
 // reaches the reader rather than the checksum's refusal. A file it takes must give the
-// picture its header promised; a file it refuses must leave no pixels and say what is
-// wrong where its message needs it. A breach aborts, so that the fuzzer keeps the input.
+// picture its header promised, every index in its table; a file it refuses must leave
+// no pixels and say what is wrong where its message needs it. A breach aborts, so that the fuzzer keeps the input.
 #include <zlib.h>
 
 #include <cstddef>
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     if (read.detail == nullptr) std::abort();
     if (read.problem != PngProblem::NONE) {
         if (!picture.pixels.empty()) std::abort();
-        if (read.problem == PngProblem::NOT_OPAQUE &&
+        if ((read.problem == PngProblem::NOT_OPAQUE || read.problem == PngProblem::INDEX_PAST_TABLE) &&
             (read.x < 0 || read.x >= picture.width || read.y < 0 || read.y >= picture.height))
             std::abort();
         return 0;
@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             std::abort();
     const unsigned top = (1u << picture.bits_per_pixel) - 1;
     for (uint8_t index : picture.pixels)
-        if (index > top) std::abort();
+        if (index > top || index >= picture.table_entries) std::abort();
     return 0;
 }

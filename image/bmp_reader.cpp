@@ -143,9 +143,8 @@ BmpProblem read_rle_rows(const uint8_t* bytes, size_t size, const Layout& layout
     }
 }
 
-}  // namespace
-
-BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
+// The headers, the colour table and the rows; the indices are checked by the caller.
+BmpProblem read_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
 {
     picture.pixels.clear();
     picture.true_colour = false;
@@ -224,9 +223,25 @@ BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimi
             std::memcpy(picture.colour_table + 4 * i, bytes + table_at + i * entry_bytes, 3);
     }
 
-    const BmpProblem rows = layout.compression == RLE8 || layout.compression == RLE4
-                                ? read_rle_rows(bytes, size, layout, picture)
-                                : read_plain_rows(bytes, size, layout, picture);
-    if (rows != BmpProblem::NONE) picture.pixels.clear();
-    return rows;
+    return layout.compression == RLE8 || layout.compression == RLE4 ? read_rle_rows(bytes, size, layout, picture)
+                                                                    : read_plain_rows(bytes, size, layout, picture);
+}
+
+}  // namespace
+
+BmpRead read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
+{
+    BmpRead read;
+    read.problem = read_picture(bytes, size, limits, picture);
+    if (read.problem == BmpProblem::NONE) {
+        const size_t past = first_index_past_table(picture);
+        if (past != NO_PIXEL) {
+            read.problem = BmpProblem::INDEX_PAST_TABLE;
+            read.x = static_cast<int64_t>(past % static_cast<size_t>(picture.width));
+            read.y = static_cast<int64_t>(past / static_cast<size_t>(picture.width));
+            read.index = picture.pixels[past];
+        }
+    }
+    if (read.problem != BmpProblem::NONE) picture.pixels.clear();
+    return read;
 }

@@ -30,7 +30,8 @@
 //   pixel rows from the pixel offset, each padded to a multiple of 4 bytes (the last
 //     row need not carry its padding); compressed rows bottom row first, as runs of
 //     one index, literal runs, end of line, end of picture and a move ahead (delta),
-//     pixels that no code reaches being index 0
+//     pixels that no code reaches being index 0; every index within the table (a
+//     colour count of 2 gives a 4- or 8-bit file indices 0 and 1 only)
 //
 // Every size is checked against the file's length and the caller's limits before the
 // pixels are allocated.
@@ -45,11 +46,21 @@ enum class BmpProblem {
     TOO_MANY_COLOURS,  // a colour table of more than 256 entries
     TOO_LARGE,         // a width, height or pixel count over the caller's limits
     BAD_RLE,           // compressed rows whose codes run past the picture
+    INDEX_PAST_TABLE,  // a pixel's index at or past the colour table's entries (x, y: the first)
+};
+
+// What was read besides the picture: the problem, and the pixel its message names.
+struct BmpRead {
+    BmpProblem problem = BmpProblem::NONE;
+    int64_t x = 0;      // INDEX_PAST_TABLE: the first pixel's column, from 0 at the left
+    int64_t y = 0;      // and its row, from 0 at the top, whichever the order of the rows
+    uint8_t index = 0;  // and its index
 };
 
 // Reads the BMP file held in bytes[0, size). On NONE, `picture` holds it: indexed for
 // 1 to 8 bits a pixel, true colour (blue, green, red) for 24 and 32; on any other
 // result its pixels are empty and its other fields hold what was read so far (the
-// width and height also for TOO_LARGE, the depth for DEPTH). May throw std::bad_alloc
-// for the pixels, whose count the limits bound.
-BmpProblem read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture);
+// width and height also for TOO_LARGE, the depth for DEPTH, the table's entries for
+// INDEX_PAST_TABLE). May throw std::bad_alloc for the pixels, whose count the limits
+// bound.
+BmpRead read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture);

@@ -26,6 +26,21 @@ struct DecodedPicture {
 // The bytes of one true-colour pixel.
 constexpr size_t TRUE_COLOUR_BYTES = 3;
 
+// Where an indexed picture's pixels first point past its colour table: the offset of
+// the first pixel, in row order from the top left, whose index is at or past the
+// table's entries, or npos when every index has its entry. A file whose table is
+// shorter than its depth could address (a colour count below 2 to the bits) may hold
+// such indices, which would show colours that the file never gave.
+constexpr size_t NO_PIXEL = static_cast<size_t>(-1);
+inline size_t first_index_past_table(const DecodedPicture& picture)
+{
+    if (picture.true_colour || picture.bits_per_pixel > 8) return NO_PIXEL;
+    if (picture.table_entries >= (uint32_t{1} << picture.bits_per_pixel)) return NO_PIXEL;
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        if (picture.pixels[i] >= picture.table_entries) return i;
+    return NO_PIXEL;
+}
+
 // The largest picture a reader takes: one whose header gives more is refused before its
 // pixels are allocated.
 struct PictureLimits {

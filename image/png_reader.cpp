@@ -174,6 +174,15 @@ PngRead read_png(const uint8_t* bytes, size_t size, const PictureLimits& limits,
     if (error == 0 && read.problem == PngProblem::NONE) error = spng_decode_chunks(ctx.get());
     if (error == 0 && read.problem == PngProblem::NONE && !ends_whole(bytes, size)) error = SPNG_IO_EOF;
     if (error != 0) failed(read, error);
+    if (read.problem == PngProblem::NONE) {
+        const size_t past = first_index_past_table(picture);
+        if (past != NO_PIXEL) {
+            read.problem = PngProblem::INDEX_PAST_TABLE;
+            read.x = static_cast<int64_t>(past % ihdr.width);
+            read.y = static_cast<int64_t>(past / ihdr.width);
+            read.index = picture.pixels[past];
+        }
+    }
     if (read.problem != PngProblem::NONE) picture.pixels.clear();
     return read;
 }

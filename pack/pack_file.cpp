@@ -105,6 +105,12 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         std::string mapped;
         bool found = false;
         if (host_text_of(members[i], mapped)) resolve_components(st.files.directories, mapped, found);
+        // A member that could not be looked for may be there: never taken for missing,
+        // which would make the game file anew over it.
+        if (!found && st.files.directories.out_of_descriptors) {
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            return false;
+        }
         if (!found) continue;
         existing.any = true;
         existing.streams[i] = open_for_reading(st.files, members[i]);
@@ -127,6 +133,14 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         }
     }
     return true;
+}
+
+// Whether any existing member holds a byte.
+bool holds_bytes(const GameSource& source)
+{
+    for (const MemberSource& member : source.members)
+        if (member.present && member.file_length > 0) return true;
+    return false;
 }
 
 uint64_t hash_of(const uint8_t* bytes, size_t count)
@@ -460,7 +474,7 @@ bool check_picture(GameFilePack& g, size_t i)
         change.height = old->height;
     }
     if (!record.file.found) {
-        report_message(st, MSG_PICTURE_NOT_FOUND, {path});
+        refuse_missing_picture(g.ps, record.file);
         return false;
     }
     DecodedPicture picture;
@@ -696,7 +710,11 @@ void pack_game_file(PackState& ps, std::string& name)
     }
     if (!open_existing(st, names.members, existing)) return not_packed();
 
-    // The existing game file as vormex2 reads it; none reads as a file of no pictures.
+    // The existing game file as vormex2 reads it; none, or one of no bytes, reads as a
+    // file of no pictures, which is made from the pictures. One that holds bytes but
+    // no picture that vormex2 finds is of another layout (a screen file given to -M4)
+    // or damaged: vormex2 says so of it, and writing the mode's layout over it would
+    // lose what it holds.
     g.layout.mode = st.mode;
     if (existing.any) {
         g.layout = walk_game_file(st.mode, existing.source);
@@ -706,12 +724,15 @@ void pack_game_file(PackState& ps, std::string& name)
             report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});
             return not_packed();
         }
+        if (g.layout.pictures.empty() && holds_bytes(existing.source)) {
+            report_message(st, MSG_NO_PICTURE, {g.shown_name});
+            return not_packed();
+        }
     }
     g.shapes.mode = st.mode;
     const PicturesBeyond beyond = find_pictures(g);
     if (beyond.refusal == nullptr && (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found))) {
-        report_message(st, MSG_PICTURE_NOT_FOUND,
-                       {g.records.empty() ? find_picture(ps, names.pictures, 1).path : g.records[0].file.path});
+        refuse_missing_picture(ps, g.records.empty() ? find_picture(ps, names.pictures, 1) : g.records[0].file);
         return not_packed();
     }
 

@@ -59,9 +59,9 @@ std::unordered_map<std::string, int> numbers_in(const DirectoryListing& listing)
     return highest;
 }
 
-void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem, const DecodedPicture& picture)
+void refuse_bmp(ConversionState& st, const std::string& path, const BmpRead& read, const DecodedPicture& picture)
 {
-    switch (problem) {
+    switch (read.problem) {
         case BmpProblem::NOT_BMP: report_message(st, MSG_BMP_NOT_BMP, {path}); break;
         case BmpProblem::TRUNCATED: report_message(st, MSG_BMP_TRUNCATED, {path}); break;
         case BmpProblem::BAD_HEADER: report_message(st, MSG_BMP_BAD_HEADER, {path}); break;
@@ -74,6 +74,11 @@ void refuse_bmp(ConversionState& st, const std::string& path, BmpProblem problem
             report_message(st, MSG_PICTURE_SIZE, {path, std::to_string(picture.width), std::to_string(picture.height)});
             break;
         case BmpProblem::BAD_RLE: report_message(st, MSG_BMP_BAD_RLE, {path}); break;
+        case BmpProblem::INDEX_PAST_TABLE:
+            report_message(st, MSG_INDEX_PAST_TABLE,
+                           {path, std::to_string(read.x), std::to_string(read.y), std::to_string(read.index),
+                            std::to_string(picture.table_entries)});
+            break;
         case BmpProblem::NONE: break;
     }
 }
@@ -82,7 +87,7 @@ enum class Decoded { DONE, TOO_LARGE, PROBLEM };
 
 // What a format's reader said of a file it refused.
 struct DecodeProblem {
-    BmpProblem bmp = BmpProblem::NONE;
+    BmpRead bmp;
     PngRead png;
 };
 
@@ -99,7 +104,7 @@ Decoded decode_file(const Stream& stream, const PictureFile& file, DecodedPictur
     switch (file.format) {
         case PictureFormat::BMP:
             problem.bmp = read_bmp_picture(bytes.get(), got, PICTURE_LIMITS, picture);
-            return problem.bmp == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
+            return problem.bmp.problem == BmpProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
         case PictureFormat::PNG:
             problem.png = read_png(bytes.get(), got, PICTURE_LIMITS, picture);
             return problem.png.problem == PngProblem::NONE ? Decoded::DONE : Decoded::PROBLEM;
@@ -125,10 +130,12 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
     // that the probe for the number after the last picture costs no call.
     std::string mapped;
     if (host_text_of(file.path, mapped)) file.key = resolve_components(st.files.directories, mapped, file.found);
+    file.out_of_descriptors = st.files.directories.out_of_descriptors;
     const std::string png_path = png_name_of(file.path);
     bool png_found = false;
     std::string png_key;
     if (host_text_of(png_path, mapped)) png_key = resolve_components(st.files.directories, mapped, png_found);
+    file.out_of_descriptors = file.out_of_descriptors || st.files.directories.out_of_descriptors;
     if (png_found && file.found) {
         file.png_path = png_path;
     } else if (png_found) {
@@ -138,6 +145,11 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
         file.found = true;
     }
     return file;
+}
+
+void refuse_missing_picture(PackState& ps, const PictureFile& file)
+{
+    report_message(ps.st, file.out_of_descriptors ? MSG_TOO_MANY_OPEN_FILES : MSG_PICTURE_NOT_FOUND, {file.path});
 }
 
 int highest_picture_number(PackState& ps, const PictureNaming& naming, const PictureFile& file)

@@ -26,12 +26,19 @@ struct PictureFile {
     PictureFormat format = PictureFormat::BMP;
     bool found = false;
     std::string png_path;  // where a BMP was found and a PNG of the number too: its path
+    // Not found because its directory could not be listed for want of a descriptor:
+    // there may well be such a file.
+    bool out_of_descriptors = false;
 };
 
 // Finds picture `number`'s file: its BMP name, else the same name with ".PNG" (as
 // vormex2 --png writes it); the path is the BMP name's when there is neither. Both
 // there is a picture that cannot be told (read_picture refuses it, naming both).
 PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number);
+
+// The refusal of a picture file that was not found: not there, or not looked for as
+// the descriptors ran out.
+void refuse_missing_picture(PackState& ps, const PictureFile& file);
 
 // The highest number of a picture of `naming` in the directory where `file` was looked
 // for (0 for none, and for unnumbered pictures): a number above the last picture

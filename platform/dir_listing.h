@@ -20,6 +20,9 @@ struct DirectoryNames {
     };
     std::string bytes;
     std::vector<Entry> entries;
+    // The directory could not be listed because the process (or the system) had no
+    // descriptor left: the names are unknown, not absent.
+    bool out_of_descriptors = false;
 
     // False (nothing added) for a name longer than an entry can tell, which no file
     // system gives.
@@ -28,7 +31,8 @@ struct DirectoryNames {
 };
 
 // The names in a host directory with their kinds, "." and ".." left out, in the order
-// the directory gives them. A directory that cannot be listed gives no names.
+// the directory gives them. A directory that cannot be listed gives no names (and says
+// so where the descriptors ran out).
 DirectoryNames list_directory(const std::string& host_dir);
 
 // Whether the entry at a host path is a regular file, links followed: the answer for

@@ -30,9 +30,10 @@ int compare_folded(std::string_view a, std::string_view b)
 DirectoryListing& listing_of(HostDirectories& directories, const std::string& host_dir)
 {
     auto found = directories.listings.find(host_dir);
-    if (found != directories.listings.end()) return found->second;
+    if (found != directories.listings.end() && !found->second.names.out_of_descriptors) return found->second;
     DirectoryListing listing{list_directory(host_dir), {}};
     DirectoryNames& names = listing.names;
+    if (names.out_of_descriptors) directories.out_of_descriptors = true;
     // By folded form, then in byte order (std::string_view compares as unsigned bytes).
     std::sort(names.entries.begin(), names.entries.end(),
               [&names](const DirectoryNames::Entry& a, const DirectoryNames::Entry& b) {
@@ -40,7 +41,10 @@ DirectoryListing& listing_of(HostDirectories& directories, const std::string& ho
                   const int folded = compare_folded(name_a, name_b);
                   return folded != 0 ? folded < 0 : name_a < name_b;
               });
-    return directories.listings.emplace(host_dir, std::move(listing)).first->second;
+    if (found == directories.listings.end())
+        return directories.listings.emplace(host_dir, std::move(listing)).first->second;
+    found->second.names = std::move(names);  // in place: the names this run created stay noted
+    return found->second;
 }
 
 // The name a DOS lookup of `folded` (a folded form) finds in a listing: the first in
@@ -75,7 +79,8 @@ bool resolve_component(HostDirectories& directories, const std::string& resolved
     if (component.empty() || component == "." || component == "..") return true;
     const std::string folded = upper_cased(component);
     const auto listed = [&]() -> bool {
-        if (listing == nullptr) listing = &listing_of(directories, resolved.empty() ? "." : resolved);
+        if (listing == nullptr || listing->names.out_of_descriptors)
+            listing = &listing_of(directories, resolved.empty() ? "." : resolved);
         return find_folded(*listing, folded, chosen);
     };
     // A name that is its own folded form (every BMP path) is the first entry in byte
@@ -97,6 +102,7 @@ bool resolve_component(HostDirectories& directories, const std::string& resolved
 
 std::string resolve_components(HostDirectories& directories, const std::string& mapped, bool& last_found)
 {
+    directories.out_of_descriptors = false;
     const size_t last_slash = mapped.rfind('/');
     const std::string_view directory(mapped.data(), last_slash == std::string::npos ? 0 : last_slash + 1);
     std::string resolved;

@@ -45,6 +45,11 @@ struct ResolvedDirectory {
 struct HostDirectories {
     std::map<std::string, DirectoryListing> listings;  // by host directory path ("." for the working one)
     std::unordered_map<std::string, ResolvedDirectory, PathHash, std::equal_to<>> resolved;
+    // Whether the last lookup of a path's components, or the last open of a file for
+    // reading or of an output, failed because the process (or the system) had no
+    // descriptor left, rather than because the file is not there or cannot be opened:
+    // set or cleared by each, so that the failure's message can say which it was.
+    bool out_of_descriptors = false;
 };
 
 // The host's text for a DOS path: the drive prefix dropped and the separators mapped,
@@ -75,7 +80,8 @@ bool find_on_the_way(HostDirectories& directories, const std::string& host_dir, 
 
 // The listing of a host directory (a resolved path ending in its separator, or "." for
 // the working directory), taken at the first call of the run: the search and the
-// lookups of names share it.
+// lookups of names share it. One that failed for want of a descriptor is taken again
+// at the next call (and sets out_of_descriptors).
 const DirectoryListing& directory_listing(HostDirectories& directories, const std::string& host_dir);
 
 // Whether the listing of a host directory (as directory_listing takes it) holds the

@@ -2,7 +2,11 @@
 
 int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra)
 {
-    report_message(st, *error_messages[static_cast<size_t>(kind)], {name, extra});
+    // An open that failed because the descriptors ran out says so: the file is there,
+    // and the same run with a higher limit (or fewer other programs) opens it.
+    const bool out_of_descriptors = kind == ErrorKind::ERR_OPEN && st.files.directories.out_of_descriptors;
+    report_message(st, out_of_descriptors ? MSG_TOO_MANY_OPEN_FILES : *error_messages[static_cast<size_t>(kind)],
+                   {name, extra});
     return 0;
 }
 

@@ -32,5 +32,7 @@ static_assert(error_messages.size() == ERROR_KINDS, "every error kind has its te
 void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args = {});
 
 // Prints error_messages[kind] with name and extra as its two arguments (only the open
-// error's text takes one), and counts it for the exit status. Always returns 0.
+// error's text takes one), and counts it for the exit status; for an open error right
+// after an open (or a lookup) that failed for want of a descriptor
+// (HostDirectories::out_of_descriptors), the text that says so. Always returns 0.
 int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra);

@@ -216,6 +216,11 @@ const Message MSG_PNG_NOT_OPAQUE{
     "\"%s\" : \225s\223\247\226\276\202\305\202\310\202\242\211\346\221f\202\252\202\240\202\350\202\334\202\267\201ix=%s, y=%s\201A\215\266\217\343\202\2520, 0\201j\n",
     "\"%s\" : 不透明でない画素があります（x=%s, y=%s、左上が0, 0）\n",
     "\"%s\" : a pixel is not fully opaque (x=%s, y=%s, from 0, 0 at the top left)\n"};
+
+const Message MSG_INDEX_PAST_TABLE{
+    "\"%s\" : \203J\203\211\201[\203e\201[\203u\203\213\202\311\202\310\202\242\224\324\215\206\202\314\211\346\221f\202\252\202\240\202\350\202\334\202\267\201ix=%s, y=%s\201A\215\266\217\343\202\2520, 0\201B\224\324\215\206%s\201A\203e\201[\203u\203\213\202\315%s\220F\201j\n",
+    "\"%s\" : カラーテーブルにない番号の画素があります（x=%s, y=%s、左上が0, 0。番号%s、テーブルは%s色）\n",
+    "\"%s\" : a pixel's index is past the colour table (x=%s, y=%s, from 0, 0 at the top left; index %s, a table of %s)\n"};
 // vormex2-pack on an existing game file: its pictures' colours and places, and the BMP
 // files editors write.
 
@@ -353,6 +358,10 @@ const Message MSG_WHY_NOT_OWN{
 const Message ERRTEXT_OPEN{"\"%s\" : \203t\203@\203C\203\213\203I\201[\203v\203\223\203G\203\211\201[\n",
                            "\"%s\" : ファイルオープンエラー\n", "\"%s\" : file open error\n"};
 
+const Message MSG_TOO_MANY_OPEN_FILES{
+    "\"%s\" : \212J\202\242\202\304\202\242\202\351\203t\203@\203C\203\213\202\252\221\275\202\267\202\254\202\334\202\267\n",
+    "\"%s\" : 開いているファイルが多すぎます\n", "\"%s\" : too many open files\n"};
+
 const Message ERRTEXT_ALLOC{"\203A\203\215\203P\201[\203V\203\207\203\223\203G\203\211\201[\n",
                             "アロケーションエラー\n", "Memory allocation error\n"};
 
@@ -416,6 +425,7 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_PNG_DAMAGED,
     &MSG_PNG_16_BIT,
     &MSG_PNG_NOT_OPAQUE,
+    &MSG_INDEX_PAST_TABLE,
     &MSG_BMP_BAD_RLE,
     &MSG_PALETTE_REPLACED,
     &MSG_COLOUR_NOT_IN_PALETTE,
@@ -445,6 +455,7 @@ const Message* const MESSAGE_CATALOGUE[] = {
     &MSG_WHY_NO_PERMISSION,
     &MSG_WHY_NOT_OWN,
     &ERRTEXT_OPEN,
+    &MSG_TOO_MANY_OPEN_FILES,
     &ERRTEXT_ALLOC,
     &ERRTEXT_XYSIZE,
     &ERRTEXT_UNSUPPORTED,

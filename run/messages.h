@@ -78,6 +78,9 @@ extern const Message MSG_PNG_BAD_HEADER;  // %s = the picture's path, what is wr
 extern const Message MSG_PNG_DAMAGED;     // %s = the picture's path, what is wrong (English)
 extern const Message MSG_PNG_16_BIT;      // %s = the picture's path
 extern const Message MSG_PNG_NOT_OPAQUE;  // %s = the picture's path, the first such pixel's x and y
+// An indexed picture (BMP or PNG) whose index has no entry in its colour table; %s =
+// the picture's path, the first such pixel's x and y, its index, the table's entries.
+extern const Message MSG_INDEX_PAST_TABLE;
 // vormex2-pack on an existing game file, and the BMP files editors write.
 extern const Message MSG_BMP_BAD_RLE;            // %s = the picture's path
 extern const Message MSG_PALETTE_REPLACED;       // line; %s = the picture's path, the entries changed
@@ -116,6 +119,9 @@ extern const Message MSG_WHY_NO_PERMISSION;   // why a lock is not used
 extern const Message MSG_WHY_NOT_OWN;         // why a record is not carried out
 
 extern const Message ERRTEXT_OPEN;  // %s = the file's path, upper-cased
+// The open error's text where the file could not be opened or looked for because the
+// process (or the system) had no file descriptor left.
+extern const Message MSG_TOO_MANY_OPEN_FILES;  // %s = the file's path, upper-cased
 extern const Message ERRTEXT_ALLOC;
 extern const Message ERRTEXT_XYSIZE;
 extern const Message ERRTEXT_UNSUPPORTED;

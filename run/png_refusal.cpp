@@ -14,6 +14,11 @@ void refuse_png(ConversionState& st, const std::string& path, const PngRead& rea
         case PngProblem::NOT_OPAQUE:
             report_message(st, MSG_PNG_NOT_OPAQUE, {path, std::to_string(read.x), std::to_string(read.y)});
             break;
+        case PngProblem::INDEX_PAST_TABLE:
+            report_message(st, MSG_INDEX_PAST_TABLE,
+                           {path, std::to_string(read.x), std::to_string(read.y), std::to_string(read.index),
+                            std::to_string(picture.table_entries)});
+            break;
         case PngProblem::TOO_LARGE:
             report_message(st, MSG_PICTURE_SIZE, {path, std::to_string(picture.width), std::to_string(picture.height)});
             break;

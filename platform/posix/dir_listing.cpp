@@ -1,5 +1,7 @@
 #include "platform/dir_listing.h"
 
+#include <cerrno>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -21,7 +23,10 @@ DirectoryNames list_directory(const std::string& host_dir)
 {
     DirectoryNames names;
     DIR* dir = opendir(host_dir.c_str());
-    if (dir == nullptr) return names;
+    if (dir == nullptr) {
+        names.out_of_descriptors = errno == EMFILE || errno == ENFILE;
+        return names;
+    }
     while (const dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;

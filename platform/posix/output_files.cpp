@@ -220,6 +220,7 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
 {
     OutputFile output;
     output.final_path = target.final_path;
+    files.directories.out_of_descriptors = false;
     if (files.memory != nullptr) {
         output.stream = create_memory_output(*files.memory, target.final_path);
         return output;
@@ -238,12 +239,19 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
             replaced = Replaced{true, original};
     }
     const int dir_fd = output_directory(files, directory_of(target.final_path));
-    if (dir_fd < 0) return output;
+    const auto ran_out = [&files]() { files.directories.out_of_descriptors = errno == EMFILE || errno == ENFILE; };
+    if (dir_fd < 0) {
+        ran_out();
+        return output;
+    }
     output.directory = dir_fd;
     int fd = create_unnamed(files, dir_fd);
     output.unnamed = fd >= 0;
     if (fd < 0) fd = create_named_temporary(files, dir_fd, output);
-    if (fd < 0) return output;
+    if (fd < 0) {
+        ran_out();
+        return output;
+    }
     take_permissions(fd, replaced);
     std::FILE* stream = open_output_stream(fd);
     if (stream == nullptr) {

@@ -109,15 +109,21 @@ Stream stream_for_regular_file(HostFiles& files, int fd, const FileIdentity& ide
 // Opens a DOS path's host file for reading, with its status; -1 when it does not open.
 // A path that opens as written is the one that resolution gives, since each of its
 // components then exists as written; only a path that does not open has its
-// components looked up.
+// components looked up. A failure notes whether the descriptors ran out.
 int open_input_descriptor(HostFiles& files, const std::string& mapped, struct stat& info)
 {
     constexpr int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
     int fd = open(mapped.c_str(), flags);
+    files.directories.out_of_descriptors = false;
     if (fd < 0) {
+        int error = errno;
         bool last_found = false;
         const std::string host = resolve_components(files.directories, mapped, last_found);
-        if (host != mapped) fd = open(host.c_str(), flags);
+        if (host != mapped) {
+            fd = open(host.c_str(), flags);
+            error = errno;
+        }
+        if (fd < 0 && (error == EMFILE || error == ENFILE)) files.directories.out_of_descriptors = true;
     }
     if (fd < 0) return -1;
     if (fstat(fd, &info) != 0) {

@@ -55,7 +55,10 @@ DirectoryNames list_directory(const std::string& host_dir)
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
                                            FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    if (search == INVALID_HANDLE_VALUE) {
+        names.out_of_descriptors = GetLastError() == ERROR_TOO_MANY_OPEN_FILES;
+        return names;
+    }
     do {
         const std::wstring_view name(found.cFileName);
         if (name == L"." || name == L"..") continue;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cwchar>
 #include <iterator>
 
@@ -167,6 +168,7 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
 {
     OutputFile output;
     output.final_path = target.final_path;
+    files.directories.out_of_descriptors = false;
     std::wstring wide_final;
     if (!wide_path_of(target.final_path, wide_final)) return output;
     // A name too long for a directory entry (255 UTF-16 units) fails here, as its create
@@ -176,9 +178,14 @@ OutputFile create_output(HostFiles& files, const OutputTarget& target, std::init
     if (!replaceable(wide_final, readers)) return output;
     first_output_into(files, directory_of(target.final_path));
     const HANDLE handle = create_temporary(directory_of(target.final_path), output.temp_path, output.in_progress);
-    if (handle == INVALID_HANDLE_VALUE) return output;
+    if (handle == INVALID_HANDLE_VALUE) {
+        files.directories.out_of_descriptors = GetLastError() == ERROR_TOO_MANY_OPEN_FILES;
+        return output;
+    }
+    // The run-time's table of descriptors has a size of its own.
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
+        files.directories.out_of_descriptors = errno == EMFILE;
         CloseHandle(handle);
         discard_output(output);
         return output;

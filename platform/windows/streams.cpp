@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+
 #include "platform/windows/wide_text.h"
 
 namespace {
@@ -14,7 +16,10 @@ namespace {
 HANDLE open_shared(const std::string& host_path)
 {
     std::wstring wide;
-    if (!wide_path_of(host_path, wide)) return INVALID_HANDLE_VALUE;
+    if (!wide_path_of(host_path, wide)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
     return CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
@@ -29,11 +34,19 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
     // up by the DOS rule, as the search found them: the file system's own case rule
     // leaves the trail bytes of double-byte characters as they are, the DOS rule does
     // not (a directory dヂta reached as DアTA).
+    // A failure notes whether the handles or the run-time's descriptors ran out.
     HANDLE handle = open_shared(mapped);
+    files.directories.out_of_descriptors = false;
     if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
         bool last_found = false;
         const std::string host = resolve_components(files.directories, mapped, last_found);
-        if (host != mapped) handle = open_shared(host);
+        if (host != mapped) {
+            handle = open_shared(host);
+            error = GetLastError();
+        }
+        if (handle == INVALID_HANDLE_VALUE && error == ERROR_TOO_MANY_OPEN_FILES)
+            files.directories.out_of_descriptors = true;
     }
     if (handle == INVALID_HANDLE_VALUE) return Stream{};
     // Only files on a disk are inputs: a name such as CON.CL opens the console, NUL.CL
@@ -46,6 +59,7 @@ Stream open_for_reading(HostFiles& files, const std::string& dos_path, size_t re
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
+        files.directories.out_of_descriptors = errno == EMFILE;
         CloseHandle(handle);
         return Stream{};
     }

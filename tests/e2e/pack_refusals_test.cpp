@@ -7,15 +7,19 @@
 #include <functional>
 
 #include "samples/packed_files.h"
+#include "samples/screen_records.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
+#include "tests/support/png_files.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
 namespace {
 
-const Bytes OLD = {'o', 'l', 'd'};
+// The game files of the refusals: files that hold nothing, which a pack makes from
+// the pictures (one that holds bytes of no picture is refused for that alone).
+const Bytes OLD = {};
 
 std::string not_packed(const std::string& name)
 {
@@ -89,6 +93,61 @@ TEST(PackRefusals, BmpFilesItCannotRead)
         dir.put("pics/SHOW1.BMP", c.file);
         expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
                        "open PICS/SHOW1.BMP\n" + about("PICS/SHOW1.BMP", c.text) + not_packed("SHOW.SCR"),
+                       {"SHOW.SCR"});
+    }
+}
+
+TEST(PackRefusals, PicturesWhoseIndicesPassTheirColourTable)
+{
+    // Tables shorter than the depth allows, as writers trim them: taken while every
+    // index has its entry; one pixel past the table (named by its place, top-down)
+    // refuses the picture, whichever the depth, the compression or the format.
+    struct IndexCase {
+        std::string what;
+        unsigned bits;
+        uint32_t entries;
+        bool rle8;
+        bool png;
+        int x, y;  // the pixel past the table
+        uint8_t index;
+    };
+    const IndexCase cases[] = {
+        {"BMP, 1 bit, a table of 1", 1, 1, false, false, 5, 3, 1},
+        {"BMP, 4 bits, a table of 3", 4, 3, false, false, 319, 0, 3},
+        {"BMP, 8 bits, a table of 16", 8, 16, false, false, 0, 223, 200},
+        {"BMP, RLE8, a table of 4", 8, 4, true, false, 100, 50, 4},
+        {"PNG, 2 bits, a PLTE of 3", 2, 3, false, true, 7, 9, 3},
+        {"PNG, 8 bits, a PLTE of 1", 8, 1, false, true, 12, 0, 255},
+    };
+    for (const IndexCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Every entry used, in bands, then the pixel past them.
+        Picture picture{320, 224, Bytes(320 * 224)};
+        for (size_t i = 0; i < picture.pixels.size(); ++i)
+            picture.pixels[i] = static_cast<uint8_t>(i / 320 / 8 % c.entries);
+        const std::string name = c.png ? "SHOW1.PNG" : "SHOW1.BMP";
+        const auto file_of = [&](const Picture& p) {
+            if (!c.png) return indexed_bmp_bytes(p, c.bits, c.entries, c.rle8);
+            PngDescription png{320, 224, static_cast<uint8_t>(c.bits), 3, false, Bytes(3 * c.entries, 0x40), {}, {}};
+            png.samples = packed_rows(p.pixels, 320, 224, c.bits);
+            return png_file(png);
+        };
+        {
+            ScratchDir dir;
+            dir.put("pics/" + name, file_of(picture));
+            const RunResult run = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+            EXPECT_EQ(run.status, 0) << run.out;
+        }
+        picture.pixels[static_cast<size_t>(c.y) * 320 + static_cast<size_t>(c.x)] = c.index;
+        ScratchDir dir;
+        dir.put("pics/" + name, file_of(picture));
+        expect_refused(dir, {"-M3", "SHOW.SCR", "pics/"},
+                       "open PICS/" + name + "\n" +
+                           about("PICS/" + name, "カラーテーブルにない番号の画素があります（x=" + std::to_string(c.x) +
+                                                     ", y=" + std::to_string(c.y) + "、左上が0, 0。番号" +
+                                                     std::to_string(c.index) + "、テーブルは" +
+                                                     std::to_string(c.entries) + "色）\n") +
+                           not_packed("SHOW.SCR"),
                        {"SHOW.SCR"});
     }
 }
@@ -222,6 +281,33 @@ TEST(PackRefusals, NoPictureAndPicturesThatCannotBeOpened)
                        "open PICS/SHOW1.BMP\n" + open_error_text("PICS/SHOW2.BMP") + not_packed("SHOW.SCR"),
                        {"SHOW.SCR"});
     }
+}
+
+TEST(PackRefusals, RunningOutOfDescriptorsIsSaidAsSuch)
+{
+    // Four descriptors: the standard three and the game file. The pictures' directory
+    // cannot be listed, nor an output's directory opened: each program says why,
+    // rather than that the file is missing or cannot be opened.
+    if (TOOL_ON_WINDOWS) GTEST_SKIP() << "Wine takes no descriptor limit of this host";
+    ScratchDir dir;
+    const Bytes shows = screen_record(random_raw_palette(1), random_picture(320, 224, 1));
+    dir.put("SHOW.SCR", shows);
+    dir.put("pics/SHOW1.BMP", screen_bytes(1));
+    dir.make_dir("out");
+    const std::string too_many = cp932("開いているファイルが多すぎます\n");
+    for (const Program program : {Program::PACK, Program::CONVERTER}) {
+        RunOptions options;
+        options.program = program;
+        options.cwd = dir.path;
+        options.open_files_limit = 4;
+        const bool pack = program == Program::PACK;
+        const RunResult run = run_vormex2({"-M3", "SHOW.SCR", pack ? "pics/" : "out/"}, options);
+        EXPECT_EQ(run.out, pack ? "\"PICS/SHOW1.BMP\" : " + too_many + not_packed("SHOW.SCR")
+                                : "open SHOW.SCR\n-->OUT/SHOW1.BMP\"OUT/SHOW1.BMP\" : " + too_many);
+        EXPECT_EQ(run.status, 1);
+    }
+    EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == shows);
+    EXPECT_TRUE(files_in(dir / "out").empty());
 }
 
 TEST(PackRefusals, NamesThatNameNoGameFileOfTheMode)
@@ -446,6 +532,87 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
     }
 }
 
+TEST(PackRefusals, AGameFileInWhichTheModeFindsNoPictureIsLeftAsItIs)
+{
+    // Each mode given a file of another layout, or one too short for its first
+    // picture: vormex2 finds no picture in it and says so; pack says the same and
+    // writes nothing, though pictures of the mode's names are there.
+    ScratchDir samples;
+    ASSERT_EQ(make_samples_in(samples.path), 0);
+    const Bytes shows = *read_file(samples / "mode3/SHOWS.SCR"), title_cl = *read_file(samples / "mode1/TITLECL.DAT");
+    const Bytes scene_cl = *read_file(samples / "mode0/SCENE.CL"), gallery = *read_file(samples / "mode4/GALLERY.IDX");
+    const Bytes lit = random_raw_palette(6);
+    const Bytes short_palette(100, 7);
+    struct OtherLayoutCase {
+        std::string what;
+        int mode;
+        std::string name;
+        std::map<std::string, Bytes> game;
+        std::vector<std::pair<std::string, Bytes>> pictures;
+    };
+    const OtherLayoutCase cases[] = {
+        {"a screen file given to -M4",
+         4,
+         "SHOWS.SCR",
+         {{"SHOWS.SCR", shows}},
+         {{"SHOWS_1.BMP", picture_bytes(96, 208, 1, lit)}}},
+        {"a mode 1 palette member given to -M4",
+         4,
+         "TITLECL.DAT",
+         {{"TITLECL.DAT", title_cl}},
+         {{"TITLEC_1.BMP", picture_bytes(96, 224, 2, lit)}}},
+        {"an indexed file's table alone given to -M3 (no whole palette)",
+         3,
+         "GALLERY.IDX",
+         {{"GALLERY.IDX", Bytes(gallery.begin(), gallery.begin() + 300)}},
+         {{"GALLER1.BMP", screen_bytes(3)}}},
+        {"a mode 0 palette member given to -M2",
+         2,
+         "SCENE.CL",
+         {{"SCENE.CL", scene_cl}},
+         {{"SCENE1.BMP", screen_bytes(5)}}},
+        {"a mode 1 set whose palette member is shorter than a palette",
+         1,
+         "TITLECL.DAT",
+         {{"TITLECL.DAT", short_palette}, {"TITLEA.DAT", Bytes(4480, 0)}, {"TITLECG.DAT", Bytes(64, 1)}},
+         {{"TITLE1.BMP", screen_bytes(6)}}},
+        {"a mode 0 set whose palette member is shorter than a palette",
+         0,
+         "VIEW.CL",
+         {{"VIEW.CL", short_palette}, {"VIEW.A", Bytes(4480, 0)}, {"VIEW.CG", Bytes(64, 1)}},
+         {{"VIEW.BMP", screen_bytes(7)}}},
+        {"a mode 0 palette member alone, shorter than a palette",
+         0,
+         "VIEW.CL",
+         {{"VIEW.CL", short_palette}},
+         {{"VIEW.BMP", screen_bytes(8)}}},
+    };
+    for (const OtherLayoutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        for (const auto& [name, bytes] : c.game) dir.put(name, bytes);
+        for (const auto& [name, bytes] : c.pictures) dir.put("pics/" + name, bytes);
+        const std::string mode = "-M" + std::to_string(c.mode);
+        const RunResult converted = run_vormex2_in(dir.path, {mode, c.name, "out/"});
+        EXPECT_EQ(converted.status, 1);
+        EXPECT_TRUE(converted.out.ends_with(no_picture_text(c.name))) << converted.out;
+        std::remove((dir / "out").c_str());
+        const RunResult run = run_pack_in(dir.path, {mode, c.name, "pics/"});
+        EXPECT_EQ(run.out, no_picture_text(c.name) + not_packed(c.name));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(files_in(dir.path), c.game) << names_of(files_in(dir.path));
+    }
+    {
+        // A set whose members hold no byte is made from the pictures.
+        ScratchDir dir;
+        for (const char* member : {"VIEW.CL", "VIEW.A", "VIEW.CG"}) dir.put(member, {});
+        dir.put("pics/VIEW.BMP", screen_bytes(9));
+        const RunResult run = run_pack_in(dir.path, {"-M0", "VIEW.CL", "pics/"});
+        EXPECT_EQ(run.status, 0) << run.out;
+        EXPECT_EQ(read_file(dir / "VIEW.CL")->size(), 512u);
+    }
+}
+
 TEST(PackCommandLine, UsageAndModeAsVormex2ReadsThem)
 {
     ScratchDir dir;
@@ -482,7 +649,7 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
     dir.put("pics/TITLE1.BMP", screen_bytes(2));
     dir.put("pics/TITLE2.BMP", screen_bytes(3));
     const RunResult run = run_pack_in(dir.path, {"DATA\\*.DAT", "PICS\\", "-m1"});
-    // The members held no picture at first ("old"): the first pass adds them.
+    // The members held nothing at first: the first pass adds the pictures.
     EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") + "open PICS\\STAGE1.BMP\n" +
                            added("DATA\\STAGECG.DAT", 1) +
                            "-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"

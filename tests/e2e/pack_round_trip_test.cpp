@@ -250,7 +250,8 @@ DecodedPicture read_other(const std::string& path)
 {
     const Bytes bytes = *read_file(path);
     DecodedPicture bmp;
-    EXPECT_EQ(read_bmp_picture(bytes.data(), bytes.size(), {640, 32766, 48 * 32766}, bmp), BmpProblem::NONE) << path;
+    EXPECT_EQ(read_bmp_picture(bytes.data(), bytes.size(), {640, 32766, 48 * 32766}, bmp).problem, BmpProblem::NONE)
+        << path;
     return bmp;
 }
 

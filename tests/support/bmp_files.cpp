@@ -48,6 +48,47 @@ std::optional<BmpFile> read_bmp(const std::string& path)
     return bmp;
 }
 
+Bytes indexed_bmp_bytes(const Picture& picture, unsigned bits, uint32_t entries, bool rle8)
+{
+    const size_t width = static_cast<size_t>(picture.width), height = static_cast<size_t>(picture.height);
+    const size_t pixel_offset = 54 + 4 * static_cast<size_t>(entries);
+    Bytes file(pixel_offset, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    file = with_field(file, 10, static_cast<uint32_t>(pixel_offset), 4);
+    file = with_field(file, 14, 40, 4);
+    file = with_field(file, 18, static_cast<uint32_t>(width), 4);
+    file = with_field(file, 22, static_cast<uint32_t>(height), 4);
+    file = with_field(file, 26, 1, 2);
+    file = with_field(file, 28, bits, 2);
+    file = with_field(file, 30, rle8 ? 1 : 0, 4);
+    file = with_field(file, 46, entries, 4);
+    for (uint32_t i = 0; i < entries; ++i)
+        for (size_t c = 0; c < 3; ++c) file[54 + 4 * i + c] = static_cast<uint8_t>(i * 255 / std::max(entries - 1, 1u));
+    for (size_t r = height; r-- > 0;) {
+        const uint8_t* row = picture.pixels.data() + r * width;
+        if (rle8) {
+            for (size_t x = 0; x < width;) {
+                size_t run = 1;
+                while (x + run < width && run < 255 && row[x + run] == row[x]) ++run;
+                file.push_back(static_cast<uint8_t>(run));
+                file.push_back(row[x]);
+                x += run;
+            }
+            file.push_back(0);
+            file.push_back(r == 0 ? 1 : 0);
+            continue;
+        }
+        Bytes stored((width * bits + 31) / 32 * 4, 0);
+        for (size_t x = 0; x < width; ++x) {
+            const size_t bit = x * bits;
+            stored[bit / 8] = static_cast<uint8_t>(stored[bit / 8] | row[x] << (8 - bits - bit % 8));
+        }
+        file.insert(file.end(), stored.begin(), stored.end());
+    }
+    return with_field(file, 2, static_cast<uint32_t>(file.size()), 4);
+}
+
 Bytes colour_table_of(const Bytes& raw_palette)
 {
     Bytes table(1024, 0);

@@ -38,6 +38,12 @@ struct DecodedImage {
 };
 std::optional<DecodedImage> decode_with_stb(const std::string& path);
 
+// A BMP file of a picture's indices at 1, 2, 4 or 8 bits a pixel with a colour table of
+// `entries` grey entries (the colours-used field says so), bottom row first: stored
+// plainly, or at 8 bits as RLE8 runs of one index each (a row's end and the picture's
+// end coded). The indices are written as they are, whether the table has them or not.
+Bytes indexed_bmp_bytes(const Picture& picture, unsigned bits, uint32_t entries, bool rle8 = false);
+
 // The colour table (1024 bytes) that the converter makes of a raw palette.
 Bytes colour_table_of(const Bytes& raw_palette);
 

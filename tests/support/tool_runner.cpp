@@ -85,6 +85,14 @@ void prepare_child(const RunOptions& options, const StartedRun& run, int out_fd)
                               static_cast<rlim_t>(options.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.open_files_limit >= 0) {
+        // Only the standard three stay open, whatever the test program holds (the test
+        // driver's pipes among them), so that the limit leaves the tool a known count.
+        for (int fd = 3; fd < 1024; ++fd) close(fd);
+        const rlimit limit = {static_cast<rlim_t>(options.open_files_limit),
+                              static_cast<rlim_t>(options.open_files_limit)};
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
     if (options.address_space_limit >= 0) {
         // The loader's complaints when the limit leaves it no room are not the test's.
         const int null_device = open("/dev/null", O_WRONLY);

@@ -37,6 +37,7 @@ struct RunOptions {
     std::string failing_allocation;
     std::vector<RemovalDuringRun> removal;  // at most one
     long address_space_limit = -1;          // RLIMIT_AS in bytes, -1 for none
+    long open_files_limit = -1;             // RLIMIT_NOFILE, -1 for none (the standard three count)
     // NAME=value, set for the run. Every run is in the C locale (LC_ALL=C, no
     // LC_MESSAGES, no LANG), where the texts are Japanese, unless these say otherwise.
     std::vector<std::string> environment;

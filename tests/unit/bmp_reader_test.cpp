@@ -10,17 +10,18 @@ namespace {
 
 const PictureLimits LIMITS{640, 32766, 48 * 32766};
 
-// 13 x 5 pixels (rows padded by 3 bytes), every index distinct by position.
+// 13 x 5 pixels (rows padded by 3 bytes), every index distinct by position and below
+// 200, so that a table of 200 entries holds them all.
 Picture odd_picture()
 {
     Picture picture{13, 5, Bytes(65)};
-    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = static_cast<uint8_t>((i * 7 + 1) % 200);
     return picture;
 }
 
 BmpProblem read(const Bytes& file, DecodedPicture& bmp)
 {
-    return read_bmp_picture(file.data(), file.size(), LIMITS, bmp);
+    return read_bmp_picture(file.data(), file.size(), LIMITS, bmp).problem;
 }
 
 TEST(BmpReader, EveryFormGivesThePictureTopRowFirstAndItsColours)
@@ -239,6 +240,38 @@ TEST(BmpReader, RefusesRunsThatLeaveThePicture)
         SCOPED_TRACE(c.what);
         DecodedPicture bmp;
         EXPECT_EQ(read(c.file, bmp), c.problem);
+        EXPECT_TRUE(bmp.pixels.empty());
+    }
+}
+
+TEST(BmpReader, AnIndexPastTheTableRefusesTheFileNamingItsFirstPixel)
+{
+    // Colour counts below what the depth addresses: the first pixel past the table, in
+    // rows from the top whichever the stored order, is named with its index.
+    const Bytes two_entries(8, 0), three_entries(12, 0);
+    struct PastCase {
+        Bytes file;
+        int64_t x, y;
+        uint8_t index;
+        const char* what;
+    };
+    const PastCase cases[] = {
+        // 4 x 2 at 2 bits, bottom row first: the top row holds 0 1 2 3.
+        {bmp_of(40, 4, 2, 2, 0, three_entries, {0x00, 0, 0, 0, 0x1B, 0, 0, 0}, {}, 3), 3, 0, 3, "2 bits"},
+        // RLE4, 5 x 2: the bottom row's run of nibbles 1 and 2 is inside, the top row's
+        // literal 0 0 0 2 is not.
+        {bmp_of(40, 5, 2, 4, 2, two_entries, {5, 0x11, 0, 0, 0, 4, 0x00, 0x02, 0, 1}, {}, 2), 3, 0, 2, "RLE4"},
+        // Top-down, 8 bits: the second row's third pixel.
+        {bmp_of(40, 3, -2, 8, 0, two_entries, {1, 0, 1, 0, 0, 1, 9, 0}, {}, 2), 2, 1, 9, "8 bits, top-down"},
+    };
+    for (const PastCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        const BmpRead result = read_bmp_picture(c.file.data(), c.file.size(), LIMITS, bmp);
+        EXPECT_EQ(result.problem, BmpProblem::INDEX_PAST_TABLE);
+        EXPECT_EQ(result.x, c.x);
+        EXPECT_EQ(result.y, c.y);
+        EXPECT_EQ(result.index, c.index);
         EXPECT_TRUE(bmp.pixels.empty());
     }
 }
