@@ -31,15 +31,16 @@ enum class LockKind { SHARED, EXCLUSIVE };
 
 // What taking a lock came to.
 enum class LockState {
-    HELD,           // held until the holder goes
-    NONE,           // no lock is needed: a reader in a directory it cannot write, where no
-                    // lock file stands (no writer can run there as this user either)
-    BUSY,           // another run holds it: try again
-    LINK,           // its name is a link, never followed
-    NOT_A_FILE,     // its name is a directory, a device or a pipe
-    ANOTHER_OWNER,  // another user's file, free: a lock that its owner could remove or
-                    // replace under the holder is no lock (taken shared all the same)
-    NO_PERMISSION,  // the lock file cannot be made or opened here
+    HELD,            // held until the holder goes
+    NONE,            // no lock is needed: a reader in a directory it cannot write, where no
+                     // lock file stands (no writer can run there as this user either)
+    BUSY,            // another run holds it: try again
+    LINK,            // its name is a link, never followed
+    NOT_A_FILE,      // its name is a directory, a device or a pipe
+    ANOTHER_OWNER,   // another user's file, free: a lock that its owner could remove or
+                     // replace under the holder is no lock (taken shared all the same)
+    NO_PERMISSION,   // the lock file cannot be made or opened here
+    NO_DESCRIPTORS,  // the process or the system has no file descriptor (handle) left
 };
 
 // A set's lock, held while its holder lives; a writer's lock file is removed when it

@@ -38,6 +38,7 @@ bool refuse_lock(ConversionState& st, const std::string& first_member, const std
         case LockState::NOT_A_FILE: why = &MSG_WHY_NOT_A_FILE; break;
         case LockState::ANOTHER_OWNER: why = &MSG_WHY_ANOTHER_OWNER; break;
         case LockState::NO_PERMISSION: why = &MSG_WHY_NO_PERMISSION; break;
+        case LockState::NO_DESCRIPTORS: report_message(st, MSG_TOO_MANY_OPEN_FILES, {shown}); return true;
     }
     report_message(st, MSG_LOCK_UNUSABLE, {shown, set_lock_path(first_member), message_text(st.console, *why)});
     return true;

@@ -198,7 +198,11 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
     release_held_input(files);
     if (files.memory != nullptr) return lock;
     const int dir_fd = output_directory(files, directory_of(first_member));
-    if (dir_fd < 0) return lock;  // no directory: nothing there to read or replace
+    if (dir_fd < 0) {
+        // No directory: nothing there to read or replace; or no descriptor to open it by.
+        if (errno == EMFILE || errno == ENFILE) lock.state = LockState::NO_DESCRIPTORS;
+        return lock;
+    }
     const std::string path = set_lock_path(first_member);
     const std::string name = name_of(path);
     const int operation = (kind == LockKind::SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
@@ -220,6 +224,10 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
             }
         }
         if (fd < 0) {
+            if (errno == EMFILE || errno == ENFILE) {
+                lock.state = LockState::NO_DESCRIPTORS;
+                return lock;
+            }
             if (errno != EEXIST) {
                 // A reader where it may make no file: no writer can run there either.
                 const bool no_right = errno == EACCES || errno == EROFS || errno == EPERM;

@@ -267,6 +267,10 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
         }
         if (!made) {
             const DWORD error = GetLastError();
+            if (error == ERROR_TOO_MANY_OPEN_FILES) {
+                lock.state = LockState::NO_DESCRIPTORS;
+                return lock;
+            }
             if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
                 const bool no_right = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
                 lock.state = kind == LockKind::SHARED && no_right ? LockState::NONE : LockState::NO_PERMISSION;

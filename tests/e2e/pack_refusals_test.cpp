@@ -285,9 +285,9 @@ TEST(PackRefusals, NoPictureAndPicturesThatCannotBeOpened)
 
 TEST(PackRefusals, RunningOutOfDescriptorsIsSaidAsSuch)
 {
-    // Four descriptors: the standard three and the game file. The pictures' directory
-    // cannot be listed, nor an output's directory opened: each program says why,
-    // rather than that the file is missing or cannot be opened.
+    // Four descriptors: the standard three and one more. The game file's lock cannot be
+    // taken, nor an output's directory opened: each program says why, rather than that
+    // the lock cannot be made or the file cannot be opened.
     if (TOOL_ON_WINDOWS) GTEST_SKIP() << "Wine takes no descriptor limit of this host";
     ScratchDir dir;
     const Bytes shows = screen_record(random_raw_palette(1), random_picture(320, 224, 1));
@@ -302,7 +302,8 @@ TEST(PackRefusals, RunningOutOfDescriptorsIsSaidAsSuch)
         options.open_files_limit = 4;
         const bool pack = program == Program::PACK;
         const RunResult run = run_vormex2({"-M3", "SHOW.SCR", pack ? "pics/" : "out/"}, options);
-        EXPECT_EQ(run.out, pack ? "\"PICS/SHOW1.BMP\" : " + too_many + not_packed("SHOW.SCR")
+        // The pack's first descriptor beyond the directory's would be the game file's lock.
+        EXPECT_EQ(run.out, pack ? "\"SHOW.SCR\" : " + too_many + not_packed("SHOW.SCR")
                                 : "open SHOW.SCR\n-->OUT/SHOW1.BMP\"OUT/SHOW1.BMP\" : " + too_many);
         EXPECT_EQ(run.status, 1);
     }
