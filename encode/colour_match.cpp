@@ -107,6 +107,72 @@ bool take_own_colours(const PictureColours& picture, const PixelLevels& levels, 
     return false;
 }
 
+// The colours the palette lacks (`missing`, as they first appear) put in entries that no
+// pixel needs, as the header says: the first free entry, else an entry whose colour
+// another entry still holds (its pixels moved there). `match.indices` holds every other
+// pixel's entry. True once every missing colour has an entry (the palette and indices
+// then in `match`).
+bool take_free_entries(const PictureColours& picture, const PixelLevels& levels, const GamePalette& game,
+                       const uint16_t* game_level, const std::vector<uint16_t>& missing, ColourMatch& match)
+{
+    const size_t pixels = picture.width * picture.height;
+    std::vector<int16_t> entry_of_missing(LEVELS, NO_ENTRY);
+    for (const uint16_t level : missing) entry_of_missing[level] = 0;  // marks a missing colour
+    size_t users[PALETTE_COLOURS] = {};
+    for (size_t i = 0; i < pixels; ++i)
+        if (entry_of_missing[levels[i]] == NO_ENTRY) ++users[match.indices[i]];
+    std::vector<uint16_t> copies(LEVELS, 0);  // the entries of each colour that keep it
+    for (size_t e = 0; e < PALETTE_COLOURS; ++e) ++copies[game_level[e]];
+    bool taken[PALETTE_COLOURS] = {};
+    bool keeps[PALETTE_COLOURS] = {};  // takes the pixels of a taken entry of its colour
+    int16_t moved_to[PALETTE_COLOURS];
+    std::fill(std::begin(moved_to), std::end(moved_to), NO_ENTRY);
+    const auto take = [&](size_t e) {
+        taken[e] = true;
+        --copies[game_level[e]];
+    };
+    std::vector<int16_t> chosen(missing.size(), NO_ENTRY);
+    // The free entries, lowest first, then those whose colour another entry keeps.
+    for (size_t k = 0, e = 0; k < missing.size(); ++k) {
+        while (e < PALETTE_COLOURS && (users[e] != 0 || taken[e])) ++e;
+        if (e == PALETTE_COLOURS) break;
+        chosen[k] = static_cast<int16_t>(e);
+        take(e);
+    }
+    for (size_t k = 0; k < missing.size(); ++k) {
+        if (chosen[k] != NO_ENTRY) continue;
+        for (size_t e = 0; e < PALETTE_COLOURS && chosen[k] == NO_ENTRY; ++e) {
+            if (taken[e] || keeps[e] || copies[game_level[e]] < 2) continue;
+            // Another entry of this colour that stays takes its pixels.
+            for (size_t f = 0; f < PALETTE_COLOURS; ++f)
+                if (f != e && !taken[f] && game_level[f] == game_level[e]) {
+                    moved_to[e] = static_cast<int16_t>(f);
+                    keeps[f] = true;
+                    break;
+                }
+            chosen[k] = static_cast<int16_t>(e);
+            take(e);
+        }
+        if (chosen[k] == NO_ENTRY) return false;  // no entry left: the picture's own colours
+    }
+    std::memcpy(match.raw_palette, game.raw_palette, RAW_PALETTE_BYTES);
+    for (size_t k = 0; k < missing.size(); ++k) {
+        entry_of_missing[missing[k]] = chosen[k];
+        put_raw_colour(match.raw_palette, static_cast<size_t>(chosen[k]), missing[k]);
+        match.new_entries.push_back(static_cast<uint8_t>(chosen[k]));
+    }
+    std::sort(match.new_entries.begin(), match.new_entries.end());
+    for (size_t i = 0; i < pixels; ++i) {
+        const int16_t entry = entry_of_missing[levels[i]];
+        if (entry != NO_ENTRY)
+            match.indices[i] = static_cast<uint8_t>(entry);
+        else if (moved_to[match.indices[i]] != NO_ENTRY)
+            match.indices[i] = static_cast<uint8_t>(moved_to[match.indices[i]]);
+    }
+    match.outcome = ColourOutcome::NEW_ENTRIES;
+    return true;
+}
+
 }  // namespace
 
 ColourMatch match_colours(const PictureColours& picture, const GamePalette& game)
@@ -136,27 +202,41 @@ ColourMatch match_colours(const PictureColours& picture, const GamePalette& game
         }
         std::vector<int16_t> first_of(LEVELS, NO_ENTRY);
         for (size_t i = PALETTE_COLOURS; i-- > 0;) first_of[game_level[i]] = static_cast<int16_t>(i);
+        // A table that is the game's palette, but for entries painted in colours the
+        // palette lacks: the picture was saved with the game's palette, and its indices
+        // are the painter's, repeated colours told apart. A table an editor rebuilt (it
+        // holds game colours at other entries) keeps the existing picture's indices.
+        bool painters_table = !picture.true_colour;
+        for (size_t i = 0; painters_table && i < std::min<size_t>(picture.table_entries, PALETTE_COLOURS); ++i)
+            painters_table = table[i] == game_level[i] || first_of[table[i]] == NO_ENTRY;
         match.indices.resize(pixels);
-        bool all_found = true;
+        std::vector<uint16_t> missing;  // the colours the palette lacks, as they first appear
         for (size_t i = 0; i < pixels; ++i) {
             const uint16_t level = levels[i];
+            if (painters_table && game_level[picture.pixels[i]] == level) {
+                match.indices[i] = picture.pixels[i];  // the painter's index
+                continue;
+            }
             if (game.indices != nullptr && game_level[game.indices[i]] == level) {
                 match.indices[i] = game.indices[i];
                 continue;
             }
             const int16_t entry = first_of[level];
-            if (entry == NO_ENTRY) {
-                all_found = false;
+            if (entry != NO_ENTRY) {
+                match.indices[i] = static_cast<uint8_t>(entry);
+                continue;
+            }
+            if (missing.empty()) {
                 match.missing_x = i % picture.width;
                 match.missing_y = i / picture.width;
                 const uint8_t* colour =
                     picture.true_colour ? picture.pixels + 3 * i : picture.colour_table + 4 * picture.pixels[i];
                 std::memcpy(match.missing_colour, colour, 3);
-                break;
             }
-            match.indices[i] = static_cast<uint8_t>(entry);
+            if (std::find(missing.begin(), missing.end(), level) == missing.end()) missing.push_back(level);
+            if (!game.own_colours_allowed) break;
         }
-        if (all_found) {
+        if (missing.empty()) {
             std::memcpy(match.raw_palette, game.raw_palette, RAW_PALETTE_BYTES);
             return match;
         }
@@ -165,6 +245,10 @@ ColourMatch match_colours(const PictureColours& picture, const GamePalette& game
             match.indices.clear();
             return match;
         }
+        // A picture saved with the game's palette brought its new colours in entries of its
+        // own table: that table is the palette (only those entries change). Any other finds
+        // entries for them.
+        if (!painters_table && take_free_entries(picture, levels, game, game_level, missing, match)) return match;
     }
     if (!take_own_colours(picture, levels, match)) {
         match.outcome = ColourOutcome::TOO_MANY;
@@ -172,9 +256,11 @@ ColourMatch match_colours(const PictureColours& picture, const GamePalette& game
     }
     match.outcome = ColourOutcome::OWN_COLOURS;
     if (game.raw_palette != nullptr) {
-        // An entry whose colour stays keeps the game's bytes (its unused high bit too).
+        // An entry whose colour stays keeps the game's bytes (its unused high bit too), and
+        // so does an entry past an indexed picture's table, which no pixel can use.
         for (size_t i = 0; i < PALETTE_COLOURS; ++i) {
-            if (raw_colour(match.raw_palette, i) == raw_colour(game.raw_palette, i))
+            if (raw_colour(match.raw_palette, i) == raw_colour(game.raw_palette, i) ||
+                (!picture.true_colour && i >= picture.table_entries))
                 std::memcpy(match.raw_palette + 2 * i, game.raw_palette + 2 * i, 2);
             else
                 ++match.entries_changed;

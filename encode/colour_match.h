@@ -6,14 +6,24 @@
 // A picture's colours matched to the game's palette (format/colours.h), after each
 // colour is rounded to the 32 levels a component has (raw_palette.h).
 //
-// With a palette of the game's for the picture, each pixel keeps the index the
+// With a palette of the game's for the picture, each pixel of a picture saved with the
+// game's palette (its table the game's but for entries of colours the palette lacks)
+// keeps the index it has in the picture file where its colour is the game's there: it
+// comes back index for index, repeated colours too. Any other pixel keeps the index the
 // existing picture has at its position when that index shows its colour, and else
 // takes the palette's first entry of its colour: an editor that re-sorts, trims or
-// rebuilds the colour table then changes no index the user did not change. A colour
-// the palette does not have either refuses the picture or makes its own colours the
-// palette. Without a palette of the game's the picture's own colours are the palette:
-// an indexed picture's table as it stands (its indices kept), a true-colour picture's
-// colours in the order they first appear, row by row from the top.
+// rebuilds the colour table then changes no index the user did not change.
+//
+// A colour the palette does not have refuses the picture, or, where that is allowed:
+// - in a picture saved with the game's palette, its table becomes the palette (the
+//   entries its painter changed are the only ones that change);
+// - in any other, it takes an entry that no pixel uses (the first), else an entry whose
+//   colour another entry also holds (its pixels moved to that one), every other entry
+//   and index staying; only where no such entry is left do the picture's own colours
+//   become the palette.
+// Without a palette of the game's the picture's own colours are the palette: an indexed
+// picture's table as it stands (its indices kept), a true-colour picture's colours in
+// the order they first appear, row by row from the top.
 
 // The picture as its reader gave it.
 struct PictureColours {
@@ -36,6 +46,7 @@ struct GamePalette {
 
 enum class ColourOutcome {
     KEPT,         // every colour is the palette's: the palette stays as it is
+    NEW_ENTRIES,  // the colours the palette lacked took entries that no pixel needed
     OWN_COLOURS,  // the picture's own colours are the palette (a game's palette replaced, or none)
     MISSING,      // a colour the palette lacks, and its own were not allowed
     TOO_MANY,     // more colours than a palette holds (true colour)
@@ -43,9 +54,10 @@ enum class ColourOutcome {
 
 struct ColourMatch {
     ColourOutcome outcome = ColourOutcome::KEPT;
-    std::vector<uint8_t> indices;   // width * height, top row first (KEPT, OWN_COLOURS)
-    uint8_t raw_palette[512] = {};  // the palette they index (KEPT: the game's bytes)
-    size_t entries_changed = 0;     // OWN_COLOURS: entries whose colour differs from the game palette's
+    std::vector<uint8_t> indices;      // width * height, top row first (KEPT, NEW_ENTRIES, OWN_COLOURS)
+    uint8_t raw_palette[512] = {};     // the palette they index (KEPT: the game's bytes)
+    size_t entries_changed = 0;        // OWN_COLOURS: entries whose colour differs from the game palette's
+    std::vector<uint8_t> new_entries;  // NEW_ENTRIES: the entries that took a new colour, in ascending order
     // MISSING: the first pixel (from the top left, row by row) whose colour the palette
     // lacks, and its colour as the picture has it (blue, green, red).
     size_t missing_x = 0, missing_y = 0;

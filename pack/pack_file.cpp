@@ -530,6 +530,13 @@ bool check_picture(GameFilePack& g, size_t i)
         case ColourOutcome::TOO_MANY:
             report_message(st, MSG_PICTURE_COLOURS, {path, std::to_string(match.colours)});
             return false;
+        case ColourOutcome::NEW_ENTRIES: {
+            std::string entries;
+            for (const uint8_t entry : match.new_entries)
+                entries += (entries.empty() ? "" : ", ") + std::to_string(entry);
+            print_line(st.console, MSG_COLOURS_IN_FREE_ENTRIES, {path, entries});
+            break;
+        }
         case ColourOutcome::OWN_COLOURS:
             if (record.palette_given)
                 print_line(st.console, MSG_PALETTE_REPLACED, {path, std::to_string(match.entries_changed)});

@@ -83,6 +83,7 @@ extern const Message MSG_PNG_NOT_OPAQUE;  // %s = the picture's path, the first 
 extern const Message MSG_INDEX_PAST_TABLE;
 // vormex2-pack on an existing game file, and the BMP files editors write.
 extern const Message MSG_BMP_BAD_RLE;            // %s = the picture's path
+extern const Message MSG_COLOURS_IN_FREE_ENTRIES;  // line; %s = the picture's path, the entries changed ("17, 200")
 extern const Message MSG_PALETTE_REPLACED;       // line; %s = the picture's path, the entries changed
 extern const Message MSG_COLOUR_NOT_IN_PALETTE;  // %s = the picture's path, RRGGBB, x, y
 extern const Message MSG_PICTURE_COLOURS;        // %s = the picture's path, its colours

@@ -9,12 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "samples/multi_sets.h"
 #include "samples/screen_records.h"
+#include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/pack_trips.h"
 #include "tests/support/scratch_dir.h"
@@ -48,6 +50,7 @@ struct SetFixture {
     ScratchDir dir;
     std::map<std::string, Bytes> old_members;
     std::map<std::string, Bytes> new_members;
+    std::map<std::string, Bytes> new_pictures;  // the new members converted
 
     SetFixture()
     {
@@ -65,10 +68,30 @@ struct SetFixture {
         for (const auto& [name, bytes] : files_in(dir / "pics")) copy.put("pics/" + name, bytes);
         EXPECT_EQ(run_pack_in(copy.path, {"-M1", "TITLECL.DAT", "pics/"}).status, 0);
         new_members = members_in(copy);
+        EXPECT_EQ(run_vormex2_in(copy.path, {"-M1", "TITLECL.DAT", "back/"}).status, 0);
+        new_pictures = files_in(copy / "back");
         EXPECT_NE(new_members, old_members);
         for (const std::string& name : MEMBERS) EXPECT_NE(new_members[name], old_members[name]) << name;
     }
 };
+
+// Whether the BMP files of two directories show the same pictures, pixel by pixel in
+// colour (their indices and tables may differ).
+bool same_colours(const std::string& a, const std::string& b)
+{
+    const std::map<std::string, Bytes> names = files_in(a);
+    if (names.size() != files_in(b).size()) return false;
+    for (const auto& [name, bytes] : names) {
+        const std::optional<BmpFile> x = read_bmp(a + "/" + name), y = read_bmp(b + "/" + name);
+        if (!x || !y || x->picture.pixels.size() != y->picture.pixels.size()) return false;
+        for (size_t i = 0; i < x->picture.pixels.size(); ++i)
+            if (!std::equal(x->colour_table.begin() + 4 * x->picture.pixels[i],
+                            x->colour_table.begin() + 4 * x->picture.pixels[i] + 3,
+                            y->colour_table.begin() + 4 * y->picture.pixels[i]))
+                return false;
+    }
+    return true;
+}
 
 RunResult pack_with_fault(const ScratchDir& dir, const std::string& fault)
 {
@@ -144,7 +167,7 @@ TEST(MemberCommit, AKilledCommitIsCompletedByTheNextRunOfEitherTool)
             EXPECT_EQ(members_in(set.dir), set.new_members);
             EXPECT_EQ(leftovers(set.dir), std::vector<std::string>{});
             if (next == Program::CONVERTER) {
-                EXPECT_EQ(files_in(set.dir / "back"), files_in(set.dir / "pics"));
+                EXPECT_EQ(files_in(set.dir / "back"), set.new_pictures);
             }
         }
     }
@@ -205,11 +228,11 @@ TEST(MemberCommit, TwoPacksOfOneSetTakeTurns)
         EXPECT_EQ(finish_vormex2(first).status, 0);
         EXPECT_EQ(finish_vormex2(second).status, 0);
         const std::map<std::string, Bytes> members = members_in(set.dir);
-        // Whichever came last, its three members, read back to its own pictures.
+        // Whichever came last, its three members: read back, its own pictures' colours.
         set.dir.make_dir("back");
         ASSERT_EQ(run_vormex2_in(set.dir.path, {"-M1", "TITLECL.DAT", "back/"}).status, 0);
-        const std::map<std::string, Bytes> back = files_in(set.dir / "back");
-        EXPECT_TRUE(back == files_in(set.dir / "pics") || back == files_in(set.dir / "other"));
+        EXPECT_TRUE(same_colours(set.dir / "back", set.dir / "pics") ||
+                    same_colours(set.dir / "back", set.dir / "other"));
         EXPECT_EQ(leftovers(set.dir), std::vector<std::string>{});
     }
 }

@@ -106,6 +106,46 @@ TEST(PackColours, PicturesAsOtherProgramsSaveThemLeaveTheGameFileAsItWas)
     }
 }
 
+// A square painted in a colour the palette lacks, in a picture that an editor saved in
+// true colour or with a rebuilt table: the colour takes one entry that no pixel used,
+// and of the game file only that entry and the square's pixels change.
+TEST(PackColours, ANewColourTakesAFreeEntryAndChangesNothingElse)
+{
+    const Bytes game = screen_file();
+    const std::string im = in_quotes(IMAGEMAGICK_CONVERT), square = " -fill '#31CE62' -draw 'rectangle 40,20 43,23' ";
+    for (const Writer& writer :
+         std::vector<Writer>{{"true colour", im + " {IN}" + square + "-type TrueColor BMP3:{OUT}"},
+                             {"a rebuilt table", im + " {IN}" + square + "-type Palette -compress none BMP3:{OUT}"}}) {
+        SCOPED_TRACE(writer.what);
+        ScratchDir dir;
+        dir.put("SHOW.SCR", game);
+        convert_screens(dir);
+        rewrite(dir, writer);
+        const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+        EXPECT_EQ(packed.status, 0) << packed.out;
+        EXPECT_NE(packed.out.find(cp932("使われていない番号に入れました（変わった番号: ")), std::string::npos)
+            << packed.out;
+        const Bytes now = *read_file(dir / "SHOW.SCR");
+        ASSERT_EQ(now.size(), game.size());
+        // The bytes that changed: one palette entry (2 bytes at most) and the pixels of
+        // the square, which lies in one cell: its 16 pixels of one pattern.
+        size_t palette_bytes = 0, pattern_bytes = 0, elsewhere = 0;
+        for (size_t at = 0; at < now.size(); ++at) {
+            if (now[at] == game[at]) continue;
+            if (at < 512)
+                ++palette_bytes;
+            else if (at < 73728)
+                ++pattern_bytes;
+            else
+                ++elsewhere;
+        }
+        EXPECT_LE(palette_bytes, 2u);
+        EXPECT_GT(pattern_bytes, 0u);
+        EXPECT_LE(pattern_bytes, 16u);
+        EXPECT_EQ(elsewhere, 0u);
+    }
+}
+
 TEST(PackColours, FewColoursInOneOrFourBitsKeepTheIndicesOfColoursThePaletteHoldsTwice)
 {
     // Indices 1 and 33, 2 and 34, ... show one colour each: a picture of two colours (in

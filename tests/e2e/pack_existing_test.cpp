@@ -182,9 +182,12 @@ void repaint_pixels(Picture& picture, const Bytes&)
 void distinct_cells(Picture& picture, const Bytes&)
 {
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            picture.pixels[static_cast<size_t>(y) * picture.width + x] =
-                static_cast<uint8_t>((x / 8) * 37 + (y / 8) * 101 + x % 8 + (y % 8) * 8);
+        for (int x = 0; x < picture.width; ++x) {
+            // Each cell names its own column and row in its first two pixels: no two alike.
+            const int in_cell = x % 8 + (y % 8) * 8;
+            const int value = in_cell == 0 ? x / 8 : in_cell == 1 ? y / 8 : (x / 8) * 37 + (y / 8) * 101 + in_cell;
+            picture.pixels[static_cast<size_t>(y) * picture.width + x] = static_cast<uint8_t>(value);
+        }
 }
 
 // Converts the game file again into back/: each picture must show what pics/ holds.

@@ -3,6 +3,7 @@
 // colour elsewhere, and the picture's own colours where the palette lacks one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "encode/colour_match.h"
@@ -66,10 +67,89 @@ TEST(ColourMatch, AColourThePaletteLacksMakesTheOwnTableThePaletteOrIsRefused)
     EXPECT_EQ(refused.outcome, ColourOutcome::MISSING);
     EXPECT_EQ(refused.missing_x, 2u);
     EXPECT_EQ(refused.missing_colour[0], 8);
+    // Saved with the game's palette, entry 3 repainted: that table is the palette, one
+    // entry changed, every index the painter's.
     const ColourMatch own = match_colours(indexed(pixels, table, 256), GamePalette{raw.data(), old.data(), true});
     EXPECT_EQ(own.outcome, ColourOutcome::OWN_COLOURS);
     EXPECT_EQ(own.indices, pixels);
     EXPECT_EQ(own.entries_changed, 1u);
+}
+
+// The palette's colours as a true-colour picture's pixels (blue, green, red), one
+// pixel an entry, as the existing picture `old` has them, then one more pixel of a
+// colour the palette lacks at the place of entry 5's.
+struct Repainted {
+    Bytes pixels;
+    Bytes old;
+};
+Repainted every_entry_and_a_new_colour(const Bytes& raw)
+{
+    const Bytes table = colour_table_of(raw);
+    Repainted picture;
+    for (size_t e = 0; e < 256; ++e) {
+        picture.pixels.insert(picture.pixels.end(), table.begin() + 4 * e, table.begin() + 4 * e + 3);
+        picture.old.push_back(static_cast<uint8_t>(e));
+    }
+    picture.pixels.insert(picture.pixels.end(), {0, 132, 132});
+    picture.old.push_back(5);
+    return picture;
+}
+
+// A palette of 256 different colours.
+Bytes distinct_palette()
+{
+    std::vector<uint16_t> colours(256);
+    for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint16_t>(i * 97 % 32768);
+    return raw_palette(colours);
+}
+
+TEST(ColourMatch, NewColoursTakeEntriesNoPixelNeedsBeforeThePaletteIsReplaced)
+{
+    const Bytes repeated = game_palette();  // 1 and 2 are red; 5 to 255 one grey
+    // Red, a colour the palette lacks, green: red is entry 1, green 3, and the first
+    // entry that no pixel uses, 0, takes the new colour.
+    const Bytes few = {0, 0, 255, 0, 132, 132, 0, 255, 0};
+    const ColourMatch free =
+        match_colours(PictureColours{3, 1, true, few.data(), nullptr, 0}, GamePalette{repeated.data(), nullptr, true});
+    EXPECT_EQ(free.outcome, ColourOutcome::NEW_ENTRIES);
+    EXPECT_EQ(free.indices, (Bytes{1, 0, 3}));
+    EXPECT_EQ(free.new_entries, Bytes{0});
+    // Every entry in use: entry 1's red is also entry 2's, so 1 takes the new colour and
+    // its pixel moves to 2; nothing else changes.
+    const Repainted all = every_entry_and_a_new_colour(repeated);
+    const ColourMatch twin = match_colours(PictureColours{257, 1, true, all.pixels.data(), nullptr, 0},
+                                           GamePalette{repeated.data(), all.old.data(), true});
+    EXPECT_EQ(twin.outcome, ColourOutcome::NEW_ENTRIES);
+    EXPECT_EQ(twin.new_entries, Bytes{1});
+    Bytes moved = all.old;
+    moved[1] = 2;
+    moved[256] = 1;
+    EXPECT_EQ(twin.indices, moved);
+    for (size_t e = 0; e < 256; ++e) {
+        const bool same =
+            twin.raw_palette[2 * e] == repeated[2 * e] && twin.raw_palette[2 * e + 1] == repeated[2 * e + 1];
+        EXPECT_EQ(same, e != 1) << e;
+    }
+    // 256 different colours, all in use, and one more: no palette holds them. (While the
+    // picture has at most 256 colours an entry is always found.)
+    const Bytes distinct = distinct_palette();
+    const Repainted full = every_entry_and_a_new_colour(distinct);
+    const ColourMatch own = match_colours(PictureColours{257, 1, true, full.pixels.data(), nullptr, 0},
+                                          GamePalette{distinct.data(), full.old.data(), true});
+    EXPECT_EQ(own.outcome, ColourOutcome::TOO_MANY);  // 257 colours
+}
+
+TEST(ColourMatch, ThePaintersIndexOfARepeatedColourIsKept)
+{
+    // Entries 1 and 2 are both red; the picture, saved with the game's palette, paints
+    // index 2 where the existing picture has 1: the game may tell them apart.
+    const Bytes raw = game_palette();
+    const Bytes old = {1, 1, 3, 4};
+    const Bytes pixels = {1, 2, 3, 4};
+    const ColourMatch match =
+        match_colours(indexed(pixels, colour_table_of(raw), 256), GamePalette{raw.data(), old.data(), true});
+    EXPECT_EQ(match.outcome, ColourOutcome::KEPT);
+    EXPECT_EQ(match.indices, pixels);
 }
 
 TEST(ColourMatch, TrueColourTakesItsColoursInTheOrderTheyAppear)
