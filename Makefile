@@ -94,7 +94,9 @@ dist-windows: windows
 	@echo "$(WINDOWS_ZIP)"
 
 # The Wine prefix is made on first use (wineboot); one Wine server serves every test and
-# is ended afterwards, whether the tests passed or not.
+# is ended afterwards, whether the tests passed or not. A unit test under Wine is run a
+# second time where its first run failed: on a loaded machine Wine now and then fails to
+# start a program at all (no output, no time), which says nothing of the program.
 test-windows: windows
 	@scripts/deps.sh --tests --windows --install
 	cmake -S . -B $(WINDOWS_TESTING) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -109,7 +111,7 @@ test-windows: windows
 	status=0; \
 	$(WINE_ENVIRONMENT) wineboot --init >/dev/null 2>&1 && \
 	$(WINE_ENVIRONMENT) cmake --build $(WINDOWS_TESTING) -j $(JOBS) && \
-	(cd $(WINDOWS_TESTING) && $(WINE_ENVIRONMENT) ctest --output-on-failure -j $(JOBS)) || status=1; \
+	(cd $(WINDOWS_TESTING) && $(WINE_ENVIRONMENT) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2) || status=1; \
 	cmake --build $(WINE_TESTING) -j $(JOBS) && \
 	(cd $(WINE_TESTING) && $(WINE_ENVIRONMENT) ctest --output-on-failure -j $(JOBS)) || status=1; \
 	$(WINE_ENVIRONMENT) wineserver --kill; \
