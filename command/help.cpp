@@ -53,7 +53,7 @@ the README list every message with what to do about it.
 )";
 
 constexpr std::string_view PACKER_HELP =
-    R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup] [--keep-palette] [--quiet] NAME
+    R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup[=CONTROL]] [--keep-palette] [--quiet] NAME
                     [PICTURES]
        vormex2-pack --help | --version
 
@@ -76,7 +76,11 @@ Modes (reads pictures -> writes game files):
 Options:
   -Mn             the conversion mode, 0 to 4 (also /Mn)
   --out=DIR       write the game files into DIR; the originals stay unchanged
-  --backup        keep each replaced game file as NAME~
+  --backup        keep each replaced game file as NAME~; --backup=CONTROL
+                  names the backups as cp and mv do: none (off), simple (never:
+                  NAME~), numbered (t: NAME.~1~, NAME.~2~, ...) or existing (nil:
+                  numbered where numbered ones are there); without CONTROL,
+                  VERSION_CONTROL names it where it is set
   --keep-palette  refuse a picture with a colour the game's palette lacks
   --quiet         only the lines of problems, then a summary line
   --help          this text (also -h, -? or /?, anywhere)

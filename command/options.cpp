@@ -1,5 +1,7 @@
 #include "command/options.h"
 
+#include <cstdlib>
+
 #include <cstdint>
 
 #include "dos/cp932.h"
@@ -29,6 +31,26 @@ bool read_decimal_low16(const char* text, int16_t& value)
     if (negative) magnitude = static_cast<uint16_t>(0u - magnitude);
     value = static_cast<int16_t>(magnitude);
     return true;
+}
+
+// The control words of cp and mv, each with its other name.
+bool backup_control_of(const std::string& word, BackupControl& control)
+{
+    struct Word {
+        const char* name;
+        const char* other;
+        BackupControl control;
+    };
+    static constexpr Word WORDS[] = {{"none", "off", BackupControl::NONE},
+                                     {"numbered", "t", BackupControl::NUMBERED},
+                                     {"existing", "nil", BackupControl::EXISTING},
+                                     {"simple", "never", BackupControl::SIMPLE}};
+    for (const Word& known : WORDS)
+        if (word == known.name || word == known.other) {
+            control = known.control;
+            return true;
+        }
+    return false;
 }
 
 }  // namespace
@@ -63,7 +85,16 @@ bool parse_long_option(ConversionState& st, Program program, const std::string& 
                 st.options.out_dir = value;
                 return true;
             }
-            if (name == "backup" && !has_value) return st.options.backup = true;
+            if (name == "backup") {
+                // A control given, else the one VERSION_CONTROL names, else NAME~.
+                const char* variable = has_value ? nullptr : std::getenv("VERSION_CONTROL");
+                const std::string control = has_value ? value : variable != nullptr ? variable : "";
+                if (!has_value && control.empty()) {
+                    st.options.backup = BackupControl::SIMPLE;
+                    return true;
+                }
+                return backup_control_of(control, st.options.backup);
+            }
             if (name == "keep-palette" && !has_value) return st.options.keep_palette = true;
             return false;
     }

@@ -12,9 +12,11 @@
 // existing bytes streamed, the new ones made as they are written.
 #include "pack/pack_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/numbered_name.h"
@@ -270,6 +272,28 @@ bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSour
     return true;
 }
 
+// The name a backup of the file at `final_path` takes: NAME~, or NAME.~N~ one past the
+// highest of its numbered backups in its directory (from 1), as the control says.
+std::string backup_path_of(ConversionState& st, const std::string& final_path)
+{
+    BackupControl control = st.options.backup;
+    if (control == BackupControl::SIMPLE) return final_path + "~";
+    const std::string name = name_of(final_path) + ".~";
+    unsigned long highest = 0;
+    const DirectoryListing& listing =
+        directory_listing(st.files.directories, directory_of(final_path).empty() ? "." : directory_of(final_path));
+    for (const DirectoryNames::Entry& entry : listing.names.entries) {
+        const std::string_view listed = listing.names.name(entry);
+        if (!listed.starts_with(name) || !listed.ends_with("~") || listed.size() <= name.size() + 1) continue;
+        const std::string_view digits = listed.substr(name.size(), listed.size() - name.size() - 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        highest = std::max(highest, std::stoul(std::string(digits)));
+    }
+    if (control == BackupControl::EXISTING && highest == 0) return final_path + "~";
+    return final_path + ".~" + std::to_string(highest + 1) + "~";
+}
+
 // Writes a copy of the file that the output at `final_path` replaces, to become
 // final_path + "~" with the members (all or none, so that a pack that writes nothing
 // leaves an earlier backup as it was), with the permissions, owner and group of the
@@ -279,7 +303,7 @@ bool write_backup(ConversionState& st, const std::string& final_path, OutputFile
     if (!host_entry_present(final_path)) return true;
     const Stream old = open_for_reading(st.files, final_path);
     if (!old) return false;
-    const std::string backup_path = final_path + "~";
+    const std::string backup_path = backup_path_of(st, final_path);
     backup = create_output(st.files, OutputTarget{backup_path, host_entry_present(backup_path), final_path});
     if (!backup) return false;
     std::vector<uint8_t> buffer(256 * 1024);
@@ -320,7 +344,7 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
     }
     for (Stream& stream : existing.memory_streams) stream.reset();
     for (Stream& stream : existing.streams) stream.reset();
-    std::vector<OutputFile> backups(st.options.backup ? members.size() : 0);
+    std::vector<OutputFile> backups(st.options.backup != BackupControl::NONE ? members.size() : 0);
     for (size_t i = 0; i < backups.size(); ++i) {
         if (!write_backup(st, outputs[i].final_path, backups[i])) {
             report_message(st, MSG_WRITE_ERROR);

@@ -35,6 +35,15 @@ bool same_name(std::string_view a, std::string_view b)
            });
 }
 
+// A backup's name of the member `name`: NAME~ or NAME.~N~.
+bool is_backup_name(std::string_view candidate, std::string_view name)
+{
+    if (candidate.size() <= name.size() || !same_name(candidate.substr(0, name.size()), name)) return false;
+    const std::string_view rest = candidate.substr(name.size());
+    return rest == "~" || (rest.starts_with(".~") && rest.ends_with("~") && rest.size() > 3 &&
+                           all_digits(rest.substr(2, rest.size() - 3)));
+}
+
 }  // namespace
 
 bool is_temporary_name(std::string_view name)
@@ -111,7 +120,7 @@ bool names_only_own_files(const CommitRecord& record, const std::vector<std::str
     std::vector<std::string_view> spares;
     for (const CommitEntry& entry : record.entries) {
         const bool member = std::any_of(members.begin(), members.end(), [&](const std::string& name) {
-            return same_name(entry.final_name, name) || same_name(entry.final_name, name + "~");
+            return same_name(entry.final_name, name) || is_backup_name(entry.final_name, name);
         });
         if (!member || !is_temporary_name(entry.temp_name)) return false;
         if (!entry.old_name.empty() && !is_temporary_name(entry.old_name)) return false;

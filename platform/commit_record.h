@@ -51,7 +51,7 @@ CommitRecord parse_commit_record(const std::string& text);
 
 // Whether a record names only what a commit of this game file makes: final names among
 // `members` (the set's member names in its directory, and with them their backups,
-// NAME~), each once, and as temporary and second names only the tools' temporary names,
+// NAME~ and NAME.~N~), each once, and as temporary and second names only the tools' temporary names,
 // each once. A record that names anything else was not written by the tools for this
 // set, and is never carried out.
 bool names_only_own_files(const CommitRecord& record, const std::vector<std::string>& members);

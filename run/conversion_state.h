@@ -19,13 +19,18 @@
 // file.
 // What the long options of the command line asked for (words that begin with "--";
 // each program takes its own, and a word that is none of them refuses the command line).
+// How vormex2-pack keeps a game file that it replaces, as cp and mv name the ways:
+// not at all, as NAME~, as NAME.~1~, NAME.~2~, ..., or numbered where numbered ones
+// are there already and else as NAME~.
+enum class BackupControl { NONE, SIMPLE, NUMBERED, EXISTING };
+
 struct LongOptions {
     bool help = false;          // --help, or -h, -? or /? anywhere
     bool version = false;       // --version, or a command line of the one word -V
     bool quiet = false;         // --quiet: only the lines of problems, then the summary line
     std::string unknown;        // the first word that begins with "--" and is no option of the program
     std::string out_dir;        // vormex2-pack --out=DIR: the game files are written there
-    bool backup = false;        // vormex2-pack --backup: a replaced game file is kept as NAME~
+    BackupControl backup = BackupControl::NONE;  // vormex2-pack --backup[=CONTROL]
     bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
 };
 

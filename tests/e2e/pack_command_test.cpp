@@ -6,6 +6,7 @@
 
 #include "samples/screen_records.h"
 #include "tests/support/expected_text.h"
+#include "tests/support/pack_trips.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
 
@@ -103,3 +104,69 @@ TEST(PackCommand, HelpAndVersion)
 }
 
 }  // namespace
+
+namespace {
+
+// Packs pics/ into A.SCR with the pictures edited anew (seed), so that the game file is
+// replaced; the backups' names afterwards.
+std::vector<std::string> backups_after(const ScratchDir& dir, const std::vector<std::string>& options, int seed,
+                                       const std::vector<std::string>& environment = {})
+{
+    put_picture(dir, "pics/A1.BMP", random_picture(320, 224, static_cast<uint32_t>(seed)), rainbow_palette(0));
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-M3", "A.SCR", "pics/"});
+    RunOptions run_options;
+    run_options.program = Program::PACK;
+    run_options.cwd = dir.path;
+    run_options.environment = environment;
+    EXPECT_EQ(run_vormex2(args, run_options).status, 0);
+    std::vector<std::string> names;
+    for (const std::string& name : dir_names(dir.path))
+        if (name.starts_with("A.SCR") && name != "A.SCR") names.push_back(name);
+    return names;
+}
+
+}  // namespace
+
+TEST(PackCommand, BackupsAreNamedAsCpAndMvNameThem)
+{
+    using Names = std::vector<std::string>;
+    struct BackupCase {
+        std::vector<std::string> options;
+        std::vector<std::string> environment;
+        Names first, second;  // the backups after one pack, and after a second one
+    };
+    const BackupCase cases[] = {
+        {{"--backup"}, {}, {"A.SCR~"}, {"A.SCR~"}},
+        {{"--backup=simple"}, {}, {"A.SCR~"}, {"A.SCR~"}},
+        {{"--backup=never"}, {"VERSION_CONTROL=numbered"}, {"A.SCR~"}, {"A.SCR~"}},
+        {{"--backup=numbered"}, {}, {"A.SCR.~1~"}, {"A.SCR.~1~", "A.SCR.~2~"}},
+        {{"--backup=t"}, {}, {"A.SCR.~1~"}, {"A.SCR.~1~", "A.SCR.~2~"}},
+        {{"--backup"}, {"VERSION_CONTROL=numbered"}, {"A.SCR.~1~"}, {"A.SCR.~1~", "A.SCR.~2~"}},
+        {{"--backup=existing"}, {}, {"A.SCR~"}, {"A.SCR~"}},
+        {{"--backup=nil"}, {}, {"A.SCR~"}, {"A.SCR~"}},
+        {{"--backup=none"}, {}, {}, {}},
+        {{"--backup=off"}, {"VERSION_CONTROL=numbered"}, {}, {}},
+        {{}, {"VERSION_CONTROL=numbered"}, {}, {}},
+    };
+    for (const BackupCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.options) + " " + ::testing::PrintToString(c.environment));
+        ScratchDir dir;
+        dir.put("A.SCR", one_screen(0));
+        dir.make_dir("pics");
+        ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "A.SCR", "pics/"}).status, 0);
+        EXPECT_EQ(backups_after(dir, c.options, 1, c.environment), c.first);
+        EXPECT_EQ(backups_after(dir, c.options, 2, c.environment), c.second);
+    }
+    // existing: numbered once numbered backups of the file are there.
+    ScratchDir dir;
+    dir.put("A.SCR", one_screen(0));
+    dir.put("A.SCR.~3~", one_screen(1));
+    dir.make_dir("pics");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "A.SCR", "pics/"}).status, 0);
+    EXPECT_EQ(backups_after(dir, {"--backup=existing"}, 1), (Names{"A.SCR.~3~", "A.SCR.~4~"}));
+    // Another word is no control.
+    const RunResult refused = run_pack_in(dir.path, {"--backup=sometimes", "-M3", "A.SCR", "pics/"});
+    EXPECT_EQ(refused.status, 255);
+    EXPECT_EQ(refused.out, unknown_option_text("--backup=sometimes"));
+}
