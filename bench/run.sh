@@ -9,12 +9,13 @@
 # durable floor, which also syncs each file's data before it takes its name and the
 # directory after each game file's members, as the pack tool does (copy_floor
 # --durable=N), and for sets of several members the committed floor, which renames
-# them in all or none (copy_floor --committed=N). Then the per-file cost of a batch of about 10,000 outputs into one directory against one of
-# about 1,000, and the micro-benchmarks where Google Benchmark is installed.
+# them in all or none (copy_floor --committed=N). Then the per-file cost of batches of
+# 1,000, 10,000 and 100,000 outputs into one directory, each against both floors, and
+# the micro-benchmarks where Google Benchmark is installed.
 #
 # Each conversion row gives vormex2's time against both floors (the median of the
 # ratios of runs made side by side, which the machine's drift moves less than a ratio
-# of medians), the system calls an image of vormex2 and of the whole-file floor (one
+# of medians, and their range, lowest to highest), the system calls an image of vormex2 and of the whole-file floor (one
 # more run of each under strace -c -f, where strace is installed) and vormex2's peak
 # resident memory.
 #
@@ -23,6 +24,7 @@
 #   BENCH_DIR    scratch directory for batches and outputs (default bench-work)
 #   BENCH_BUILD  build directory, Release (default build/bench-release)
 #   BENCH_MICRO  0 skips the micro-benchmarks
+#   BENCH_SCALE_RUNS  timed runs of each side of the scale series (default 3)
 # Every timed run starts with an empty output directory; a first untimed conversion
 # warms the page cache and gives the reference output that each timed run must equal.
 # "ratio" compares wall-clock times; "cpu" compares user + system time, which a busy
@@ -62,6 +64,9 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 # paired_ratio A.times B.times: the median of the wall-time ratios of the runs made side
 # by side (line n of each file).
 paired_ratio() { paste -d' ' "$1" "$2" | awk '{ print $1 / $6 }' | median; }
+# paired_range A.times B.times: the lowest and the highest of those ratios, "min-max",
+# the spread that a median alone hides.
+paired_range() { paste -d' ' "$1" "$2" | awk '{ print $1 / $6 }' | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f-%.2f", lo, hi }'; }
 max() { sort -g | tail -n 1; }
 file_count() { find "$1" -type f | wc -l | tr -d ' '; }
 mebibytes() { du -sk "$1" | awk '{ printf "%.1f", $1 / 1024 }'; }
@@ -137,6 +142,8 @@ measure() {
     v_peak=$(cut -d' ' -f4 vormex2.times | max)
     vf_ratio=$(paired_ratio vormex2.times floor.times)
     vw_ratio=$(paired_ratio vormex2.times whole.times)
+    vf_range=$(paired_range vormex2.times floor.times)
+    vw_range=$(paired_range vormex2.times whole.times)
 }
 
 # pack_side NAME COMMAND...: a timed run into out/, a fresh copy of the packed
@@ -188,24 +195,26 @@ measure_pack() {
     pf_time=$(cut -d' ' -f1 pack-floor.times | median)
     pr_time=$(cut -d' ' -f1 pack-whole.times | median)
     pu_time=$(cut -d' ' -f1 pack-untouched.times | median)
-    pc_time=- pc_ratio=-
+    pc_time=- pc_ratio=- pc_range=-
     if [ "$members" -gt 1 ]; then
         pc_time=$(cut -d' ' -f1 pack-committed.times | median)
         pc_ratio=$(paired_ratio pack.times pack-committed.times)
+        pc_range=$(paired_range pack.times pack-committed.times)
     fi
     p_cpu=$(awk '{ print $2 + $3 }' pack.times | median)
     pf_cpu=$(awk '{ print $2 + $3 }' pack-floor.times | median)
     p_peak=$(cut -d' ' -f4 pack.times | max)
     pf_ratio=$(paired_ratio pack.times pack-floor.times)
     pr_ratio=$(paired_ratio pack.times pack-whole.times)
+    pr_range=$(paired_range pack.times pack-whole.times)
 }
 
 strace=$(command -v strace || true)
 
 echo "Batch benchmark: $runs timed runs each side, medians; warm page cache; $work"
 echo
-printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %6s %9s %6s %9s %9s %10s %12s\n' \
-    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio cpu "whole s" ratio \
+printf '%-4s %7s %7s %8s %8s %9s %9s %9s %6s %10s %6s %9s %6s %10s %9s %9s %10s %12s\n' \
+    mode inputs images "in MiB" "out MiB" "vormex2 s" "images/s" "floor s" ratio range cpu "whole s" ratio range \
     "calls/img" "whole/img" "peak KiB" "largest KiB"
 rm -f pack.rows
 echo "$batches" | while read -r mode inputs per_file pattern; do
@@ -227,40 +236,45 @@ echo "$batches" | while read -r mode inputs per_file pattern; do
     [ "$mode" = 0 ] && inputs_shown="${inputs}x3"
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v im="$in_mib" -v om="$out_mib" -v wt="$w_time" \
         -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" -v lp="$largest_peak" \
-        -v rf="$vf_ratio" -v rw="$vw_ratio" -v vs="$v_calls" -v ws="$w_calls" 'BEGIN {
-        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %6.2f %9.3f %6.2f %9s %9s %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, rf, vc / fc, wt, rw, vs, ws, vp, lp
+        -v rf="$vf_ratio" -v rw="$vw_ratio" -v vs="$v_calls" -v ws="$w_calls" -v gf="$vf_range" -v gw="$vw_range" 'BEGIN {
+        printf "%-4s %7s %7d %8s %8s %9.3f %9.0f %9.3f %6.2f %10s %6.2f %9.3f %6.2f %10s %9s %9s %10d %12d\n", m, n, img, im, om, vt, img / vt, ft, rf, gf, vc / fc, wt, rw, gw, vs, ws, vp, lp
     }'
     measure_pack "$mode" "$in" "$pattern"
     # "conv+durable" is what converting the batch and the durable floor take together,
     # which the pack should not pass.
     awk -v m="$mode" -v n="$inputs_shown" -v img="$images" -v pt="$p_time" -v ft="$pf_time" -v rt="$pr_time" \
         -v pc="$p_cpu" -v fc="$pf_cpu" -v pp="$p_peak" -v rf="$pf_ratio" -v rw="$pr_ratio" -v vt="$v_time" \
-        -v ut="$pu_time" -v ct="$pc_time" -v rc="$pc_ratio" 'BEGIN {
+        -v ut="$pu_time" -v ct="$pc_time" -v rc="$pc_ratio" -v gr="$pr_range" -v gc="$pc_range" 'BEGIN {
         if (ct != "-") { ct = sprintf("%.3f", ct); rc = sprintf("%.2f", rc) }
-        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %13s %8s %14.3f %12.3f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, ct, rc, vt + rt, ut, pp
+        printf "%-4s %7s %9d %8.3f %10.0f %9.3f %6.2f %6.2f %11.3f %8.2f %10s %13s %8s %10s %14.3f %12.3f %10d\n", m, n, img, pt, img / pt, ft, rf, pc / fc, rt, rw, gr, ct, rc, gc, vt + rt, ut, pp
     }' >>pack.rows
     rm -rf "$in" ref out packed
 done
 [ -n "$strace" ] || echo "(system calls not counted: strace is missing; Debian package strace)"
 echo
 echo "Pack batch: vormex2-pack writing every game file of each batch from its pictures (--out over a copy)"
-printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %13s %8s %14s %12s %10s\n' \
-    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "durable s" "ratio" "committed s" "ratio" \
+printf '%-4s %7s %9s %8s %10s %9s %6s %6s %11s %8s %10s %13s %8s %10s %14s %12s %10s\n' \
+    mode inputs pictures "pack s" "pictures/s" "floor s" ratio cpu "durable s" "ratio" range "committed s" "ratio" range \
     "conv+durable s" "untouched s" "peak KiB"
 cat pack.rows
 rm -f pack.rows pack.times pack-floor.times pack-whole.times pack-untouched.times pack-committed.times
 
 echo
-echo "Scale of names: mode 4 outputs into one directory, time per output file"
-printf '%-8s %8s %13s %11s %6s %6s %10s\n' inputs outputs "vormex2 us" "floor us" ratio cpu "peak KiB"
-for inputs in 80 800; do
+echo "Scale of names: mode 4 outputs into one directory, time per output file, as a series"
+echo "(each size its own timed runs, side by side with both floors; BENCH_SCALE_RUNS, default 3)"
+printf '%-8s %8s %13s %11s %11s %6s %10s %6s %10s %10s\n' inputs outputs "vormex2 us" "floor us" "whole us" ratio range ratio range "peak KiB"
+scale_runs=${BENCH_SCALE_RUNS:-3}
+for inputs in 100 1000 10000; do
     in=in/scale$inputs
     "$batch" 4 "$inputs" "$in" 10
+    saved_runs=$runs
+    runs=$scale_runs
     measure 4 "$in" "*.*"
+    runs=$saved_runs
     outputs=$(file_count ref)
-    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v vc="$v_cpu" -v fc="$f_cpu" -v vp="$v_peak" \
-        -v rf="$vf_ratio" 'BEGIN {
-        printf "%-8d %8d %13.1f %11.1f %6.2f %6.2f %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, rf, vc / fc, vp
+    awk -v n="$inputs" -v o="$outputs" -v vt="$v_time" -v ft="$f_time" -v wt="$w_time" -v vp="$v_peak" \
+        -v rf="$vf_ratio" -v rw="$vw_ratio" -v gf="$vf_range" -v gw="$vw_range" 'BEGIN {
+        printf "%-8d %8d %13.1f %11.1f %11.1f %6.2f %10s %6.2f %10s %10d\n", n, o, vt / o * 1e6, ft / o * 1e6, wt / o * 1e6, rf, gf, rw, gw, vp
     }'
     rm -rf "$in" ref out
 done
