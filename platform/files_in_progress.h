@@ -16,9 +16,10 @@ void remove_all_in_progress();
 
 // While the holder lives, no signal (POSIX: SIGTERM, SIGHUP, Ctrl+C) or console event
 // (Windows) ends the process: one that comes meanwhile is taken when it goes. Held
-// around the making of each file of the table and its noting there, so that the
-// handler knows every such file that exists and none that is not this process's, and
-// between the renames of a commit, which end all in place or all back.
+// around the making of a set's lock file and its noting (its name is every run's, so
+// it cannot be noted before it is made: the handler would remove another run's), and
+// between the renames of a commit, which end all in place or all back. A temporary
+// name holds this process's number and is noted before its file is made.
 struct SignalsHeld {
     SignalsHeld();
     ~SignalsHeld();

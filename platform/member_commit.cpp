@@ -159,13 +159,10 @@ CommitResult commit_together(HostFiles& files, std::vector<OutputFile*>& outputs
         if (name_present(place, entry.final_name)) {
             for (; next_name < 2000; ++next_name) {
                 const std::string old_name = spare_name(files, place, next_name);
-                SecondName second;
-                {
-                    const SignalsHeld noting;
-                    old_entries[i] = note_name_in_progress(place, old_name);
-                    second = link_second_name(place, entry.final_name, old_name);
-                    if (second != SecondName::MADE) forget_in_progress(old_entries[i]);
-                }
+                // Noted before it exists: the name holds this process's number.
+                old_entries[i] = note_name_in_progress(place, old_name);
+                const SecondName second = link_second_name(place, entry.final_name, old_name);
+                if (second != SecondName::MADE) forget_in_progress(old_entries[i]);
                 if (second == SecondName::MADE) {
                     entry.old_name = old_name;
                     ++next_name;
@@ -230,9 +227,10 @@ CommitResult commit_together(HostFiles& files, std::vector<OutputFile*>& outputs
         // finds it and the next run completes them again.
         durable = sync_names(place);
         if (durable) {
+            // Not synced again: a record that a crash brings back is completed again,
+            // harmlessly (its temporary files are gone, its second names are removed).
             remove_name(place, record_name);
             remove_old_names();
-            sync_names(place);  // a record that comes back is completed again, harmlessly
         } else {
             for (int& entry : old_entries) forget_in_progress(entry);
         }

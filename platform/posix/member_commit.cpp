@@ -87,22 +87,17 @@ bool write_durably(HostFiles& files, const CommitPlace& place, const std::string
     const int dir_fd = place.descriptor;
     for (unsigned n = 0; n < 1000; ++n) {
         const std::string temp = temporary_name(files, 500 + n);
-        int entry = -1;
-        int fd;
-        {
-            // Locked as every temporary file of a live run is: a run that clears the
-            // files that gone processes left in this directory passes it over.
-            const SignalsHeld making;
-            fd = openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                entry = note_in_progress(dir_fd, temp);
-                flock(fd, LOCK_EX | LOCK_NB);
-            }
-        }
+        // Noted before it exists: the name holds this process's number.
+        int entry = note_in_progress(dir_fd, temp);
+        const int fd = openat(dir_fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
+            forget_in_progress(entry);
             if (errno == EEXIST) continue;
             return false;
         }
+        // Locked as every temporary file of a live run is: a run that clears the files
+        // that gone processes left in this directory passes it over.
+        flock(fd, LOCK_EX | LOCK_NB);
         const bool placed = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
                             fdatasync(fd) == 0 && renameat(dir_fd, temp.c_str(), dir_fd, name.c_str()) == 0;
         if (!placed) unlinkat(dir_fd, temp.c_str(), 0);
@@ -152,14 +147,17 @@ bool close_before_renames(std::vector<OutputFile*>&)
 }
 
 // The lock file is removed only by a run that holds it alone: a writer, or the last
-// of the readers (one that can turn its shared lock into an exclusive one at once), and
-// only while its name still leads to the file locked. A run that waits for it then
-// finds the name gone and makes a new one (see try_lock_set).
+// of the readers (one that can turn its shared lock into an exclusive one at once). A
+// run that waits for it then finds the name gone and makes a new one (try_lock_set).
 SetLock::~SetLock()
 {
     if (handle < 0) return;
     const int fd = static_cast<int>(handle);
-    if (kind == LockKind::EXCLUSIVE || flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // A writer's name leads to its file: only a holder removes a lock file, and none but
+    // this run holds it. A reader's, shared, is checked once it holds it alone.
+    if (kind == LockKind::EXCLUSIVE) {
+        unlinkat(directory, name_of(path).c_str(), 0);
+    } else if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         struct stat held, named;
         if (fstat(fd, &held) == 0 && fstatat(directory, name_of(path).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino)

@@ -115,14 +115,16 @@ bool name_temporary(HostFiles& files, OutputFile& output, int dir_fd)
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
     for (unsigned n = files.next_temporary; n < files.next_temporary + 1000; ++n) {
         const std::string name = temporary_name(files, n);
-        const SignalsHeld naming;  // the handler knows the name from the moment it exists
+        // Noted before it exists (the name holds this process's number: a signal before the
+        // link removes nothing of another live process's).
+        output.in_progress = note_in_progress(dir_fd, name);
         if (link_unnamed(files, fd, dir_fd, name)) {
-            output.in_progress = note_in_progress(dir_fd, name);
             output.temp_path = directory_of(output.final_path) + name;
             output.unnamed = false;
             files.next_temporary = n + 1;
             return true;
         }
+        forget_in_progress(output.in_progress);
         if (errno != EEXIST) break;
     }
     return false;
@@ -134,15 +136,15 @@ int create_named_temporary(HostFiles& files, int dir_fd, OutputFile& output)
 {
     for (unsigned n = files.next_temporary; n < files.next_temporary + 1000; ++n) {
         const std::string name = temporary_name(files, n);
-        const SignalsHeld making;  // the handler knows the file from the moment it exists
+        output.in_progress = note_in_progress(dir_fd, name);  // before it exists, as above
         const int fd = openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            output.in_progress = note_in_progress(dir_fd, name);
             flock(fd, LOCK_EX | LOCK_NB);
             output.temp_path = directory_of(output.final_path) + name;
             files.next_temporary = n + 1;
             return fd;
         }
+        forget_in_progress(output.in_progress);
         if (errno != EEXIST) break;
     }
     return -1;
@@ -307,14 +309,11 @@ CommitResult commit_output(HostFiles& files, OutputFile& output, bool durable)
     // The rename comes while the temporary file is still open and locked, so that no
     // other run takes it for one left behind.
     const std::string temp_name(name_of(output.temp_path));
-    bool renamed;
-    {
-        const SignalsHeld renaming;  // the name is the handler's to remove until it is the final one
-        renamed = renameat(dir_fd, temp_name.c_str(), dir_fd, final_name.c_str()) == 0;
-        if (renamed) {
-            forget_in_progress(output.in_progress);
-            output.temp_path.clear();
-        }
+    // A signal between the rename and the forgetting finds the temporary name gone.
+    const bool renamed = renameat(dir_fd, temp_name.c_str(), dir_fd, final_name.c_str()) == 0;
+    if (renamed) {
+        forget_in_progress(output.in_progress);
+        output.temp_path.clear();
     }
     const bool closed = output.stream.reset() == 0;
     discard_output(output);

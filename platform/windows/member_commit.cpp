@@ -132,15 +132,12 @@ bool write_durably(HostFiles& files, const CommitPlace& place, const std::string
 {
     for (unsigned n = 500; n < 1500; ++n) {
         const std::string temp = place.dir + spare_name(files, place, n);
-        int entry = -1;
-        HANDLE file;
-        {
-            const SignalsHeld making;  // the handler knows the file from the moment it exists
-            file = CreateFileW(wide_of(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file != INVALID_HANDLE_VALUE) entry = note_in_progress(wide_of(temp));
-        }
+        // Noted before it exists: the name holds this process's number.
+        int entry = note_in_progress(wide_of(temp));
+        const HANDLE file = CreateFileW(wide_of(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
+            forget_in_progress(entry);
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return false;
         }

@@ -83,13 +83,12 @@ HANDLE create_temporary(const std::string& dir, std::string& temp_path, int& in_
     for (unsigned n = 0; n < 1000; ++n) {
         temp_path = temporary_name(dir, n);
         if (!wide_path_of(temp_path, wide_temp)) break;
-        const SignalsHeld making;  // the handler knows the file from the moment it exists
+        // Noted before it exists: the name holds this process's number.
+        in_progress = note_in_progress(wide_temp);
         const HANDLE handle = CreateFileW(wide_temp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            in_progress = note_in_progress(wide_temp);
-            return handle;
-        }
+        if (handle != INVALID_HANDLE_VALUE) return handle;
+        forget_in_progress(in_progress);
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
     }
@@ -219,15 +218,12 @@ CommitResult commit_output(HostFiles& files, OutputFile& output, bool durable)
     const bool closed = output.stream.reset() == 0;
     std::wstring wide_temp, wide_final;
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    bool renamed;
-    {
-        const SignalsHeld renaming;  // the name is the handler's to remove until it is the final one
-        renamed = closed && wide_path_of(output.temp_path, wide_temp) && wide_path_of(output.final_path, wide_final) &&
-                  MoveFileExW(wide_temp.c_str(), wide_final.c_str(), flags) != 0;
-        if (renamed) {
-            forget_in_progress(output.in_progress);
-            output.temp_path.clear();
-        }
+    const bool renamed = closed && wide_path_of(output.temp_path, wide_temp) &&
+                         wide_path_of(output.final_path, wide_final) &&
+                         MoveFileExW(wide_temp.c_str(), wide_final.c_str(), flags) != 0;
+    if (renamed) {
+        forget_in_progress(output.in_progress);
+        output.temp_path.clear();
     }
     discard_output(output);
     return renamed ? CommitResult::DONE : CommitResult::NOT_WRITTEN;

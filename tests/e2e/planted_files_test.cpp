@@ -450,8 +450,7 @@ TEST(PlantedFiles, EverySyncOfACommitThatFailsIsToldAsItIs)
         }
     }
     // A set: three members' data, the record and its directory, the directory after the
-    // renames (replaced, not yet safe), after the record is gone (safe: the record would
-    // only be completed again).
+    // renames (replaced, not yet safe); there is no seventh.
     GameFolder staged;
     const std::map<std::string, Bytes> old_members = members_and_backups(staged.dir);
     ASSERT_EQ(run_pack_in(staged.dir.path, {"-M1", "TITLECL.DAT", "pics/"}).status, 0);
@@ -471,7 +470,7 @@ TEST(PlantedFiles, EverySyncOfACommitThatFailsIsToldAsItIs)
             EXPECT_EQ(run.status, 1);
             EXPECT_TRUE(contains(run.out, not_durable) && !contains(run.out, write_error)) << run.out;
             EXPECT_EQ(members, new_members);
-        } else {
+        } else {  // a fault past the commit's syncs changes nothing
             EXPECT_EQ(run.status, 0) << run.out;
             EXPECT_EQ(members, new_members);
         }
