@@ -197,6 +197,24 @@ def mode0():
     return case
 
 
+def mode0_strips():
+    """A single set of 80 x 32 cells, the smallest size of the table wider than 64
+    cells: its map member holds the left 64 columns of every row first, then the other
+    16 of every row. Named by its pattern member."""
+    case = Case("mode0-strips", "-M0", "WIDE.CG")
+    palette = raw_palette(7)
+    cells = tile_map(80, 32, 6, period=37)
+    in_file = [cells[y * 80 + x] for y in range(32) for x in range(64)]
+    in_file += [cells[y * 80 + x] for y in range(32) for x in range(64, 80)]
+    case.files["WIDE.CL"] = palette
+    case.files["WIDE.A"] = map_bytes(in_file)
+    case.files["WIDE.CG"] = new_patterns(cells, 70)
+    pixels, _ = render(80, 32, cells, case.files["WIDE.CG"])
+    case.lines += ["open WIDE.CL", "open WIDE.A", "open WIDE.CG"]
+    case.picture("WIDE.BMP", 640, 256, palette, pixels)
+    return case
+
+
 def mode1():
     """A multi-image set of two 36 x 18-cell pictures: a map member of 40960 bytes
     (blocks of 2592 bytes, each on a 4096-byte stride), palettes on 2048-byte records,
@@ -352,7 +370,7 @@ def main():
     if os.path.isdir(out):
         shutil.rmtree(out)
     packed = mode2_two_palettes()
-    cases = [mode0(), mode1(), mode2_one_palette(), packed, mode3(packed), mode4()]
+    cases = [mode0(), mode0_strips(), mode1(), mode2_one_palette(), packed, mode3(packed), mode4()]
     listing = []
     expected = {}  # the bytes of each expected BMP: the name it is kept under
     os.makedirs(os.path.join(out, "expected"))

@@ -29,12 +29,6 @@ struct FixtureCase {
     std::vector<std::pair<std::string, std::string>> bmps;  // output, expected file
 };
 
-// Shown by its name in the test's output.
-void PrintTo(const FixtureCase& fixture, std::ostream* out)
-{
-    *out << fixture.name;
-}
-
 std::vector<FixtureCase> read_cases()
 {
     std::vector<FixtureCase> cases;
@@ -65,11 +59,8 @@ std::vector<std::string> names_in(const std::string& dir)
     return names;
 }
 
-class FormatFixture : public testing::TestWithParam<FixtureCase> {};
-
-TEST_P(FormatFixture, ConvertsToTheExpectedBytes)
+void expect_conversion(const FixtureCase& fixture)
 {
-    const FixtureCase& fixture = GetParam();
     ScratchDir dir;
     std::set<std::string> expected_names;
     for (const std::string& name : names_in(DATA_DIR + "/" + fixture.name)) {
@@ -99,15 +90,17 @@ TEST_P(FormatFixture, ConvertsToTheExpectedBytes)
         EXPECT_EQ(read_file(dir / name), read_file(DATA_DIR + "/" + fixture.name + "/" + name)) << name;
 }
 
-std::string case_name(const testing::TestParamInfo<FixtureCase>& info)
+// Every case in one test, so that a case added to the listing runs without the test
+// program being built again.
+TEST(FormatFixtures, EveryCaseConvertsToTheExpectedBytes)
 {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    const std::vector<FixtureCase> cases = read_cases();
+    ASSERT_FALSE(cases.empty()) << DATA_DIR;
+    for (const FixtureCase& fixture : cases) {
+        SCOPED_TRACE(fixture.name);
+        expect_conversion(fixture);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Layouts, FormatFixture, testing::ValuesIn(read_cases()), case_name);
 
 TEST(FormatFixtures, EveryModeHasACase)
 {
