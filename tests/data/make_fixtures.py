@@ -99,9 +99,9 @@ def tile_map(columns, rows, seed, first_number=0, period=3):
     """A map of columns x rows cells: (attribute, number) for each cell in row order.
     It begins with the walk's cases (a first number that may mark a skipped pattern,
     a gap in the numbers, a repeat of a number equal to the last new one, of an older
-    one, of one never placed, a number above 65535), then mixes new cells (one
-    in `period`) and repeats. The first two entries' attributes are 0, as the palette end test of a
-    packed file needs of the map that it reads as a palette."""
+    one, of one never placed, a number above 65535), then mixes new cells (one in
+    `period`) and repeats. The first two entries' attributes are 0, as the palette
+    end test of a packed file needs of the map that it reads as a palette."""
     cells = [
         (0x00, first_number),
         (0x00, first_number + 1),
