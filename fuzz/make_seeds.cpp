@@ -118,6 +118,22 @@ std::vector<Bytes> indexed_seeds()
     return {indexed_file(entries), one_entry, indexed_file({entries[2]}, false)};
 }
 
+// The pack tool's harness takes a mode's game file behind a byte that names the mode:
+// every driver harness's seeds, each under its mode.
+std::vector<Bytes> pack_plan_seeds()
+{
+    std::vector<Bytes> seeds;
+    const std::vector<Bytes> per_mode[] = {single_set_seeds(), multi_set_seeds(), packed_seeds(), screen_seeds(),
+                                           indexed_seeds()};
+    for (uint8_t mode = 0; mode < std::size(per_mode); ++mode)
+        for (const Bytes& file : per_mode[mode]) {
+            Bytes seed = {mode};
+            seed.insert(seed.end(), file.begin(), file.end());
+            seeds.push_back(seed);
+        }
+    return seeds;
+}
+
 Bytes words(const std::vector<std::string>& texts, uint8_t flags, uint8_t number)
 {
     Bytes input = {flags, number};
@@ -342,6 +358,7 @@ int main(int argc, char** argv)
         write_seeds(out, "fuzz_screens", screen_seeds());
         write_seeds(out, "fuzz_indexed", indexed_seeds());
         write_seeds(out, "fuzz_paths", path_seeds());
+        write_seeds(out, "fuzz_pack_plan", pack_plan_seeds());
         write_seeds(out, "fuzz_bmp_reader", bmp_seeds());
         write_seeds(out, "fuzz_png_reader", png_seeds());
         // A screen file has no fields: palettes and patterns, nothing that is compared.
@@ -351,6 +368,10 @@ int main(int argc, char** argv)
         write_dictionary(out, "fuzz_indexed", indexed_words());
         write_dictionary(out, "fuzz_paths", path_words());
         write_dictionary(out, "fuzz_bmp_reader", bmp_words());
+        std::set<Bytes> pack_plan_words = set_words(true);
+        pack_plan_words.merge(set_words(false));
+        pack_plan_words.merge(indexed_words());
+        write_dictionary(out, "fuzz_pack_plan", pack_plan_words);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_seeds: %s\n", error.what());
         return 1;

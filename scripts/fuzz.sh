@@ -8,9 +8,11 @@
 # (default: the cores shared out by the harnesses' weights). In BUILD_DIR: seeds/<harness>/
 # and seeds/<harness>.dict (rewritten each time), corpus/<harness>/ (grows from run to
 # run), logs/<harness>.<process>.log and crashes/<harness>/, where an input that makes
-# a harness fail is kept. A crash input is replayed with BUILD_DIR/fuzz/<harness> FILE,
-# FILE given as an absolute path (the paths harness works in a scratch directory of its
-# own). Exit status 1 when a harness failed.
+# a harness fail is kept. An input that failed in this run is also copied into
+# tests/data/crashers/<harness>/, whose inputs `make test` replays through the harness
+# (commit it with the fix). A crash input is replayed with BUILD_DIR/fuzz/<harness>
+# FILE, FILE given as an absolute path (the paths harness works in a scratch directory
+# of its own). Exit status 1 when a harness failed.
 set -eu
 build=${1:-build/libfuzzer}
 seconds=${FUZZ_SECONDS:-60}
@@ -73,6 +75,9 @@ niceness_of() {
 
 rm -rf "$root/logs"
 mkdir -p "$root/logs"
+# What the fuzzer writes into crashes/ after this stamp is this run's.
+stamp="$root/logs/started"
+: >"$stamp"
 # The entropic schedule scales the energy of each input of the corpus by how fast it
 # runs against the others: inputs that describe huge pictures or long batches still get
 # their turns, fewer of them, and a minute reaches more runs.
@@ -127,5 +132,11 @@ for harness in $harnesses; do
         failed=1
         echo "$harness: FAILED after $runs runs ($processes); input kept in $root/crashes/$harness/"
     fi
+    # This run's failing inputs, for make test to replay.
+    for input in $(find "$root/crashes/$harness" -type f -newer "$stamp"); do
+        mkdir -p "tests/data/crashers/$harness"
+        cp "$input" "tests/data/crashers/$harness/"
+        echo "$harness: $(basename "$input") copied into tests/data/crashers/$harness/ (make test replays it)"
+    done
 done
 exit $failed
