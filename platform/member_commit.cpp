@@ -13,11 +13,13 @@ SetLock::SetLock(SetLock&& other) noexcept
       directory(other.directory),
       path(std::move(other.path)),
       in_progress(other.in_progress),
+      directory_locked(other.directory_locked),
       kind(other.kind),
       state(other.state)
 {
     other.handle = -1;
     other.in_progress = -1;
+    other.directory_locked = -1;
     other.state = LockState::NONE;
 }
 
@@ -29,10 +31,12 @@ SetLock& SetLock::operator=(SetLock&& other) noexcept
         directory = other.directory;
         path = std::move(other.path);
         in_progress = other.in_progress;
+        directory_locked = other.directory_locked;
         kind = other.kind;
         state = other.state;
         other.handle = -1;
         other.in_progress = -1;
+        other.directory_locked = -1;
         other.state = LockState::NONE;
     }
     return *this;

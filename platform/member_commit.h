@@ -26,30 +26,37 @@
 // be one that others write to, and a record is a list of names to rename and remove.
 
 // How a set's lock is taken: shared by the runs that only read the set (any number of
-// them at once), exclusive for the one that writes it.
+// them at once), exclusive for the one that writes it. On POSIX a reader takes a
+// shared lock of the set's directory (flock), which costs no file; a writer takes the
+// set's lock file, which keeps other writers out and under which a record is carried
+// out, and an exclusive lock of the directory, which keeps readers out while it
+// reads and writes the set. On Windows, whose directories take no lock, readers share
+// the lock file.
 enum class LockKind { SHARED, EXCLUSIVE };
 
 // What taking a lock came to.
 enum class LockState {
     HELD,            // held until the holder goes
-    NONE,            // no lock is needed: a reader in a directory it cannot write, where no
-                     // lock file stands (no writer can run there as this user either)
+    NONE,            // no lock is had or needed: no directory to lock, or one whose file
+                     // system takes no lock (POSIX), or a Windows reader in a directory it
+                     // cannot write, where no lock file stands
     BUSY,            // another run holds it: try again
     LINK,            // its name is a link, never followed
     NOT_A_FILE,      // its name is a directory, a device or a pipe
     ANOTHER_OWNER,   // another user's file, free: a lock that its owner could remove or
-                     // replace under the holder is no lock (taken shared all the same)
+                     // replace under the holder is no lock (a Windows reader shares it)
     NO_PERMISSION,   // the lock file cannot be made or opened here
     NO_DESCRIPTORS,  // the process or the system has no file descriptor (handle) left
 };
 
 // A set's lock, held while its holder lives; a writer's lock file is removed when it
-// goes (a reader's only where no other run holds it any more).
+// goes (on Windows a reader's only where no other run holds it any more).
 struct SetLock {
-    intptr_t handle = -1;  // the lock file's descriptor or handle; -1 when none is held
-    int directory = -1;    // its directory's descriptor (POSIX)
-    std::string path;      // its host path
-    int in_progress = -1;  // its entry among the files that a signal removes
+    intptr_t handle = -1;       // the lock file's descriptor or handle; -1 when none is held
+    int directory = -1;         // its directory's descriptor (POSIX)
+    std::string path;           // its host path
+    int in_progress = -1;       // its entry among the files that a signal removes
+    int directory_locked = -1;  // POSIX: the directory's descriptor whose flock it holds, or -1
     LockKind kind = LockKind::EXCLUSIVE;
     LockState state = LockState::NONE;
 

@@ -61,8 +61,8 @@ void forget_in_progress(int& entry)
 
 void remove_all_in_progress()
 {
-    // A reader's shared lock file is another reader's too until the lock can be made
-    // exclusive at once (flock is safe in a signal handler).
+    // A lock file is removed only where its lock can be made exclusive at once (flock is
+    // safe in a signal handler): a writer's always can.
     for (Entry& entry : entries)
         if (entry.state.load() == 2 &&
             (entry.lock_descriptor < 0 || flock(entry.lock_descriptor, LOCK_EX | LOCK_NB) == 0))

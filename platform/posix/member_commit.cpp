@@ -146,31 +146,22 @@ bool close_before_renames(std::vector<OutputFile*>&)
     return true;
 }
 
-// The lock file is removed only by a run that holds it alone: a writer, or the last
-// of the readers (one that can turn its shared lock into an exclusive one at once). A
-// run that waits for it then finds the name gone and makes a new one (try_lock_set).
+// A writer's lock file is removed while it is held: a run that waits for it then finds
+// the name gone and makes a new one (try_lock_set). Its name leads to its file: only a
+// holder removes a lock file, and none but this run holds it.
 SetLock::~SetLock()
 {
+    if (directory_locked >= 0) flock(directory_locked, LOCK_UN);
     if (handle < 0) return;
-    const int fd = static_cast<int>(handle);
-    // A writer's name leads to its file: only a holder removes a lock file, and none but
-    // this run holds it. A reader's, shared, is checked once it holds it alone.
-    if (kind == LockKind::EXCLUSIVE) {
-        unlinkat(directory, name_of(path).c_str(), 0);
-    } else if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        struct stat held, named;
-        if (fstat(fd, &held) == 0 && fstatat(directory, name_of(path).c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-            unlinkat(directory, name_of(path).c_str(), 0);
-    }
+    unlinkat(directory, name_of(path).c_str(), 0);
     forget_in_progress(in_progress);
-    close(fd);
+    close(static_cast<int>(handle));
 }
 
 namespace {
 
 // Opens the lock file that stands at `name`: for reading and writing where the user
-// may, else for reading (a shared lock needs no more), never through a link and never
+// may, else for reading (a lock needs no more), never through a link and never
 // waiting on a pipe. The descriptor, or -1 with `state` telling why.
 int open_existing_lock(int dir_fd, const std::string& name, LockState& state)
 {
@@ -201,9 +192,20 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
         if (errno == EMFILE || errno == ENFILE) lock.state = LockState::NO_DESCRIPTORS;
         return lock;
     }
+    // A reader: the directory's shared lock alone. A directory that takes no lock (a
+    // file system without them) is read as it is: no writer can lock it either.
+    if (kind == LockKind::SHARED) {
+        if (flock(dir_fd, LOCK_SH | LOCK_NB) == 0) {
+            lock.directory_locked = dir_fd;
+            lock.state = LockState::HELD;
+        } else if (errno == EWOULDBLOCK) {
+            lock.state = LockState::BUSY;
+        }
+        return lock;
+    }
     const std::string path = set_lock_path(first_member);
     const std::string name = name_of(path);
-    const int operation = (kind == LockKind::SHARED ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const int operation = LOCK_EX | LOCK_NB;
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd;
         int entry = -1;
@@ -227,9 +229,7 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
                 return lock;
             }
             if (errno != EEXIST) {
-                // A reader where it may make no file: no writer can run there either.
-                const bool no_right = errno == EACCES || errno == EROFS || errno == EPERM;
-                lock.state = kind == LockKind::SHARED && no_right ? LockState::NONE : LockState::NO_PERMISSION;
+                lock.state = LockState::NO_PERMISSION;
                 return lock;
             }
             LockState refused = LockState::NONE;
@@ -251,8 +251,8 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
                 return lock;
             }
             // Another user's file, free: its owner could remove or replace it under a
-            // writer that held it. A reader may share it: it writes nothing.
-            if (info.st_uid != geteuid() && kind == LockKind::EXCLUSIVE) {
+            // writer that held it.
+            if (info.st_uid != geteuid()) {
                 close(fd);
                 lock.state = LockState::ANOTHER_OWNER;
                 return lock;
@@ -273,6 +273,15 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
         lock.path = path;
         lock.in_progress = entry;
         lock.state = LockState::HELD;
+        // Then the readers kept out: a reader that holds the directory makes the writer
+        // try again, its lock file given up meanwhile.
+        if (flock(dir_fd, LOCK_EX | LOCK_NB) == 0) {
+            lock.directory_locked = dir_fd;
+        } else if (errno == EWOULDBLOCK) {
+            SetLock busy;
+            busy.state = LockState::BUSY;
+            return busy;  // `lock` goes, and its lock file with it
+        }
         return lock;
     }
     lock.state = LockState::BUSY;

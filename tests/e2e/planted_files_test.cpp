@@ -256,43 +256,81 @@ TEST(PlantedFiles, AnotherUsersFilesInAStickyFolderAreNeverActedOn)
     EXPECT_EQ(tree_of(shared.path), kept);
 }
 
+// What another run holds while it reads or writes a set, as the test holds it: a
+// writer its lock file and the directory, a reader the directory, shared.
+struct Held {
+    int file = -1;
+    int directory = -1;
+    std::string file_path;
+    Held(const ScratchDir& dir, bool writer)
+    {
+        directory = open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // the run must not hold it too
+        EXPECT_EQ(flock(directory, writer ? LOCK_EX : LOCK_SH), 0);
+        if (!writer) return;
+        file_path = dir / ".vormex2-lock.TITLECL.DAT";
+        file = open(file_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        EXPECT_EQ(flock(file, LOCK_EX), 0);
+    }
+    // Released as a run releases it: the lock file's name removed, then the locks.
+    void release()
+    {
+        if (file >= 0) {
+            unlink(file_path.c_str());
+            close(file);
+        }
+        if (directory >= 0) close(directory);
+        file = directory = -1;
+    }
+    ~Held() { release(); }
+};
+
 TEST(PlantedFiles, ALockHeldByAnotherRunIsWaitedForWithALine)
 {
     if (TOOL_ON_WINDOWS) GTEST_SKIP() << "a POSIX lock held by the test";
-    for (const Program program : {Program::CONVERTER, Program::PACK}) {
-        SCOPED_TRACE(program == Program::PACK ? "a pack" : "a conversion");
+    struct WaitCase {
+        Program program;
+        bool writer_holds;  // else a reader
+    };
+    // A conversion waits for a pack; a pack for a pack, and for a conversion.
+    for (const WaitCase c :
+         {WaitCase{Program::CONVERTER, true}, WaitCase{Program::PACK, true}, WaitCase{Program::PACK, false}}) {
+        SCOPED_TRACE(std::string(c.program == Program::PACK ? "a pack" : "a conversion") +
+                     (c.writer_holds ? " while a pack holds the set" : " while a conversion reads it"));
         GameFolder game;
-        const std::string lock_path = game.dir / ".vormex2-lock.TITLECL.DAT";
-        const int held = open(lock_path.c_str(), O_RDWR | O_CREAT, 0644);
-        ASSERT_EQ(flock(held, LOCK_EX), 0);
         game.dir.make_dir("out");
+        Held held(game.dir, c.writer_holds);
         StartedRun run =
-            start_vormex2(program == Program::PACK ? std::vector<std::string>{"-M1", "TITLECL.DAT", "pics/"}
-                                                   : std::vector<std::string>{"-M1", "TITLECL.DAT", "out/"},
-                          options_for(program, game.dir.path));
+            start_vormex2(c.program == Program::PACK ? std::vector<std::string>{"-M1", "TITLECL.DAT", "pics/"}
+                                                     : std::vector<std::string>{"-M1", "TITLECL.DAT", "out/"},
+                          options_for(c.program, game.dir.path));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         siginfo_t info{};
         EXPECT_EQ(waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT), 0);
         EXPECT_EQ(info.si_pid, 0) << "the run did not wait for the lock";
-        // Released as a run releases it: the name removed, then the lock.
-        unlink(lock_path.c_str());
-        close(held);
+        held.release();
         const RunResult done = finish_within(run, 20);
         EXPECT_EQ(done.status, 0) << done.out;
         EXPECT_TRUE(done.out.starts_with(WAITING)) << done.out;
         EXPECT_EQ(leftovers(game.dir.path), std::vector<std::string>{});
     }
+    // Readers read together.
+    {
+        GameFolder game;
+        game.dir.make_dir("out");
+        Held reader(game.dir, false);
+        const RunResult run = run_within(Program::CONVERTER, game.dir.path, {"-M1", "TITLECL.DAT", "out/"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_FALSE(run.out.starts_with(WAITING)) << run.out;
+    }
 
     // Ctrl+C while waiting ends the wait, and nothing is read or written.
     GameFolder game;
-    const int held = open((game.dir / ".vormex2-lock.TITLECL.DAT").c_str(), O_RDWR | O_CREAT, 0644);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    Held held(game.dir, true);
     RunOptions options = options_for(Program::CONVERTER, game.dir.path);
     options.input = StandardInput::PIPE;
     options.input_bytes = Bytes{3};
     StartedRun run = start_vormex2({"-M1", "TITLECL.DAT", "out/"}, options);
     const RunResult ended = finish_within(run, 20);
-    close(held);
     EXPECT_EQ(ended.status, 1);
     EXPECT_TRUE(ended.out.ends_with(WAITING + abort_text())) << ended.out;
     EXPECT_FALSE(std::filesystem::exists(game.dir / "out/TITLE1.BMP"));
@@ -304,13 +342,10 @@ TEST(PlantedFiles, ALockThatCannotBeTrustedIsNeverWrittenUnder)
     struct Planted {
         const char* what;
         std::string why;
-        bool read_anyway;  // a reader may share another user's free lock: it writes nothing
     };
-    std::vector<Planted> table = {{"dangling link", LINK, false},
-                                  {"link to a file", LINK, false},
-                                  {"directory", NOT_A_FILE, false},
-                                  {"fifo", NOT_A_FILE, false}};
-    if (geteuid() == 0) table.push_back({"another user's file", ANOTHER_OWNER, true});
+    std::vector<Planted> table = {
+        {"dangling link", LINK}, {"link to a file", LINK}, {"directory", NOT_A_FILE}, {"fifo", NOT_A_FILE}};
+    if (geteuid() == 0) table.push_back({"another user's file", ANOTHER_OWNER});
     for (const Planted& planted : table) {
         for (const Program program : {Program::CONVERTER, Program::PACK}) {
             SCOPED_TRACE(std::string(planted.what) + (program == Program::PACK ? ", a pack" : ", a conversion"));
@@ -332,8 +367,10 @@ TEST(PlantedFiles, ALockThatCannotBeTrustedIsNeverWrittenUnder)
             const RunResult run = program == Program::PACK
                                       ? run_within(program, game.dir.path, {"-M1", "TITLECL.DAT", "pics/"})
                                       : run_within(program, game.dir.path, {"-M1", "TITLECL.DAT", "out/"});
-            if (program == Program::CONVERTER && planted.read_anyway) {
+            if (program == Program::CONVERTER) {
+                // A reader takes no lock file: what lies at its name is no matter of its.
                 EXPECT_EQ(run.status, 0) << run.out;
+                EXPECT_EQ(tree_of(game.dir.path, "out"), before);
                 continue;
             }
             EXPECT_EQ(run.status, 1);
