@@ -264,7 +264,7 @@ echo "Scale of names: mode 4 outputs into one directory, time per output file, a
 echo "(each size its own timed runs, side by side with both floors; BENCH_SCALE_RUNS, default 3)"
 printf '%-8s %8s %13s %11s %11s %6s %10s %6s %10s %10s\n' inputs outputs "vormex2 us" "floor us" "whole us" ratio range ratio range "peak KiB"
 scale_runs=${BENCH_SCALE_RUNS:-3}
-for inputs in 100 1000 10000; do
+for inputs in 67 667 6667; do  # 1,000, 10,000 and 100,000 outputs (15 an input)
     in=in/scale$inputs
     "$batch" 4 "$inputs" "$in" 10
     saved_runs=$runs
