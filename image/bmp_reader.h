@@ -2,28 +2,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/bmp.h"
 #include "image/decoded_picture.h"
 
-// Reading BMP files as image editors, libraries and this tool save them. Every
-// multi-byte field is little-endian:
+// Reading BMP files as image editors, libraries and this tool save them (their fields
+// are named in format/bmp.h):
 //
-//   file header, 14 bytes
-//     0   2  "BM"
-//     2   4  file size (not trusted: writers disagree on it)
-//     10  4  offset of the pixel rows
-//   information header, from 14; its size field tells which:
-//     12         OS/2 core header: width and height 16-bit, 3-byte colour entries
-//     16 to 124  Windows and OS/2 2 headers (40, 52, 56, 64, 108 and 124 are the usual
-//                ones): width, height 32-bit signed; a field the header is too short
-//                for reads as 0
-//     14+4  width              > 0
-//     14+8  height             > 0: bottom row first; < 0: top row first
-//     14+12 planes             1
-//     14+14 bits per pixel     1, 2, 4, 8 (a colour table), 24 or 32 (colours)
-//     14+16 compression        0 none; 1 RLE8 (8 bits); 2 RLE4 (4 bits); 3 bit fields
-//                              (32 bits), whose masks are the header's fields from 14+40
-//                              (52 bytes and more) or 12 bytes behind a 40-byte header
-//     14+32 colours used       0 means the whole table (2 to the bits per pixel)
+//   information header: the OS/2 core header (12 bytes: width and height 16-bit,
+//     3-byte colour entries), or any size from 16 to 124 (the Windows headers of 40,
+//     52, 56, 108 and 124 bytes and the OS/2 2 ones up to 64); a field the header is
+//     too short for reads as 0
+//   width > 0; height > 0: bottom row first, < 0: top row first; planes 1
+//   bits per pixel 1, 2, 4, 8 (a colour table), 24 or 32 (colours)
+//   compression 0 none; 1 RLE8 (8 bits); 2 RLE4 (4 bits); 3 bit fields (32 bits),
+//     whose masks are the header's (52 bytes and more) or 12 bytes behind a 40-byte one
+//   colours used 0 means the whole table (2 to the bits per pixel)
 //   colour table, behind the header (and masks): blue, green, red (and a fourth byte
 //     that is not used) per entry, at most 256 entries, all of them before the pixel
 //     rows; a table that the pixel offset cuts is a broken header
@@ -35,7 +28,6 @@
 //
 // Every size is checked against the file's length and the caller's limits before the
 // pixels are allocated.
-
 enum class BmpProblem {
     NONE,
     NOT_BMP,           // no "BM", or shorter than the two headers
@@ -64,3 +56,14 @@ struct BmpRead {
 // INDEX_PAST_TABLE). May throw std::bad_alloc for the pixels, whose count the limits
 // bound.
 BmpRead read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture);
+
+// The first bytes that starts_like_bmp looks at: the file header and the information
+// header up to its planes.
+constexpr size_t BMP_START_BYTES = BMP_INFO_HEADER_AT + BMP_PLANES_AT + 2;
+
+// Whether bytes[0, size), the first bytes of a file (BMP_START_BYTES, or all of a
+// shorter file), begin a BMP file as read_bmp_picture reads one: "BM", an information
+// header of a size it reads, one plane, the pixel rows behind the headers. Exactly the
+// checks with which read_bmp_picture begins: a file it refuses here it refuses as no
+// BMP or a broken header.
+bool starts_like_bmp(const uint8_t* bytes, size_t size);

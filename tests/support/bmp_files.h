@@ -44,6 +44,15 @@ std::optional<DecodedImage> decode_with_stb(const std::string& path);
 // end coded). The indices are written as they are, whether the table has them or not.
 Bytes indexed_bmp_bytes(const Picture& picture, unsigned bits, uint32_t entries, bool rle8 = false);
 
+// A BMP file of any header size from 16 on, any depth and compression, made field by
+// field: `table` (4 bytes an entry), `masks` inside a header of 52 bytes or more, else
+// behind it, then the pixel data as given.
+Bytes bmp_of(uint32_t header_bytes, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+             const Bytes& table, const Bytes& pixel_data, const Bytes& masks = {}, uint32_t colours_used = 0);
+// The colour masks of bit fields, red, green, blue (12 bytes), and the alpha mask
+// (16 bytes) when it is given.
+Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue, std::optional<uint32_t> alpha = std::nullopt);
+
 // The colour table (1024 bytes) that the converter makes of a raw palette.
 Bytes colour_table_of(const Bytes& raw_palette);
 

@@ -129,40 +129,6 @@ TEST(BmpReader, RefusesEveryOtherFileForItsReason)
     EXPECT_EQ(bmp.bits_per_pixel, 16);
 }
 
-// A BMP file of any depth and compression: `table` (4 bytes an entry), `masks` behind
-// the header, then the pixel data as given.
-Bytes bmp_of(uint32_t header_bytes, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
-             const Bytes& table, const Bytes& pixel_data, const Bytes& masks = {}, uint32_t colours_used = 0)
-{
-    Bytes file(14 + header_bytes, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    file = with_field(file, 14, header_bytes, 4);
-    file = with_field(file, 18, static_cast<uint32_t>(width), 4);
-    file = with_field(file, 22, static_cast<uint32_t>(height), 4);
-    file = with_field(file, 26, 1, 2);
-    file = with_field(file, 28, bits, 2);
-    if (header_bytes >= 20) file = with_field(file, 30, compression, 4);
-    if (header_bytes >= 36) file = with_field(file, 46, colours_used, 4);
-    if (header_bytes >= 52) std::copy(masks.begin(), masks.end(), file.begin() + 54);
-    if (header_bytes < 52) file.insert(file.end(), masks.begin(), masks.end());
-    file.insert(file.end(), table.begin(), table.end());
-    file = with_field(file, 10, static_cast<uint32_t>(file.size()), 4);
-    file.insert(file.end(), pixel_data.begin(), pixel_data.end());
-    return file;
-}
-
-Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue)
-{
-    Bytes masks(12);
-    for (int i = 0; i < 4; ++i) {
-        masks[i] = static_cast<uint8_t>(red >> (8 * i));
-        masks[4 + i] = static_cast<uint8_t>(green >> (8 * i));
-        masks[8 + i] = static_cast<uint8_t>(blue >> (8 * i));
-    }
-    return masks;
-}
-
 TEST(BmpReader, FewBitsRunsAndTrueColourGiveTheirPixels)
 {
     const Bytes two(8, 0), sixteen(64, 0);
