@@ -92,25 +92,32 @@ BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layo
 // Run-length encoded rows of 8 or 4 bits (bottom row first). Codes in pairs of bytes:
 // n > 0, v: n pixels of v (4 bits: the two nibbles of v in turn); 0, 0: end of line;
 // 0, 1: end of picture; 0, 2, dx, dy: move ahead dx pixels and dy rows; 0, n >= 3: n
-// literal pixels (4 bits: two a byte), padded to an even count of bytes. A run or a
-// move past the picture is broken; data that ends before the end of the picture (or
-// the end of its last line) is cut short.
+// literal pixels (4 bits: two a byte), padded to an even count of bytes. A row's codes
+// may cover its padding, the pixels up to the next multiple of 4 bytes, as some
+// writers code the rows of a width that is no multiple of 4; those pixels are dropped.
+// A run or a move past the padded row, or past the picture, is broken; data that ends
+// before the end of the picture (or the end of its last line) is cut short.
 BmpProblem read_rle_rows(const uint8_t* bytes, size_t size, const Layout& layout, DecodedPicture& picture)
 {
     if (layout.pixel_offset > size) return BmpProblem::TRUNCATED;
     const bool nibbles = layout.compression == BMP_RLE4;
     const size_t width = layout.width, height = layout.height;
+    const size_t bits = nibbles ? 4 : 8;
+    const size_t padded = (width * bits + 31) / 32 * 32 / bits;  // the row's pixels, its padding included
     picture.pixels.assign(width * height, 0);
     const uint8_t* at = bytes + layout.pixel_offset;
     const uint8_t* const end = bytes + size;
     size_t x = 0, y = 0;  // y counts rows from the bottom
-    const auto put = [&](uint8_t index) { picture.pixels[(height - 1 - y) * width + x++] = index; };
+    const auto put = [&](uint8_t index) {
+        if (x < width) picture.pixels[(height - 1 - y) * width + x] = index;
+        ++x;
+    };
     for (;;) {
         if (end - at < 2) return y >= height ? BmpProblem::NONE : BmpProblem::TRUNCATED;
         const uint8_t first = at[0], second = at[1];
         at += 2;
         if (first > 0) {
-            if (y >= height || width - x < first) return BmpProblem::BAD_RLE;
+            if (y >= height || padded - x < first) return BmpProblem::BAD_RLE;
             for (unsigned i = 0; i < first; ++i)
                 put(nibbles ? static_cast<uint8_t>(i % 2 == 0 ? second >> 4 : second & 0x0F) : second);
             continue;
@@ -126,14 +133,14 @@ BmpProblem read_rle_rows(const uint8_t* bytes, size_t size, const Layout& layout
             x += at[0];
             y += at[1];
             at += 2;
-            if (x > width || y > height || (y == height && x > 0)) return BmpProblem::BAD_RLE;
+            if (x > padded || y > height || (y == height && x > 0)) return BmpProblem::BAD_RLE;
             continue;
         }
         const size_t count = second;
         const size_t data_bytes = nibbles ? (count + 1) / 2 : count;
         const size_t stored = (data_bytes + 1) / 2 * 2;
         if (static_cast<size_t>(end - at) < stored) return BmpProblem::TRUNCATED;
-        if (y >= height || width - x < count) return BmpProblem::BAD_RLE;
+        if (y >= height || padded - x < count) return BmpProblem::BAD_RLE;
         for (size_t i = 0; i < count; ++i)
             put(nibbles ? static_cast<uint8_t>(i % 2 == 0 ? at[i / 2] >> 4 : at[i / 2] & 0x0F) : at[i]);
         at += stored;

@@ -23,8 +23,9 @@
 //   pixel rows from the pixel offset, each padded to a multiple of 4 bytes (the last
 //     row need not carry its padding); compressed rows bottom row first, as runs of
 //     one index, literal runs, end of line, end of picture and a move ahead (delta),
-//     pixels that no code reaches being index 0; every index within the table (a
-//     colour count of 2 gives a 4- or 8-bit file indices 0 and 1 only)
+//     pixels that no code reaches being index 0, codes that cover a row's padding
+//     dropped; every index within the table (a colour count of 2 gives a 4- or 8-bit
+//     file indices 0 and 1 only)
 //
 // Every size is checked against the file's length and the caller's limits before the
 // pixels are allocated.

@@ -3,7 +3,8 @@
 // colour table (re-sorted, trimmed, rebuilt, or no table at all), also where the
 // palette holds a colour several times; every kind of BMP those programs write is
 // read; a colour the palette lacks replaces the palette, or with --keep-palette is
-// refused; colours that merge when rounded are counted.
+// refused; colours that merge when rounded are counted; rows coded over their padding
+// are read as their writer meant them.
 #include <gtest/gtest.h>
 
 #include "samples/pictures.h"
@@ -225,6 +226,57 @@ TEST(PackColours, ColoursThatBecomeOneWhenRoundedAreCounted)
                               cp932("32段階で表せない2色を近い色に丸めました（うち1色は別の色と同じになりました）\n") +
                               "-->SHOW.SCR\n");
     EXPECT_EQ(packed.status, 0);
+}
+
+// What the pack tool says of SHOW.SCR's first picture: its line and a refusal's text
+// (none when it is taken), then the second picture's line and the end of the file.
+std::string first_picture_said(const std::string& refusal, bool true_colour)
+{
+    if (refusal.empty())
+        return "open PICS/SHOW1.BMP\n" + (true_colour ? true_colour_text("PICS/SHOW1.BMP") : "") +
+               "open PICS/SHOW2.BMP\n-->SHOW.SCR\n";
+    return "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " + cp932(refusal) +
+           "open PICS/SHOW2.BMP\n\"SHOW.SCR\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
+}
+
+TEST(PackColours, RowsCodedOverTheirPaddingGiveThePicturesSize)
+{
+    // ImageMagick codes 8-bit rows as runs over the whole padded row (324 pixels for
+    // 321 and 322): such a picture is read, and one of the wrong size is refused for
+    // its size; 320 pixels have no padding.
+    const Bytes game = screen_file();
+    const std::string im = in_quotes(IMAGEMAGICK_CONVERT);
+    const auto widened = [&](int more) {
+        return im + " {IN} \\( {IN} -crop " + std::to_string(more) +
+               "x224+0+0 \\) +append -type Palette -compress RLE BMP3:{OUT}";
+    };
+    struct WidthCase {
+        int width;
+        std::string command;
+    };
+    const WidthCase cases[] = {
+        {320, im + " {IN} -type Palette -compress RLE BMP3:{OUT}"},
+        {321, widened(1)},
+        {322, widened(2)},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(c.width);
+        ScratchDir dir;
+        dir.put("SHOW.SCR", game);
+        convert_screens(dir);
+        rewrite(dir, {"ImageMagick", c.command});
+        const Bytes saved = *read_file(dir / "pics/SHOW1.BMP");
+        ASSERT_EQ(le32(saved, 18), static_cast<uint32_t>(c.width));
+        ASSERT_EQ(le32(saved, 30), 1u);  // RLE8
+        const std::string refusal = c.width == 320
+                                        ? ""
+                                        : "ゲームファイルの画像とサイズが違います（" + std::to_string(c.width) +
+                                              "×224、ゲームファイルでは320×224）\n";
+        const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+        EXPECT_EQ(packed.out, first_picture_said(refusal, false));
+        EXPECT_EQ(packed.status, c.width == 320 ? 0 : 1);
+        EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
+    }
 }
 
 }  // namespace

@@ -210,6 +210,63 @@ TEST(BmpReader, RefusesRunsThatLeaveThePicture)
     }
 }
 
+TEST(BmpReader, RunsMayCoverTheirRowsPaddingAndNoFurther)
+{
+    // Writers code the rows of a width that is no multiple of 4 bytes over the whole
+    // padded row; the padding's pixels are dropped. One pixel further is broken.
+    const Bytes table(1024, 0);
+    const auto rle8_rows = [&](int32_t width, const Bytes& codes) { return bmp_of(40, width, 2, 8, 1, table, codes); };
+    const auto rle4_rows = [&](int32_t width, const Bytes& codes) {
+        return bmp_of(40, width, 2, 4, 2, Bytes(64, 0), codes);
+    };
+    struct PaddingCase {
+        Bytes file;
+        BmpProblem problem;
+        Bytes pixels;  // top row first, on NONE
+        const char* what;
+    };
+    const PaddingCase cases[] = {
+        // 5 pixels a row, padded to 8: runs of 8, then a run of 3 and a literal of 5.
+        {rle8_rows(5, {8, 7, 0, 0, 3, 1, 0, 5, 2, 3, 4, 5, 6, 0, 0, 1}),
+         BmpProblem::NONE,
+         {1, 1, 1, 2, 3, 7, 7, 7, 7, 7},
+         "RLE8, 5 pixels: runs and a literal over the padding"},
+        {rle8_rows(5, {9, 7, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, 5 pixels: a run of 9"},
+        {rle8_rows(5, {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, a literal of 9"},
+        // A move into the padding, then the end of the line.
+        {rle8_rows(5, {2, 4, 0, 2, 6, 0, 0, 0, 5, 3, 0, 1}),
+         BmpProblem::NONE,
+         {3, 3, 3, 3, 3, 4, 4, 0, 0, 0},
+         "RLE8, a move into the padding"},
+        {rle8_rows(5, {2, 4, 0, 2, 7, 0, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, a move past the padding"},
+        // 321 pixels (324 with the padding), as ImageMagick codes them, and one more.
+        {rle8_rows(321, {255, 1, 69, 2, 0, 0, 255, 3, 69, 4, 0, 1}),
+         BmpProblem::NONE,
+         [] {
+             Bytes rows(255, 3);
+             rows.resize(321, 4);
+             rows.resize(255 + 321, 1);
+             rows.resize(642, 2);
+             return rows;
+         }(),
+         "RLE8, 321 pixels"},
+        {rle8_rows(321, {255, 1, 70, 2, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, 321 pixels: a run to 325"},
+        // 5 pixels at 4 bits take 3 bytes, padded to 4: 8 pixels.
+        {rle4_rows(5, {8, 0x12, 0, 0, 0, 8, 0x34, 0x56, 0x78, 0x9A, 0, 1}),
+         BmpProblem::NONE,
+         {3, 4, 5, 6, 7, 1, 2, 1, 2, 1},
+         "RLE4, 5 pixels: a run and a literal over the padding"},
+        {rle4_rows(5, {9, 0x12, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE4, 5 pixels: a run of 9"},
+        {rle8_rows(8, {9, 7, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, 8 pixels: no padding to cover"},
+    };
+    for (const PaddingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        ASSERT_EQ(read(c.file, bmp), c.problem);
+        EXPECT_EQ(bmp.pixels, c.pixels);
+    }
+}
+
 TEST(BmpReader, AnIndexPastTheTableRefusesTheFileNamingItsFirstPixel)
 {
     // Colour counts below what the depth addresses: the first pixel past the table, in
