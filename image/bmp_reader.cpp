@@ -34,6 +34,9 @@ bool read_mask(uint32_t mask, ColourMask& out)
     return true;
 }
 
+// A 32-bit pixel's fourth byte: its alpha, when no colour's mask says otherwise.
+constexpr ColourMask FOURTH_BYTE_ALPHA{0xFF000000u, 24, 255};
+
 uint32_t masked_value(uint32_t pixel, const ColourMask& mask)
 {
     return (pixel & mask.mask) >> mask.shift;
@@ -54,10 +57,33 @@ struct Layout {
     size_t height = 0;
     bool top_down = false;
     ColourMask masks[3];  // blue, green, red, for bit fields
+    ColourMask alpha;     // a 32-bit pixel's alpha, if it can have one (mask 0: none)
 };
 
+// The first pixel of a 32-bit picture that is not fully opaque, in row order from the
+// top left. Writers that keep no alpha leave its bits 0 in every pixel, so alpha that
+// is 0 throughout means an opaque picture, as alpha at its largest throughout does.
+struct AlphaSeen {
+    bool any = false;  // a pixel whose alpha is not 0
+    bool not_opaque = false;
+    size_t x = 0;
+    size_t y = 0;
+};
+
+void see_alpha(uint32_t pixel, const ColourMask& alpha, size_t x, size_t y, AlphaSeen& seen)
+{
+    const uint32_t value = masked_value(pixel, alpha);
+    seen.any = seen.any || value != 0;
+    if (value != alpha.largest && !seen.not_opaque) {
+        seen.not_opaque = true;
+        seen.x = x;
+        seen.y = y;
+    }
+}
+
 // The rows of an uncompressed file: indices of 1 to 8 bits unpacked, or colours.
-BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layout, DecodedPicture& picture)
+BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layout, DecodedPicture& picture,
+                           AlphaSeen& alpha)
 {
     const size_t bits = picture.bits_per_pixel;
     const size_t row_bytes = (layout.width * bits + 7) / 8;
@@ -67,6 +93,7 @@ BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layo
         return BmpProblem::TRUNCATED;
     const size_t pixel_bytes = picture.true_colour ? TRUE_COLOUR_BYTES : 1;
     picture.pixels.resize(layout.width * rows * pixel_bytes);
+    const bool has_alpha = bits == 32 && layout.alpha.mask != 0;
     for (size_t r = 0; r < rows; ++r) {
         const size_t stored = layout.top_down ? r : rows - 1 - r;
         const uint8_t* row = bytes + layout.pixel_offset + stored * stride;
@@ -81,9 +108,13 @@ BmpProblem read_plain_rows(const uint8_t* bytes, size_t size, const Layout& layo
             for (size_t x = 0; x < layout.width; ++x, out += TRUE_COLOUR_BYTES) {
                 const uint32_t pixel = le32_at(row + 4 * x);
                 for (int c = 0; c < 3; ++c) out[c] = masked_component(pixel, layout.masks[c]);
+                if (has_alpha) see_alpha(pixel, layout.alpha, x, r, alpha);
             }
         } else {
-            for (size_t x = 0; x < layout.width; ++x, out += TRUE_COLOUR_BYTES) std::memcpy(out, row + 4 * x, 3);
+            for (size_t x = 0; x < layout.width; ++x, out += TRUE_COLOUR_BYTES) {
+                std::memcpy(out, row + 4 * x, 3);
+                see_alpha(le32_at(row + 4 * x), layout.alpha, x, r, alpha);
+            }
         }
     }
     return BmpProblem::NONE;
@@ -165,8 +196,10 @@ BmpProblem start_problem(const uint8_t* bytes, size_t size)
     return BmpProblem::NONE;
 }
 
-// The headers, the colour table and the rows; the indices are checked by the caller.
-BmpProblem read_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
+// The headers, the colour table and the rows, and the alpha of 32-bit pixels; the
+// indices are checked by the caller.
+BmpProblem read_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture,
+                        BmpRead& read)
 {
     picture.pixels.clear();
     picture.true_colour = false;
@@ -230,6 +263,16 @@ BmpProblem read_picture(const uint8_t* bytes, size_t size, const PictureLimits& 
         if (!read_mask(le32_at(masks + BLUE), layout.masks[0]) || !read_mask(le32_at(masks + GREEN), layout.masks[1]) ||
             !read_mask(le32_at(masks), layout.masks[2]))
             return BmpProblem::BAD_HEADER;
+        const uint32_t colour_bits = layout.masks[0].mask | layout.masks[1].mask | layout.masks[2].mask;
+        // Alpha where the header says, else in the fourth byte if no colour uses it.
+        const uint32_t alpha_mask = bmp_header_holds_alpha_mask(header_bytes) ? le32_at(info + BMP_ALPHA_MASK_AT) : 0;
+        if (alpha_mask != 0) {
+            if (!read_mask(alpha_mask, layout.alpha) || (alpha_mask & colour_bits) != 0) return BmpProblem::BAD_HEADER;
+        } else if ((colour_bits & FOURTH_BYTE_ALPHA.mask) == 0) {
+            layout.alpha = FOURTH_BYTE_ALPHA;
+        }
+    } else if (bits == 32) {
+        layout.alpha = FOURTH_BYTE_ALPHA;
     }
     if (colours_used > 256) return BmpProblem::TOO_MANY_COLOURS;
     if (layout.pixel_offset < table_at) return BmpProblem::BAD_HEADER;
@@ -246,7 +289,15 @@ BmpProblem read_picture(const uint8_t* bytes, size_t size, const PictureLimits& 
 
     if (layout.compression == BMP_RLE8 || layout.compression == BMP_RLE4)
         return read_rle_rows(bytes, size, layout, picture);
-    return read_plain_rows(bytes, size, layout, picture);
+    AlphaSeen alpha;
+    const BmpProblem rows = read_plain_rows(bytes, size, layout, picture, alpha);
+    if (rows != BmpProblem::NONE) return rows;
+    if (alpha.any && alpha.not_opaque) {
+        read.x = static_cast<int64_t>(alpha.x);
+        read.y = static_cast<int64_t>(alpha.y);
+        return BmpProblem::NOT_OPAQUE;
+    }
+    return BmpProblem::NONE;
 }
 
 }  // namespace
@@ -254,7 +305,7 @@ BmpProblem read_picture(const uint8_t* bytes, size_t size, const PictureLimits& 
 BmpRead read_bmp_picture(const uint8_t* bytes, size_t size, const PictureLimits& limits, DecodedPicture& picture)
 {
     BmpRead read;
-    read.problem = read_picture(bytes, size, limits, picture);
+    read.problem = read_picture(bytes, size, limits, picture, read);
     if (read.problem == BmpProblem::NONE) {
         const size_t past = first_index_past_table(picture);
         if (past != NO_PIXEL) {

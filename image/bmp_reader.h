@@ -26,6 +26,10 @@
 //     pixels that no code reaches being index 0, codes that cover a row's padding
 //     dropped; every index within the table (a colour count of 2 gives a 4- or 8-bit
 //     file indices 0 and 1 only)
+//   alpha, at 32 bits: under the alpha mask of a header that has one (56 bytes and
+//     more, bit fields), else the fourth byte of each pixel where no colour mask uses
+//     it. As for a PNG, every pixel must be fully opaque; alpha that is 0 in every
+//     pixel is no alpha (writers that keep none leave it so)
 //
 // Every size is checked against the file's length and the caller's limits before the
 // pixels are allocated.
@@ -40,12 +44,13 @@ enum class BmpProblem {
     TOO_LARGE,         // a width, height or pixel count over the caller's limits
     BAD_RLE,           // compressed rows whose codes run past the picture
     INDEX_PAST_TABLE,  // a pixel's index at or past the colour table's entries (x, y: the first)
+    NOT_OPAQUE,        // a 32-bit pixel whose alpha is not full, where others' is not 0 (x, y: the first)
 };
 
 // What was read besides the picture: the problem, and the pixel its message names.
 struct BmpRead {
     BmpProblem problem = BmpProblem::NONE;
-    int64_t x = 0;      // INDEX_PAST_TABLE: the first pixel's column, from 0 at the left
+    int64_t x = 0;      // INDEX_PAST_TABLE, NOT_OPAQUE: the first pixel's column, from 0 at the left
     int64_t y = 0;      // and its row, from 0 at the top, whichever the order of the rows
     uint8_t index = 0;  // and its index
 };

@@ -122,6 +122,24 @@ Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue, std::optional<uint32
     return masks;
 }
 
+Bytes bgra_bmp_bytes(const Picture& picture, const Bytes& colour_table, const AlphaForm& form)
+{
+    Bytes rows;
+    for (int y = picture.height; y-- > 0;) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* entry = &colour_table[4 * size_t{picture.at(x, y)}];
+            rows.insert(rows.end(), entry, entry + 3);
+            rows.push_back(x == form.x && y == form.y ? form.pixel_alpha : form.alpha);
+        }
+    }
+    if (!form.fifth_header) return bmp_of(40, picture.width, picture.height, 32, 0, {}, rows);
+    Bytes file = bmp_of(124, picture.width, picture.height, 32, 3, {}, rows,
+                        masks_of(0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000));
+    file = with_field(file, 14 + 56, 0x73524742, 4);  // the colour space: "sRGB", stored backwards
+    file = with_field(file, 14 + 108, 4, 4);          // the intent: pictures
+    return with_field(file, 14 + 20, static_cast<uint32_t>(rows.size()), 4);
+}
+
 Bytes colour_table_of(const Bytes& raw_palette)
 {
     Bytes table(1024, 0);

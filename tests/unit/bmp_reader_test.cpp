@@ -161,7 +161,7 @@ TEST(BmpReader, FewBitsRunsAndTrueColourGiveTheirPixels)
          {3, 4, 5, 0, 0, 1, 2, 1, 2, 1},
          "RLE4"},
         {bmp_of(40, 2, 1, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}), true, {1, 2, 3, 4, 5, 6}, "24 bits"},
-        {bmp_of(40, 2, 1, 32, 0, {}, {1, 2, 3, 0xFF, 4, 5, 6, 0}), true, {1, 2, 3, 4, 5, 6}, "32 bits"},
+        {bmp_of(40, 2, 1, 32, 0, {}, {1, 2, 3, 0, 4, 5, 6, 0}), true, {1, 2, 3, 4, 5, 6}, "32 bits"},
         {bmp_of(40, 1, 1, 32, 3, {}, {0x11, 0x22, 0x33, 0x44}, masks_of(0xFF000000, 0xFF0000, 0xFF00)),
          true,
          {0x22, 0x33, 0x44},
@@ -264,6 +264,61 @@ TEST(BmpReader, RunsMayCoverTheirRowsPaddingAndNoFurther)
         DecodedPicture bmp;
         ASSERT_EQ(read(c.file, bmp), c.problem);
         EXPECT_EQ(bmp.pixels, c.pixels);
+    }
+}
+
+TEST(BmpReader, AlphaIsTakenWhenEveryPixelIsOpaqueAndElseNamesTheFirstPixel)
+{
+    // 2 x 2 pixels at 32 bits, bottom row first: the fourth bytes, or the bits under the
+    // header's alpha mask. Alpha 0 in every pixel is no alpha at all.
+    const auto pixels = [](uint8_t a, uint8_t b, uint8_t c, uint8_t d) {  // alpha from the top left
+        return Bytes{1, 2, 3, c, 4, 5, 6, d, 7, 8, 9, a, 10, 11, 12, b};
+    };
+    const Bytes bgra = masks_of(0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
+    const Bytes rgba = masks_of(0xFF000000u, 0xFF0000, 0xFF00, 0xFF);  // alpha in the first byte
+    struct AlphaCase {
+        Bytes file;
+        BmpProblem problem;
+        int64_t x, y;  // the pixel named
+        const char* what;
+    };
+    const AlphaCase cases[] = {
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(0, 0, 0, 0)), BmpProblem::NONE, 0, 0, "fourth bytes all 0"},
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(255, 255, 255, 255)), BmpProblem::NONE, 0, 0, "fourth bytes all 255"},
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(255, 255, 0x80, 255)), BmpProblem::NOT_OPAQUE, 0, 1, "one half-opaque"},
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(0, 0, 0, 255)), BmpProblem::NOT_OPAQUE, 0, 0, "0 beside 255"},
+        {bmp_of(40, 2, -2, 32, 0, {}, pixels(255, 255, 255, 0)), BmpProblem::NOT_OPAQUE, 1, 0, "top-down"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(0, 0, 0, 0), bgra), BmpProblem::NONE, 0, 0, "fifth header, alpha all 0"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(255, 255, 255, 255), bgra), BmpProblem::NONE, 0, 0,
+         "fifth header, alpha all 255"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(255, 0, 255, 255), bgra), BmpProblem::NOT_OPAQUE, 1, 0,
+         "fifth header, one transparent"},
+        {bmp_of(108, 2, 2, 32, 3, {}, pixels(255, 255, 255, 0), bgra), BmpProblem::NOT_OPAQUE, 1, 1,
+         "fourth header, one transparent"},
+        {bmp_of(56, 2, 2, 32, 3, {}, pixels(255, 254, 255, 255), bgra), BmpProblem::NOT_OPAQUE, 1, 0,
+         "56-byte header, one not quite opaque"},
+        // The alpha mask on the first byte: the fourth bytes are blue.
+        {bmp_of(124, 1, 1, 32, 3, {}, {0xFF, 1, 2, 3}, rgba), BmpProblem::NONE, 0, 0, "alpha in the first byte"},
+        {bmp_of(124, 1, 2, 32, 3, {}, {0xFF, 1, 2, 3, 0x7F, 1, 2, 3}, rgba), BmpProblem::NOT_OPAQUE, 0, 0,
+         "alpha in the first byte, one half-opaque"},
+        // Bit fields without an alpha mask: the byte no colour uses.
+        {bmp_of(40, 2, 2, 32, 3, {}, pixels(0, 255, 255, 255), masks_of(0xFF0000, 0xFF00, 0xFF)),
+         BmpProblem::NOT_OPAQUE, 0, 0, "bit fields behind a 40-byte header"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(0, 255, 255, 255), masks_of(0xFF0000, 0xFF00, 0xFF, 0)),
+         BmpProblem::NOT_OPAQUE, 0, 0, "a fifth header whose alpha mask is 0"},
+        {bmp_of(124, 1, 1, 32, 3, {}, {0, 0, 0, 0x80}, masks_of(0xFF0000, 0xFF00, 0xFF, 0xFF800000u)),
+         BmpProblem::BAD_HEADER, 0, 0, "an alpha mask over red"},
+    };
+    for (const AlphaCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        const BmpRead result = read_bmp_picture(c.file.data(), c.file.size(), LIMITS, bmp);
+        ASSERT_EQ(result.problem, c.problem);
+        if (c.problem == BmpProblem::NOT_OPAQUE) {
+            EXPECT_EQ(result.x, c.x);
+            EXPECT_EQ(result.y, c.y);
+            EXPECT_TRUE(bmp.pixels.empty());
+        }
     }
 }
 
