@@ -9,16 +9,18 @@ int write_bmp_header(std::FILE* stream, int16_t width, int16_t height)
     const uint32_t width32 = static_cast<uint32_t>(static_cast<int32_t>(width));
     const uint32_t height32 = static_cast<uint32_t>(static_cast<int32_t>(height));
 
-    uint8_t file_header[BMP_FILE_HEADER_BYTES] = {'B', 'M'};
-    put_le32(file_header + 2, width32 * height32 + BMP_PIXEL_OFFSET);
+    uint8_t file_header[BMP_FILE_HEADER_BYTES] = {BMP_SIGNATURE[0], BMP_SIGNATURE[1]};
+    put_le32(file_header + BMP_FILE_SIZE_AT, width32 * height32 + BMP_PIXEL_OFFSET);
     put_le32(file_header + BMP_PIXEL_OFFSET_AT, BMP_PIXEL_OFFSET);
 
+    // Every field not set here is 0: no compression, no sizes or resolutions, the
+    // whole colour table.
     uint8_t info_header[BMP_INFO_HEADER_BYTES] = {};
-    put_le32(info_header + 0, BMP_INFO_HEADER_BYTES);
-    put_le32(info_header + 4, width32);
-    put_le32(info_header + 8, height32);
-    put_le16(info_header + 12, 1);
-    put_le16(info_header + 14, 8);
+    put_le32(info_header + BMP_HEADER_SIZE_AT, BMP_INFO_HEADER_BYTES);
+    put_le32(info_header + BMP_WIDTH_AT, width32);
+    put_le32(info_header + BMP_HEIGHT_AT, height32);
+    put_le16(info_header + BMP_PLANES_AT, 1);
+    put_le16(info_header + BMP_BITS_AT, BMP_WRITTEN_BITS);
 
     std::fwrite(file_header, sizeof file_header, 1, stream);
     std::fwrite(info_header, sizeof info_header, 1, stream);

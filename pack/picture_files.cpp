@@ -79,6 +79,9 @@ void refuse_bmp(ConversionState& st, const std::string& path, const BmpRead& rea
                            {path, std::to_string(read.x), std::to_string(read.y), std::to_string(read.index),
                             std::to_string(picture.table_entries)});
             break;
+        case BmpProblem::NOT_OPAQUE:
+            report_message(st, MSG_PNG_NOT_OPAQUE, {path, std::to_string(read.x), std::to_string(read.y)});
+            break;
         case BmpProblem::NONE: break;
     }
 }

@@ -3,7 +3,9 @@
 // colour table (re-sorted, trimmed, rebuilt, or no table at all), also where the
 // palette holds a colour several times; every kind of BMP those programs write is
 // read; a colour the palette lacks replaces the palette, or with --keep-palette is
-// refused; colours that merge when rounded are counted.
+// refused; colours that merge when rounded are counted. A picture with an alpha channel
+// is taken when every pixel is opaque and refused, naming the first pixel, when one is
+// not; rows coded over their padding are read as their writer meant them.
 #include <gtest/gtest.h>
 
 #include "samples/pictures.h"
@@ -41,6 +43,8 @@ std::vector<Writer> writers()
         {"ImageMagick -type TrueColorAlpha (32 bits, bit fields, fifth header)",
          im + " {IN} -type TrueColorAlpha BMP:{OUT}"},
         {"ImageMagick BMP2 (12-byte header)", im + " {IN} BMP2:{OUT}"},
+        {"ImageMagick -alpha set bmp4 (32 bits, an alpha mask, all opaque)",
+         im + " {IN} -alpha set -define bmp:format=bmp4 BMP:{OUT}"},
         {"GraphicsMagick, its plain save (RLE8)", gm + " {IN} {OUT}"},
         {"GraphicsMagick -type Palette -compress none", gm + " {IN} -type Palette -compress none BMP3:{OUT}"},
         {"netpbm", in_quotes(NETPBM_BMPTOPNM) + " {IN} | " + in_quotes(NETPBM_PPMTOBMP) + " >{OUT}"},
@@ -265,6 +269,113 @@ TEST(PackColours, ColoursThatBecomeOneWhenRoundedAreCounted)
                               cp932("32段階で表せない2色を近い色に丸めました（うち1色は別の色と同じになりました）\n") +
                               "-->SHOW.SCR\n");
     EXPECT_EQ(packed.status, 0);
+}
+
+// What the pack tool says of SHOW.SCR's first picture: its line and a refusal's text
+// (none when it is taken), then the second picture's line and the end of the file.
+std::string first_picture_said(const std::string& refusal, bool true_colour)
+{
+    if (refusal.empty())
+        return "open PICS/SHOW1.BMP\n" + (true_colour ? true_colour_text("PICS/SHOW1.BMP") : "") +
+               "open PICS/SHOW2.BMP\n-->SHOW.SCR\n";
+    return "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " + cp932(refusal) +
+           "open PICS/SHOW2.BMP\n\"SHOW.SCR\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
+}
+
+std::string not_opaque(int x, int y)
+{
+    return "不透明でない画素があります（x=" + std::to_string(x) + ", y=" + std::to_string(y) + "、左上が0, 0）\n";
+}
+
+TEST(PackColours, AlphaIsTakenWhenEveryPixelIsOpaqueAndElseRefusedNamingTheFirstPixel)
+{
+    // ImageMagick's saves with an erased pixel, and 32-bit files made as GIMP saves a
+    // picture with transparency (a fifth header, bit fields, an alpha mask) or with
+    // alpha in the fourth bytes of a 40-byte header; alpha 0 throughout is what many
+    // writers leave when they keep none.
+    const Bytes game = screen_file();
+    const std::string im = in_quotes(IMAGEMAGICK_CONVERT);
+    struct AlphaCase {
+        std::string what;
+        std::string command;  // a writer's save of ours.bmp, else the file made of it by hand
+        AlphaForm form;
+        std::string refusal;
+    };
+    const AlphaCase cases[] = {
+        {"ImageMagick -type TrueColorAlpha, (5, 7) erased",
+         im + " {IN} -alpha set -region 1x1+5+7 -alpha transparent -type TrueColorAlpha BMP:{OUT}",
+         {},
+         not_opaque(5, 7)},
+        {"ImageMagick bmp4, (300, 200) erased",
+         im + " {IN} -alpha set -region 1x1+300+200 -alpha transparent -define bmp:format=bmp4 BMP:{OUT}",
+         {},
+         not_opaque(300, 200)},
+        {"fifth header, alpha 255", "", {true, 255}, ""},
+        {"fifth header, alpha 0 throughout", "", {true, 0}, ""},
+        {"fifth header, (319, 0) transparent", "", {true, 255, 319, 0, 0}, not_opaque(319, 0)},
+        {"fifth header, (0, 223) at 254", "", {true, 255, 0, 223, 254}, not_opaque(0, 223)},
+        {"40-byte header, fourth bytes 0", "", {false, 0}, ""},
+        {"40-byte header, fourth bytes 255", "", {false, 255}, ""},
+        {"40-byte header, one fourth byte 0 among 255", "", {false, 255, 17, 100, 0}, not_opaque(17, 100)},
+        {"40-byte header, one fourth byte 255 among 0", "", {false, 0, 160, 112, 255}, not_opaque(0, 0)},
+    };
+    for (const AlphaCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        dir.put("SHOW.SCR", game);
+        convert_screens(dir);
+        if (!c.command.empty()) {
+            rewrite(dir, {c.what, c.command});
+        } else {
+            const std::optional<BmpFile> ours = read_bmp(dir / "pics/SHOW1.BMP");
+            ASSERT_TRUE(ours);
+            dir.put("pics/SHOW1.BMP", bgra_bmp_bytes(ours->picture, ours->colour_table, c.form));
+        }
+        const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+        EXPECT_EQ(packed.out, first_picture_said(c.refusal, true));
+        EXPECT_EQ(packed.status, c.refusal.empty() ? 0 : 1);
+        EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
+    }
+}
+
+TEST(PackColours, RowsCodedOverTheirPaddingGiveThePicturesSize)
+{
+    // ImageMagick codes 8-bit rows as runs over the whole padded row (324 pixels for
+    // 321 and 322): such a picture is read, and one of the wrong size is refused for
+    // its size; 320 pixels have no padding.
+    const Bytes game = screen_file();
+    const std::string im = in_quotes(IMAGEMAGICK_CONVERT);
+    const auto widened = [&](int more) {
+        return im + " {IN} \\( {IN} -crop " + std::to_string(more) +
+               "x224+0+0 \\) +append -type Palette -compress RLE BMP3:{OUT}";
+    };
+    struct WidthCase {
+        int width;
+        std::string command;
+    };
+    const WidthCase cases[] = {
+        {320, im + " {IN} -type Palette -compress RLE BMP3:{OUT}"},
+        {321, widened(1)},
+        {322, widened(2)},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(c.width);
+        ScratchDir dir;
+        dir.put("SHOW.SCR", game);
+        convert_screens(dir);
+        rewrite(dir, {"ImageMagick", c.command});
+        const Bytes saved = *read_file(dir / "pics/SHOW1.BMP");
+        ASSERT_EQ(le32(saved, 18), static_cast<uint32_t>(c.width));
+        ASSERT_EQ(le32(saved, 30), 1u);  // RLE8
+        const std::string refusal = c.width == 320
+                                        ? ""
+                                        : "ゲームファイルの画像とサイズが違います（" + std::to_string(c.width) +
+                                              "×224、ゲームファイルでは320×224）\n";
+        const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
+        EXPECT_EQ(packed.out, first_picture_said(refusal, false));
+        EXPECT_EQ(packed.status, c.width == 320 ? 0 : 1);
+        EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "samples/screen_records.h"
+#include "tests/support/bmp_files.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
@@ -51,6 +52,32 @@ TEST(PictureMatches, PicturesAmongTheMatchesAreNotConverted)
     const RunResult as_given = run_vormex2_in(dir.path, {"-M3", "edited.dat", "out/"});
     EXPECT_EQ(as_given.out, destination_created_text("OUT/") + "open EDITED.DAT\n-->OUT/EDITED1.BMP\n");
     EXPECT_EQ(as_given.status, 0);
+}
+
+TEST(PictureMatches, ABmpFileIsAPictureToBothProgramsWheneverThePackToolReadsIt)
+{
+    // The shortest information header that the BMP reader takes, 16 bytes (OS/2 2, up
+    // to the depth): a picture that the pack tool reads is a picture under a wildcard
+    // too, passed over by both programs and never converted as game data.
+    ScratchDir dir;
+    const Bytes game = one_screen(2);
+    dir.put("GAME.DAT", game);
+    ASSERT_EQ(run_vormex2_in(dir.path, {"-M3", "GAME.DAT"}).status, 0);  // GAME1.BMP
+    const Bytes ours = *read_file(dir / "GAME1.BMP");
+    const Bytes short_header = bmp_of(16, 320, 224, 8, 0, Bytes(ours.begin() + 54, ours.begin() + 1078),
+                                      Bytes(ours.begin() + 1078, ours.end()));
+    dir.put("GAME1.BMP", short_header);
+    dir.put("OS2.DAT", short_header);
+
+    const RunResult packed = run_pack_in(dir.path, {"-M3", "*.DAT"});
+    EXPECT_EQ(packed.out, "open GAME1.BMP\n-->GAME.DAT\n" + picture_not_packed_text("OS2.DAT"));
+    EXPECT_EQ(packed.status, 0);
+    EXPECT_EQ(read_file(dir / "GAME.DAT"), game);
+
+    const RunResult converted = run_vormex2_in(dir.path, {"-M3", "*.DAT"});
+    EXPECT_EQ(converted.out, "open GAME.DAT\n-->GAME1.BMP\n" + picture_not_converted_text("OS2.DAT"));
+    EXPECT_EQ(converted.status, 0);
+    EXPECT_EQ(read_file(dir / "OS2.DAT"), short_header);
 }
 
 }  // namespace

@@ -89,6 +89,57 @@ Bytes indexed_bmp_bytes(const Picture& picture, unsigned bits, uint32_t entries,
     return with_field(file, 2, static_cast<uint32_t>(file.size()), 4);
 }
 
+Bytes bmp_of(uint32_t header_bytes, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+             const Bytes& table, const Bytes& pixel_data, const Bytes& masks, uint32_t colours_used)
+{
+    Bytes file(14 + header_bytes, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    file = with_field(file, 14, header_bytes, 4);
+    file = with_field(file, 18, static_cast<uint32_t>(width), 4);
+    file = with_field(file, 22, static_cast<uint32_t>(height), 4);
+    file = with_field(file, 26, 1, 2);
+    file = with_field(file, 28, bits, 2);
+    if (header_bytes >= 20) file = with_field(file, 30, compression, 4);
+    if (header_bytes >= 36) file = with_field(file, 46, colours_used, 4);
+    if (header_bytes >= 52) std::copy(masks.begin(), masks.end(), file.begin() + 54);
+    if (header_bytes < 52) file.insert(file.end(), masks.begin(), masks.end());
+    file.insert(file.end(), table.begin(), table.end());
+    file = with_field(file, 10, static_cast<uint32_t>(file.size()), 4);
+    file.insert(file.end(), pixel_data.begin(), pixel_data.end());
+    return with_field(file, 2, static_cast<uint32_t>(file.size()), 4);
+}
+
+Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue, std::optional<uint32_t> alpha)
+{
+    Bytes masks(alpha ? 16 : 12);
+    for (int i = 0; i < 4; ++i) {
+        masks[i] = static_cast<uint8_t>(red >> (8 * i));
+        masks[4 + i] = static_cast<uint8_t>(green >> (8 * i));
+        masks[8 + i] = static_cast<uint8_t>(blue >> (8 * i));
+        if (alpha) masks[12 + i] = static_cast<uint8_t>(*alpha >> (8 * i));
+    }
+    return masks;
+}
+
+Bytes bgra_bmp_bytes(const Picture& picture, const Bytes& colour_table, const AlphaForm& form)
+{
+    Bytes rows;
+    for (int y = picture.height; y-- > 0;) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* entry = &colour_table[4 * size_t{picture.at(x, y)}];
+            rows.insert(rows.end(), entry, entry + 3);
+            rows.push_back(x == form.x && y == form.y ? form.pixel_alpha : form.alpha);
+        }
+    }
+    if (!form.fifth_header) return bmp_of(40, picture.width, picture.height, 32, 0, {}, rows);
+    Bytes file = bmp_of(124, picture.width, picture.height, 32, 3, {}, rows,
+                        masks_of(0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000));
+    file = with_field(file, 14 + 56, 0x73524742, 4);  // the colour space: "sRGB", stored backwards
+    file = with_field(file, 14 + 108, 4, 4);          // the intent: pictures
+    return with_field(file, 14 + 20, static_cast<uint32_t>(rows.size()), 4);
+}
+
 Bytes colour_table_of(const Bytes& raw_palette)
 {
     Bytes table(1024, 0);

@@ -44,6 +44,28 @@ std::optional<DecodedImage> decode_with_stb(const std::string& path);
 // end coded). The indices are written as they are, whether the table has them or not.
 Bytes indexed_bmp_bytes(const Picture& picture, unsigned bits, uint32_t entries, bool rle8 = false);
 
+// A BMP file of any header size from 16 on, any depth and compression, made field by
+// field: `table` (4 bytes an entry), `masks` inside a header of 52 bytes or more, else
+// behind it, then the pixel data as given.
+Bytes bmp_of(uint32_t header_bytes, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
+             const Bytes& table, const Bytes& pixel_data, const Bytes& masks = {}, uint32_t colours_used = 0);
+// The colour masks of bit fields, red, green, blue (12 bytes), and the alpha mask
+// (16 bytes) when it is given.
+Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue, std::optional<uint32_t> alpha = std::nullopt);
+
+// A 32-bit BMP file of a picture in the colour table's colours (blue, green, red and
+// the alpha byte each), bottom row first: a fifth header with bit fields and the alpha
+// mask as GIMP saves a picture with transparency, or a 40-byte header and no
+// compression, whose fourth bytes readers take as alpha. Every pixel's alpha is
+// `alpha` but that of the pixel (x, y) from the top left, if x >= 0: `pixel_alpha`.
+struct AlphaForm {
+    bool fifth_header = true;
+    uint8_t alpha = 255;
+    int x = -1, y = -1;
+    uint8_t pixel_alpha = 0;
+};
+Bytes bgra_bmp_bytes(const Picture& picture, const Bytes& colour_table, const AlphaForm& form);
+
 // The colour table (1024 bytes) that the converter makes of a raw palette.
 Bytes colour_table_of(const Bytes& raw_palette);
 

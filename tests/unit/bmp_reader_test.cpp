@@ -129,40 +129,6 @@ TEST(BmpReader, RefusesEveryOtherFileForItsReason)
     EXPECT_EQ(bmp.bits_per_pixel, 16);
 }
 
-// A BMP file of any depth and compression: `table` (4 bytes an entry), `masks` behind
-// the header, then the pixel data as given.
-Bytes bmp_of(uint32_t header_bytes, int32_t width, int32_t height, uint16_t bits, uint32_t compression,
-             const Bytes& table, const Bytes& pixel_data, const Bytes& masks = {}, uint32_t colours_used = 0)
-{
-    Bytes file(14 + header_bytes, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    file = with_field(file, 14, header_bytes, 4);
-    file = with_field(file, 18, static_cast<uint32_t>(width), 4);
-    file = with_field(file, 22, static_cast<uint32_t>(height), 4);
-    file = with_field(file, 26, 1, 2);
-    file = with_field(file, 28, bits, 2);
-    if (header_bytes >= 20) file = with_field(file, 30, compression, 4);
-    if (header_bytes >= 36) file = with_field(file, 46, colours_used, 4);
-    if (header_bytes >= 52) std::copy(masks.begin(), masks.end(), file.begin() + 54);
-    if (header_bytes < 52) file.insert(file.end(), masks.begin(), masks.end());
-    file.insert(file.end(), table.begin(), table.end());
-    file = with_field(file, 10, static_cast<uint32_t>(file.size()), 4);
-    file.insert(file.end(), pixel_data.begin(), pixel_data.end());
-    return file;
-}
-
-Bytes masks_of(uint32_t red, uint32_t green, uint32_t blue)
-{
-    Bytes masks(12);
-    for (int i = 0; i < 4; ++i) {
-        masks[i] = static_cast<uint8_t>(red >> (8 * i));
-        masks[4 + i] = static_cast<uint8_t>(green >> (8 * i));
-        masks[8 + i] = static_cast<uint8_t>(blue >> (8 * i));
-    }
-    return masks;
-}
-
 TEST(BmpReader, FewBitsRunsAndTrueColourGiveTheirPixels)
 {
     const Bytes two(8, 0), sixteen(64, 0);
@@ -195,7 +161,7 @@ TEST(BmpReader, FewBitsRunsAndTrueColourGiveTheirPixels)
          {3, 4, 5, 0, 0, 1, 2, 1, 2, 1},
          "RLE4"},
         {bmp_of(40, 2, 1, 24, 0, {}, {1, 2, 3, 4, 5, 6, 0, 0}), true, {1, 2, 3, 4, 5, 6}, "24 bits"},
-        {bmp_of(40, 2, 1, 32, 0, {}, {1, 2, 3, 0xFF, 4, 5, 6, 0}), true, {1, 2, 3, 4, 5, 6}, "32 bits"},
+        {bmp_of(40, 2, 1, 32, 0, {}, {1, 2, 3, 0, 4, 5, 6, 0}), true, {1, 2, 3, 4, 5, 6}, "32 bits"},
         {bmp_of(40, 1, 1, 32, 3, {}, {0x11, 0x22, 0x33, 0x44}, masks_of(0xFF000000, 0xFF0000, 0xFF00)),
          true,
          {0x22, 0x33, 0x44},
@@ -241,6 +207,118 @@ TEST(BmpReader, RefusesRunsThatLeaveThePicture)
         DecodedPicture bmp;
         EXPECT_EQ(read(c.file, bmp), c.problem);
         EXPECT_TRUE(bmp.pixels.empty());
+    }
+}
+
+TEST(BmpReader, RunsMayCoverTheirRowsPaddingAndNoFurther)
+{
+    // Writers code the rows of a width that is no multiple of 4 bytes over the whole
+    // padded row; the padding's pixels are dropped. One pixel further is broken.
+    const Bytes table(1024, 0);
+    const auto rle8_rows = [&](int32_t width, const Bytes& codes) { return bmp_of(40, width, 2, 8, 1, table, codes); };
+    const auto rle4_rows = [&](int32_t width, const Bytes& codes) {
+        return bmp_of(40, width, 2, 4, 2, Bytes(64, 0), codes);
+    };
+    struct PaddingCase {
+        Bytes file;
+        BmpProblem problem;
+        Bytes pixels;  // top row first, on NONE
+        const char* what;
+    };
+    const PaddingCase cases[] = {
+        // 5 pixels a row, padded to 8: runs of 8, then a run of 3 and a literal of 5.
+        {rle8_rows(5, {8, 7, 0, 0, 3, 1, 0, 5, 2, 3, 4, 5, 6, 0, 0, 1}),
+         BmpProblem::NONE,
+         {1, 1, 1, 2, 3, 7, 7, 7, 7, 7},
+         "RLE8, 5 pixels: runs and a literal over the padding"},
+        {rle8_rows(5, {9, 7, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, 5 pixels: a run of 9"},
+        {rle8_rows(5, {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, a literal of 9"},
+        // A move into the padding, then the end of the line.
+        {rle8_rows(5, {2, 4, 0, 2, 6, 0, 0, 0, 5, 3, 0, 1}),
+         BmpProblem::NONE,
+         {3, 3, 3, 3, 3, 4, 4, 0, 0, 0},
+         "RLE8, a move into the padding"},
+        {rle8_rows(5, {2, 4, 0, 2, 7, 0, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, a move past the padding"},
+        // 321 pixels (324 with the padding), as ImageMagick codes them, and one more.
+        {rle8_rows(321, {255, 1, 69, 2, 0, 0, 255, 3, 69, 4, 0, 1}),
+         BmpProblem::NONE,
+         [] {
+             Bytes rows(255, 3);
+             rows.resize(321, 4);
+             rows.resize(255 + 321, 1);
+             rows.resize(642, 2);
+             return rows;
+         }(),
+         "RLE8, 321 pixels"},
+        {rle8_rows(321, {255, 1, 70, 2, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, 321 pixels: a run to 325"},
+        // 5 pixels at 4 bits take 3 bytes, padded to 4: 8 pixels.
+        {rle4_rows(5, {8, 0x12, 0, 0, 0, 8, 0x34, 0x56, 0x78, 0x9A, 0, 1}),
+         BmpProblem::NONE,
+         {3, 4, 5, 6, 7, 1, 2, 1, 2, 1},
+         "RLE4, 5 pixels: a run and a literal over the padding"},
+        {rle4_rows(5, {9, 0x12, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE4, 5 pixels: a run of 9"},
+        {rle8_rows(8, {9, 7, 0, 1}), BmpProblem::BAD_RLE, {}, "RLE8, 8 pixels: no padding to cover"},
+    };
+    for (const PaddingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        ASSERT_EQ(read(c.file, bmp), c.problem);
+        EXPECT_EQ(bmp.pixels, c.pixels);
+    }
+}
+
+TEST(BmpReader, AlphaIsTakenWhenEveryPixelIsOpaqueAndElseNamesTheFirstPixel)
+{
+    // 2 x 2 pixels at 32 bits, bottom row first: the fourth bytes, or the bits under the
+    // header's alpha mask. Alpha 0 in every pixel is no alpha at all.
+    const auto pixels = [](uint8_t a, uint8_t b, uint8_t c, uint8_t d) {  // alpha from the top left
+        return Bytes{1, 2, 3, c, 4, 5, 6, d, 7, 8, 9, a, 10, 11, 12, b};
+    };
+    const Bytes bgra = masks_of(0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
+    const Bytes rgba = masks_of(0xFF000000u, 0xFF0000, 0xFF00, 0xFF);  // alpha in the first byte
+    struct AlphaCase {
+        Bytes file;
+        BmpProblem problem;
+        int64_t x, y;  // the pixel named
+        const char* what;
+    };
+    const AlphaCase cases[] = {
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(0, 0, 0, 0)), BmpProblem::NONE, 0, 0, "fourth bytes all 0"},
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(255, 255, 255, 255)), BmpProblem::NONE, 0, 0, "fourth bytes all 255"},
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(255, 255, 0x80, 255)), BmpProblem::NOT_OPAQUE, 0, 1, "one half-opaque"},
+        {bmp_of(40, 2, 2, 32, 0, {}, pixels(0, 0, 0, 255)), BmpProblem::NOT_OPAQUE, 0, 0, "0 beside 255"},
+        {bmp_of(40, 2, -2, 32, 0, {}, pixels(255, 255, 255, 0)), BmpProblem::NOT_OPAQUE, 1, 0, "top-down"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(0, 0, 0, 0), bgra), BmpProblem::NONE, 0, 0, "fifth header, alpha all 0"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(255, 255, 255, 255), bgra), BmpProblem::NONE, 0, 0,
+         "fifth header, alpha all 255"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(255, 0, 255, 255), bgra), BmpProblem::NOT_OPAQUE, 1, 0,
+         "fifth header, one transparent"},
+        {bmp_of(108, 2, 2, 32, 3, {}, pixels(255, 255, 255, 0), bgra), BmpProblem::NOT_OPAQUE, 1, 1,
+         "fourth header, one transparent"},
+        {bmp_of(56, 2, 2, 32, 3, {}, pixels(255, 254, 255, 255), bgra), BmpProblem::NOT_OPAQUE, 1, 0,
+         "56-byte header, one not quite opaque"},
+        // The alpha mask on the first byte: the fourth bytes are blue.
+        {bmp_of(124, 1, 1, 32, 3, {}, {0xFF, 1, 2, 3}, rgba), BmpProblem::NONE, 0, 0, "alpha in the first byte"},
+        {bmp_of(124, 1, 2, 32, 3, {}, {0xFF, 1, 2, 3, 0x7F, 1, 2, 3}, rgba), BmpProblem::NOT_OPAQUE, 0, 0,
+         "alpha in the first byte, one half-opaque"},
+        // Bit fields without an alpha mask: the byte no colour uses.
+        {bmp_of(40, 2, 2, 32, 3, {}, pixels(0, 255, 255, 255), masks_of(0xFF0000, 0xFF00, 0xFF)),
+         BmpProblem::NOT_OPAQUE, 0, 0, "bit fields behind a 40-byte header"},
+        {bmp_of(124, 2, 2, 32, 3, {}, pixels(0, 255, 255, 255), masks_of(0xFF0000, 0xFF00, 0xFF, 0)),
+         BmpProblem::NOT_OPAQUE, 0, 0, "a fifth header whose alpha mask is 0"},
+        {bmp_of(124, 1, 1, 32, 3, {}, {0, 0, 0, 0x80}, masks_of(0xFF0000, 0xFF00, 0xFF, 0xFF800000u)),
+         BmpProblem::BAD_HEADER, 0, 0, "an alpha mask over red"},
+    };
+    for (const AlphaCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DecodedPicture bmp;
+        const BmpRead result = read_bmp_picture(c.file.data(), c.file.size(), LIMITS, bmp);
+        ASSERT_EQ(result.problem, c.problem);
+        if (c.problem == BmpProblem::NOT_OPAQUE) {
+            EXPECT_EQ(result.x, c.x);
+            EXPECT_EQ(result.y, c.y);
+            EXPECT_TRUE(bmp.pixels.empty());
+        }
     }
 }
 
