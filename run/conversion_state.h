@@ -25,11 +25,11 @@
 enum class BackupControl { NONE, SIMPLE, NUMBERED, EXISTING };
 
 struct LongOptions {
-    bool help = false;          // --help, or -h, -? or /? anywhere
-    bool version = false;       // --version, or a command line of the one word -V
-    bool quiet = false;         // --quiet: only the lines of problems, then the summary line
-    std::string unknown;        // the first word that begins with "--" and is no option of the program
-    std::string out_dir;        // vormex2-pack --out=DIR: the game files are written there
+    bool help = false;                           // --help, or -h, -? or /? anywhere
+    bool version = false;                        // --version, or a command line of the one word -V
+    bool quiet = false;                          // --quiet: only the lines of problems, then the summary line
+    std::string unknown;                         // the first word that begins with "--" and is no option of the program
+    std::string out_dir;                         // vormex2-pack --out=DIR: the game files are written there
     BackupControl backup = BackupControl::NONE;  // vormex2-pack --backup[=CONTROL]
     bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
 };

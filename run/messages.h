@@ -82,20 +82,20 @@ extern const Message MSG_PNG_NOT_OPAQUE;  // %s = the picture's path, the first 
 // the picture's path, the first such pixel's x and y, its index, the table's entries.
 extern const Message MSG_INDEX_PAST_TABLE;
 // vormex2-pack on an existing game file, and the BMP files editors write.
-extern const Message MSG_BMP_BAD_RLE;            // %s = the picture's path
+extern const Message MSG_BMP_BAD_RLE;              // %s = the picture's path
 extern const Message MSG_COLOURS_IN_FREE_ENTRIES;  // line; %s = the picture's path, the entries changed ("17, 200")
-extern const Message MSG_PALETTE_REPLACED;       // line; %s = the picture's path, the entries changed
-extern const Message MSG_COLOUR_NOT_IN_PALETTE;  // %s = the picture's path, RRGGBB, x, y
-extern const Message MSG_PICTURE_COLOURS;        // %s = the picture's path, its colours
-extern const Message MSG_PICTURE_GAP;            // %s = the missing picture's path
-extern const Message MSG_CANNOT_ADD;             // %s = the picture's path, the pictures of the game file
-extern const Message MSG_SIZE_NOT_EXISTING;      // %s = the picture's path, width, height, the existing ones
-extern const Message MSG_GAME_FILE_UNREADABLE;   // %s = the game file's path, upper-cased
-extern const Message MSG_PICTURE_CHANGED;        // %s = the picture's path
-extern const Message MSG_PARTS_SHARED;           // %s = the picture's path
-extern const Message MSG_MOVED_BEHIND;           // line; %s = the picture's path, the member, the bytes
-extern const Message MSG_MOVED_TO_END;           // line; %s = the picture's path
-extern const Message MSG_PICTURES_ADDED;         // line; %s = the game file's path, the pictures added
+extern const Message MSG_PALETTE_REPLACED;         // line; %s = the picture's path, the entries changed
+extern const Message MSG_COLOUR_NOT_IN_PALETTE;    // %s = the picture's path, RRGGBB, x, y
+extern const Message MSG_PICTURE_COLOURS;          // %s = the picture's path, its colours
+extern const Message MSG_PICTURE_GAP;              // %s = the missing picture's path
+extern const Message MSG_CANNOT_ADD;               // %s = the picture's path, the pictures of the game file
+extern const Message MSG_SIZE_NOT_EXISTING;        // %s = the picture's path, width, height, the existing ones
+extern const Message MSG_GAME_FILE_UNREADABLE;     // %s = the game file's path, upper-cased
+extern const Message MSG_PICTURE_CHANGED;          // %s = the picture's path
+extern const Message MSG_PARTS_SHARED;             // %s = the picture's path
+extern const Message MSG_MOVED_BEHIND;             // line; %s = the picture's path, the member, the bytes
+extern const Message MSG_MOVED_TO_END;             // line; %s = the picture's path
+extern const Message MSG_PICTURES_ADDED;           // line; %s = the game file's path, the pictures added
 
 extern const Message MSG_PICTURE_TWICE;        // %s = the BMP picture's path, the PNG picture's path
 extern const Message MSG_PICTURE_TRUE_COLOUR;  // line; %s = the picture's path
