@@ -77,12 +77,17 @@ def read_table(path):
         if key not in FIELDS:
             faults.append(f"{where}: unknown field {key!r}")
             continue
-        # A field given again goes on where the last line stopped: long texts take
-        # several lines.
-        text = unescape(value, where, faults) if key in ("ja", "en") else value
-        current[key] = current.get(key, "") + text
+        # A field given again goes on: a text where the last line stopped, the other
+        # fields after a blank.
+        if key in ("ja", "en"):
+            current[key] = current.get(key, "") + unescape(value, where, faults)
+        else:
+            current[key] = f"{current[key]} {value}" if key in current else value
     for m in messages:
         check_message(path, m, faults)
+    for m in messages:
+        if "do" in m:
+            m["do"] = with_messages(m["do"], messages, f"{path}:{m['line']}: {m['name']}", faults)
     if faults:
         raise TableError("\n".join(faults))
     return messages
@@ -127,6 +132,20 @@ def check_message(path, m, faults):
     for key in ("do", "shown", "shown-en"):
         if "|" in m.get(key, ""):
             faults.append(f"{where}: no '|' in {key} (it ends a cell of the README's tables)")
+
+
+def with_messages(text, messages, where, faults):
+    """A do text with each {MSG_...} in it replaced by that message's two texts, as
+    "Japanese / English"."""
+
+    def texts(match):
+        other = next((m for m in messages if m["name"] == match.group(1)), None)
+        if other is None or "ja" not in other or "en" not in other:
+            faults.append(f"{where}: do names {match.group(1)}, which is no message with both texts")
+            return match.group(0)
+        return f"{other['ja']} / {other['en']}"
+
+    return re.sub(r"\{((?:MSG|ERRTEXT)_[A-Z0-9_]+)\}", texts, text)
 
 
 # The code: the texts as C++ string literals.
