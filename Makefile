@@ -12,6 +12,8 @@
 #   make dist-windows  build/vormex2-X.Y.Z-windows.zip: both .exe, the manuals as text,
 #                      LICENSE.txt and README.txt for Windows users (CRLF), checked
 #   make check         the sources: no include with "..", the house layout (clang-format)
+#   make messages-docs the message rows of README.md and both manual pages written from
+#                      the table of messages, run/messages.txt (a test holds them to it)
 #   make install       the release build installed under DESTDIR and PREFIX (default
 #                      /usr/local): the programs, the manual pages, the bash completion,
 #                      the licence; it installs no package
@@ -35,7 +37,7 @@ WINEPREFIX ?= $(CURDIR)/build/wine
 # file names are UTF-8.
 WINE_ENVIRONMENT := WINEPREFIX=$(WINEPREFIX) WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= LC_ALL=C.UTF-8
 
-.PHONY: all demo test check bench fuzz install clean windows test-windows dist-windows
+.PHONY: all demo test check messages-docs bench fuzz install clean windows test-windows dist-windows
 
 RELEASE_CONFIGURE := cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVORMEX2_TESTS=OFF
 
@@ -67,6 +69,9 @@ test:
 check:
 	@scripts/deps.sh --check --install
 	@scripts/check-sources.sh
+
+messages-docs:
+	python3 run/make_messages.py docs --update .
 
 windows:
 	@scripts/deps.sh --windows --install

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The one probe of what the build needs from the machine, for the Makefile and CI.
 #   scripts/deps.sh [--tests] [--fuzz] [--windows] [--dist] [--check] [--install]
-# Without options: what building the tool needs (cmake, a C++ compiler, make, and
-#              libspng with zlib for the PNG files).
+# Without options: what building the tool needs (cmake, a C++ compiler, make, python3
+#              for the messages made from their table, and libspng with zlib for the
+#              PNG files).
 #   --tests    also what the tests need (GoogleTest, stb_image, and other writers of BMP
 #              files for the pack tool's tests: Pillow, ImageMagick, GraphicsMagick,
 #              netpbm and ffmpeg)
@@ -49,6 +50,7 @@ need() { missing="$missing $1"; }
 command -v cmake >/dev/null 2>&1 || need cmake
 command -v c++ >/dev/null 2>&1 || command -v g++ >/dev/null 2>&1 || need g++
 command -v make >/dev/null 2>&1 || need make
+command -v python3 >/dev/null 2>&1 || need python3
 [ -f /usr/include/spng.h ] || need libspng-dev
 [ -f /usr/include/zlib.h ] || need zlib1g-dev
 if [ "$tests" = 1 ]; then

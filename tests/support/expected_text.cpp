@@ -94,104 +94,109 @@ std::optional<std::string> converted_to_cp932(const std::string& utf8)
     return out;
 }
 
+std::string printed(const Message& message, std::initializer_list<std::string> args)
+{
+    // Each piece of text between the arguments converted on its own: the arguments
+    // (paths as the tool has them) are bytes already.
+    const std::string_view text = message.utf8;
+    const std::string* arg = args.begin();
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find("%s"); at != std::string_view::npos; at = text.find("%s", from)) {
+        out += cp932(std::string(text.substr(from, at - from)));
+        if (arg != args.end()) out += *arg++;
+        from = at + 2;
+    }
+    return out + cp932(std::string(text.substr(from)));
+}
+
 std::string usage_text()
 {
-    return cp932(
-        "\n“Vantrell”画像データBMP変換Tool Ver.0.03\n\t\t\t\t"
-        "ゲームの画像データを8ビットBMPファイルに変換します"
-        "\n\n\tUsage : VORMEX2 [option] [filename] [drive&dir]\n\n\t【Options】\n"
-        "\t  -Mn    : ファイル変換モードの指定､n=0～X（default無し）\n\n\t\t※ワイルドカード可\n\n\n");
+    return printed(MSG_USAGE_TITLE) + printed(MSG_USAGE_NOTICE) + printed(MSG_USAGE_BODY) + "\n";
 }
 
 std::string pack_usage_text()
 {
-    return cp932(
-        "\n“Vantrell”BMP画像データ逆変換Tool Ver.0.03\n\t\t\t\t"
-        "編集したBMPファイルをゲームの画像データに戻します"
-        "\n\n\tUsage : VORMEX2-PACK [option] [filename] [drive&dir]\n\n\t【Options】\n"
-        "\t  -Mn    : ファイル変換モードの指定､n=0～4（default無し）\n\n"
-        "\t\t※ワイルドカード可（一致する既存のファイルを書き直します）\n"
-        "\t\t※drive&dir はBMPファイルのある場所\n\n\n");
+    return printed(MSG_PACK_USAGE_TITLE) + printed(MSG_PACK_USAGE_NOTICE) + printed(MSG_PACK_USAGE_BODY) + "\n";
 }
 
 std::string no_mode_text()
 {
-    return cp932("変換モードを指定してください\n");
+    return printed(MSG_NO_MODE) + "\n";
 }
 std::string not_found_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("ファイルがみつかりません。\n");
+    return printed(MSG_NOT_FOUND, {p});
 }
 std::string open_error_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("ファイルオープンエラー\n");
+    return printed(ERRTEXT_OPEN, {p});
 }
 std::string alloc_error_text()
 {
-    return cp932("アロケーションエラー\n");
+    return printed(ERRTEXT_ALLOC);
 }
 std::string xysize_error_text()
 {
-    return cp932("ＸＹサイズ情報が不明です\n");
+    return printed(ERRTEXT_XYSIZE);
 }
 std::string unsupported_text()
 {
-    return cp932("未対応データです\n");
+    return printed(ERRTEXT_UNSUPPORTED);
 }
 std::string unsupported_file_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + unsupported_text();
+    return printed(MSG_UNSUPPORTED_FILE, {p});
 }
 std::string not_overwritten_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("この実行で書き出し済みのため上書きしません\n");
+    return printed(MSG_NOT_OVERWRITTEN, {p});
 }
 std::string write_error_text()
 {
-    return cp932("ライトエラーが発生しました。\n");
+    return printed(MSG_WRITE_ERROR);
 }
 std::string abort_text()
 {
-    return cp932("\n中断します。\n");
+    return printed(MSG_ABORT) + "\n";
 }
 std::string destination_created_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("出力先のディレクトリを作成しました\n");
+    return printed(MSG_DESTINATION_CREATED, {p});
 }
 std::string destination_not_created_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("出力先のディレクトリを作成できません\n");
+    return printed(MSG_DESTINATION_NOT_CREATED, {p});
 }
 std::string no_picture_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("画像がありません\n");
+    return printed(MSG_NO_PICTURE, {p});
 }
 std::string picture_not_converted_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("画像ファイルのため変換しません\n");
+    return printed(MSG_PICTURE_NOT_CONVERTED, {p});
 }
 std::string picture_not_packed_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("画像ファイルのため書き込みません\n");
+    return printed(MSG_PICTURE_NOT_PACKED, {p});
 }
 
 std::string true_colour_text(const std::string& p)
 {
-    return "\"" + p + "\" : " + cp932("フルカラーの画像のため、色でゲームのパレットに合わせます\n");
+    return printed(MSG_PICTURE_TRUE_COLOUR, {p}) + "\n";
 }
 std::string unknown_option_text(const std::string& word)
 {
-    return cp932("不明なオプションです: ") + word + cp932("（--help を参照）\n");
+    return printed(MSG_UNKNOWN_OPTION, {word}) + "\n";
 }
 std::string summary_text(int pictures, int files, int problems)
 {
-    return cp932("画像" + std::to_string(pictures) + "枚を書き出しました（ファイル" + std::to_string(files) +
-                 "個、問題" + std::to_string(problems) + "件）\n");
+    return printed(MSG_SUMMARY, {std::to_string(pictures), std::to_string(files), std::to_string(problems)}) + "\n";
 }
 std::string pack_summary_text(int pictures, int game_files, int problems)
 {
-    return cp932("画像" + std::to_string(pictures) + "枚をゲームファイル" + std::to_string(game_files) +
-                 "個に書き込みました（問題" + std::to_string(problems) + "件）\n");
+    return printed(MSG_PACK_SUMMARY, {std::to_string(pictures), std::to_string(game_files), std::to_string(problems)}) +
+           "\n";
 }
 std::string version_text(const std::string& program)
 {

@@ -1,8 +1,13 @@
 #pragma once
 // The console texts the end-to-end tests expect, as the tool prints them (code page
-// 932 bytes), built from UTF-8 so that a test reads like the console would show it.
+// 932 bytes), built from UTF-8 so that a test reads like the console would show it:
+// the messages' own from the UTF-8 texts of the table, each converted here by the
+// system's conversion, not by the build's.
+#include <initializer_list>
 #include <optional>
 #include <string>
+
+#include "run/messages.h"
 
 // UTF-8 text converted to code page 932 bytes (by iconv, or by the system's tables on
 // Windows), and back; "(not CP932)" for bytes that are not code page 932 text.
@@ -11,6 +16,10 @@ std::string utf8_of_cp932(const std::string& bytes);
 // The same conversions, nothing for a text that the other side cannot hold.
 std::optional<std::string> converted_from_cp932(const std::string& bytes);
 std::optional<std::string> converted_to_cp932(const std::string& utf8);
+
+// A message in Japanese as the tool prints it, its "%s" taking args (bytes, as they
+// are) in order; the line feed that print_line() adds is not in it.
+std::string printed(const Message& message, std::initializer_list<std::string> args = {});
 
 // The usage text, exactly.
 std::string usage_text();
