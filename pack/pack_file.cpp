@@ -539,9 +539,11 @@ bool check_picture(GameFilePack& g, size_t i)
                            record.old_indices ? old_indices.data() : nullptr, record.own_colours};
     const ColourMatch match = match_colours(colours_of(picture), game);
     if (match.merged > 0)
-        print_line(st.console, MSG_COLOURS_MERGED, {path, std::to_string(match.rounded), std::to_string(match.merged)});
+        print_line(st.console, MSG_COLOURS_MERGED,
+                   {path, count_text(st.console, match.rounded, "colour", "colours"),
+                    count_text(st.console, match.merged, "of them", "of them")});
     else if (match.rounded > 0)
-        print_line(st.console, MSG_COLOURS_ROUNDED, {path, std::to_string(match.rounded)});
+        print_line(st.console, MSG_COLOURS_ROUNDED, {path, count_text(st.console, match.rounded, "colour", "colours")});
     switch (match.outcome) {
         case ColourOutcome::MISSING:
             if (second)
@@ -563,7 +565,8 @@ bool check_picture(GameFilePack& g, size_t i)
         }
         case ColourOutcome::OWN_COLOURS:
             if (record.palette_given)
-                print_line(st.console, MSG_PALETTE_REPLACED, {path, std::to_string(match.entries_changed)});
+                print_line(st.console, MSG_PALETTE_REPLACED,
+                           {path, count_text(st.console, match.entries_changed, "entry", "entries")});
             break;
         case ColourOutcome::KEPT: break;
     }
@@ -694,12 +697,13 @@ void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector
         if (notes.moved_behind[i] > 0)
             print_line(st.console, MSG_MOVED_BEHIND,
                        {g.records[i].file.path, upper_cased(members[static_cast<size_t>(notes.moved_member[i])]),
-                        std::to_string(notes.moved_behind[i])});
+                        count_text(st.console, static_cast<size_t>(notes.moved_behind[i]), "byte", "bytes")});
         if (notes.moved_to_end[i]) print_line(st.console, MSG_MOVED_TO_END, {g.records[i].file.path});
     }
     const size_t existing = g.layout.pictures.size();
     if (g.existing.any && g.records.size() > existing)
-        print_line(st.console, MSG_PICTURES_ADDED, {g.shown_name, std::to_string(g.records.size() - existing)});
+        print_line(st.console, MSG_PICTURES_ADDED,
+                   {g.shown_name, count_text(st.console, g.records.size() - existing, "picture", "pictures")});
 }
 
 }  // namespace
@@ -718,7 +722,13 @@ void pack_game_file(PackState& ps, std::string& name)
     GameFilePack g{
         ps, names, host_path_for(st.files.directories, names.members[0]), upper_cased(name), existing, {}, {}, {}, {}};
     st.input_key = InputKey{1, {}, g.game_key};
-    const auto not_packed = [&]() { print_problem_outcome(st.console, MSG_NOT_PACKED, {g.shown_name}); };
+    // "Nothing written", and where a game file was there, that it stays as it was.
+    const auto not_packed = [&]() {
+        bool there = existing.any;
+        for (size_t i = 0; !there && i < names.members.size(); ++i)
+            there = host_entry_present(host_path_for(st.files.directories, names.members[i]));
+        print_problem_outcome(st.console, there ? MSG_NOT_PACKED : MSG_NOTHING_WRITTEN, {g.shown_name});
+    };
     // A game file is read and written under its lock, after what a killed run left of
     // its commit is completed. Where the members go elsewhere (--out), the originals are
     // only read, under their shared lock, and the members written under theirs; one lock
@@ -814,10 +824,7 @@ void pack_game_file(PackState& ps, std::string& name)
     // Written back over themselves, members that the plan keeps byte for byte would be
     // the same bytes again: they are left as they are, untouched, times and all.
     if (keeps_bytes && st.options.out_dir.empty() && every_member_present(existing, plan)) {
-        for (const std::string& member : outputs) {
-            print_message(st.console, MSG_OUTPUT_PATH, {member});
-            print_image_done(st.console);
-        }
+        print_line(st.console, MSG_UNCHANGED, {g.shown_name});
     } else {
         PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
         if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();

@@ -27,11 +27,12 @@ void write_message(ConsoleOut& console, const Message& message, std::initializer
     console_write(console, format.data() + from, format.size() - from);
 }
 
-// The texts that tell where a run is: an input opened, an output begun or done.
+// The texts that tell where a run is: an input opened, an output begun or done (a
+// game file left unchanged is done too).
 bool is_progress(const Message& message)
 {
     return &message == &MSG_OPEN_SET || &message == &MSG_OPEN_FILE || &message == &MSG_OUTPUT_PATH ||
-           &message == &MSG_IMAGE_DONE;
+           &message == &MSG_IMAGE_DONE || &message == &MSG_UNCHANGED;
 }
 
 // Under --quiet, the last progress text: a problem that follows it is about that input
@@ -40,7 +41,7 @@ void hold_progress(ConsoleOut& console, const Message& message, std::initializer
 {
     if (!is_progress(message)) return;
     console.held_progress.clear();
-    if (&message == &MSG_IMAGE_DONE) return;
+    if (&message == &MSG_IMAGE_DONE || &message == &MSG_UNCHANGED) return;
     const std::string_view format = message_text(console, message);
     const std::string_view* arg = args.begin();
     size_t from = 0;
@@ -71,6 +72,15 @@ std::string counted(int count, std::string_view noun)
 }
 
 }  // namespace
+
+std::string count_text(const ConsoleOut& console, size_t count, std::string_view singular, std::string_view plural)
+{
+    std::string text = std::to_string(count);
+    if (!console.catalogue_in_english) return text;
+    text += ' ';
+    text.append(count == 1 ? singular : plural);
+    return text;
+}
 
 void print_message(ConsoleOut& console, const Message& message, std::initializer_list<std::string_view> args)
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -26,6 +27,10 @@ struct Message {
 // other and to the manuals.
 extern const Message* const MESSAGE_CATALOGUE[];
 extern const size_t MESSAGE_CATALOGUE_SIZE;
+
+// A count as a counted message takes it: in English with its noun, singular or plural
+// ("1 picture", "2 pictures"), in Japanese the number alone (the text holds its counter).
+std::string count_text(const ConsoleOut& console, size_t count, std::string_view singular, std::string_view plural);
 
 // The text of a message in the console's language and character set, for a message
 // that stands inside another one.

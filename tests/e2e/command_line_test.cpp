@@ -180,7 +180,7 @@ TEST(CommandLine, LongOptionsOfEachProgramAndTheRestRefused)
         // Taken; single-dash words other than -Mn, -h, -? and -V change nothing.
         {V, {"--png", "-M3", "-x", "A.SCR", "out/"}, "open A.SCR\n-->OUT/A1.PNG\n", 0},
         {V, {"-M3", "--quiet", "A.SCR"}, summary_text(1, 1, 0), 0},
-        {P, {"--backup", "--keep-palette", "-M3", "A.SCR"}, "open A1.BMP\n-->A.SCR\n", 0},
+        {P, {"--backup", "--keep-palette", "-M3", "A.SCR"}, "open A1.BMP\n" + unchanged_text("A.SCR"), 0},
         {P, {"--out", "out/", "-M3", "A.SCR"}, "open A1.BMP\n-->OUT/A.SCR\n", 0},  // --out DIR is --out=DIR
         {P, {"-M3", "--out=out/", "A.SCR"}, "open A1.BMP\n-->OUT/A.SCR\n", 0},
         {P, {"-M3", "--quiet", "A.SCR"}, pack_summary_text(1, 1, 0), 0},

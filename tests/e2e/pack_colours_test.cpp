@@ -104,7 +104,8 @@ TEST(PackColours, PicturesAsOtherProgramsSaveThemLeaveTheGameFileAsItWas)
         const std::string true_colour =
             holds_true_colour(dir / "pics/SHOW1.BMP") ? true_colour_text("PICS/SHOW1.BMP") : "";
         const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
-        EXPECT_EQ(packed.out, "open PICS/SHOW1.BMP\n" + true_colour + "open PICS/SHOW2.BMP\n-->SHOW.SCR\n");
+        EXPECT_EQ(packed.out,
+                  "open PICS/SHOW1.BMP\n" + true_colour + "open PICS/SHOW2.BMP\n" + unchanged_text("SHOW.SCR"));
         EXPECT_EQ(packed.status, 0);
         EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
     }
@@ -277,7 +278,7 @@ std::string first_picture_said(const std::string& refusal, bool true_colour)
 {
     if (refusal.empty())
         return "open PICS/SHOW1.BMP\n" + (true_colour ? true_colour_text("PICS/SHOW1.BMP") : "") +
-               "open PICS/SHOW2.BMP\n-->SHOW.SCR\n";
+               "open PICS/SHOW2.BMP\n" + unchanged_text("SHOW.SCR");
     return "open PICS/SHOW1.BMP\n\"PICS/SHOW1.BMP\" : " + cp932(refusal) +
            "open PICS/SHOW2.BMP\n\"SHOW.SCR\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
 }

@@ -48,7 +48,7 @@ TEST(PackCommand, PicturesAmongTheMatchesAreNotWritten)
     // In byte order: NOTE.PNG, OPENIN1.BMP, OPENING.SCR.
     const RunResult run = run_pack_in(dir.path, {"-M3", "*.*"});
     EXPECT_EQ(run.out, picture_not_packed_text("NOTE.PNG") + picture_not_packed_text("OPENIN1.BMP") +
-                           "open OPENIN1.BMP\n-->OPENING.SCR\n");
+                           "open OPENIN1.BMP\n" + unchanged_text("OPENING.SCR"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(read_file(dir / "OPENIN1.BMP"), picture);
 }
@@ -68,7 +68,7 @@ TEST(PackCommand, WordsAsVormex2ReadsThem)
     const std::string own = TOOL_ON_WINDOWS ? "\\" : "/";  // the host's separator for a word without one
     const WordCase cases[] = {
         // A directory named without its final separator.
-        {{"-M3", "OPENING.SCR", "pics"}, "open PICS" + own + "OPENIN1.BMP\n-->OPENING.SCR\n", 0},
+        {{"-M3", "OPENING.SCR", "pics"}, "open PICS" + own + "OPENIN1.BMP\n" + unchanged_text("OPENING.SCR"), 0},
         // A destination word that names a file: the hint, then the current directory,
         // which holds no picture.
         {{"-M3", "OPENING.SCR", "OTHER.SCR"},

@@ -87,7 +87,7 @@ TEST(PackExisting, AGameFileThatNoEditChangesIsLeftUntouched)
         for (const std::string& member : game.members) std::filesystem::last_write_time(dir / member, old_time);
         const RunResult packed = run_pack_in(dir.path, {mode_option(game.mode), game.name, "pics/", "--backup"});
         ASSERT_EQ(packed.status, 0) << packed.out;
-        EXPECT_NE(packed.out.find("-->" + game.members[0] + "\n"), std::string::npos) << packed.out;
+        EXPECT_NE(packed.out.find(unchanged_text(game.name)), std::string::npos) << packed.out;
         for (const std::string& member : game.members) {
             EXPECT_EQ(std::filesystem::last_write_time(dir / member), old_time) << member;
             EXPECT_FALSE(file_exists(dir / (member + "~"))) << member;

@@ -91,7 +91,7 @@ TEST(PackPng, EveryKindOfPngGivesTheGameFileBackAsItWas)
         const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
         const bool true_colour = writer.kind.colour_type != 3;
         EXPECT_EQ(packed.out, "open PICS/SHOW1.PNG\n" + (true_colour ? true_colour_text("PICS/SHOW1.PNG") : "") +
-                                  "open PICS/SHOW2.PNG\n-->SHOW.SCR\n");
+                                  "open PICS/SHOW2.PNG\n" + unchanged_text("SHOW.SCR"));
         EXPECT_EQ(packed.status, 0);
         EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
         // And back again: the converter's own PNG file.
@@ -138,7 +138,7 @@ TEST(PackPng, GreyInTwoAndFourBitsComesBackToTheGamesGreysByRounding)
         ASSERT_EQ(kind_of(*read_file(dir / "pics/SHOW1.PNG")), (PngKind{c.depth, 0, false}));
         const RunResult packed = run_pack_in(dir.path, {"-M3", "SHOW.SCR", "pics/"});
         EXPECT_EQ(packed.out, "open PICS/SHOW1.PNG\n" + true_colour_text("PICS/SHOW1.PNG") + "\"PICS/SHOW1.PNG\" : " +
-                                  cp932("32段階で表せない2色を近い色に丸めました\n") + "-->SHOW.SCR\n");
+                                  cp932("32段階で表せない2色を近い色に丸めました\n") + unchanged_text("SHOW.SCR"));
         EXPECT_EQ(packed.status, 0);
         EXPECT_TRUE(*read_file(dir / "SHOW.SCR") == game);
     }

@@ -26,6 +26,12 @@ std::string not_packed(const std::string& name)
     return "\"" + name + "\" : " + cp932("書き込みを中止しました（既存のファイルはそのままです）\n");
 }
 
+// The same where the game file was not there: nothing written, and no file made.
+std::string nothing_written(const std::string& name)
+{
+    return "\"" + name + "\" : " + cp932("書き込みを中止しました\n");
+}
+
 // The line of a game file that held no picture vormex2 reads, `count` pictures added.
 std::string added(const std::string& name, int count)
 {
@@ -503,7 +509,7 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
          {},
          put("NEW1.BMP", true_colour_bytes(320, 224)),
          "open PICS/NEW1.BMP\n" + true_colour_text("PICS/NEW1.BMP") +
-             about("PICS/NEW1.BMP", "色が1024色あり、パレットの256色に収まりません\n") + not_packed("NEW.SCR")},
+             about("PICS/NEW1.BMP", "色が1024色あり、パレットの256色に収まりません\n") + nothing_written("NEW.SCR")},
         // No game file, and a gap.
         {3,
          "NEW.SCR",
@@ -514,7 +520,7 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
          },
          "open PICS/NEW1.BMP\n" +
              about("PICS/NEW2.BMP", "画像ファイルがみつかりません（これより後の番号の画像があります）\n") +
-             not_packed("NEW.SCR")},
+             nothing_written("NEW.SCR")},
     };
     for (const ExistingCase& c : cases) {
         SCOPED_TRACE(c.name + ": " + c.out);
@@ -654,12 +660,12 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
     EXPECT_EQ(run.out, unsupported_file_text("DATA\\STAGEA.DAT") + "open PICS\\STAGE1.BMP\n" +
                            added("DATA\\STAGECG.DAT", 1) +
                            "-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n"
-                           "open PICS\\STAGE1.BMP\n-->DATA\\stageCL.DAT\n-->DATA\\stageA.DAT\n-->DATA\\stageCG.DAT\n" +
-                           unsupported_file_text("DATA\\TITLEA.DAT") +
+                           "open PICS\\STAGE1.BMP\n" +
+                           unchanged_text("DATA\\STAGECL.DAT") + unsupported_file_text("DATA\\TITLEA.DAT") +
                            "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n" + added("DATA\\TITLECG.DAT", 2) +
                            "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n"
-                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n"
-                           "-->DATA\\titleCL.DAT\n-->DATA\\titleA.DAT\n-->DATA\\titleCG.DAT\n");
+                           "open PICS\\TITLE1.BMP\nopen PICS\\TITLE2.BMP\n" +
+                           unchanged_text("DATA\\TITLECL.DAT"));
     EXPECT_EQ(run.status, 1);  // the two map members were refused
     EXPECT_EQ(dir_names(dir / "data"), (std::vector<std::string>{"stageA.DAT", "stageCG.DAT", "stageCL.DAT",
                                                                  "titleA.DAT", "titleCG.DAT", "titleCL.DAT"}));

@@ -346,7 +346,7 @@ TEST(PackRoundTrip, ColoursOffTheScaleAreRoundedToTheNearestAndSaidSo)
     EXPECT_EQ(back->colour_table, table);
     // The rounded colours are exact now: a second round trip gives the same bytes.
     ASSERT_EQ(run_pack_in(dir.path, {"-M3", "SHOW.SCR", "out/"}).out,
-              "open OUT/SHOW1.BMP\nopen OUT/SHOW2.BMP\n-->SHOW.SCR\n");
+              "open OUT/SHOW1.BMP\nopen OUT/SHOW2.BMP\n" + unchanged_text("SHOW.SCR"));
 }
 
 }  // namespace

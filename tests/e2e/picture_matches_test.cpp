@@ -70,7 +70,7 @@ TEST(PictureMatches, ABmpFileIsAPictureToBothProgramsWheneverThePackToolReadsIt)
     dir.put("OS2.DAT", short_header);
 
     const RunResult packed = run_pack_in(dir.path, {"-M3", "*.DAT"});
-    EXPECT_EQ(packed.out, "open GAME1.BMP\n-->GAME.DAT\n" + picture_not_packed_text("OS2.DAT"));
+    EXPECT_EQ(packed.out, "open GAME1.BMP\n" + unchanged_text("GAME.DAT") + picture_not_packed_text("OS2.DAT"));
     EXPECT_EQ(packed.status, 0);
     EXPECT_EQ(read_file(dir / "GAME.DAT"), game);
 

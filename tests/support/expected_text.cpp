@@ -207,3 +207,8 @@ std::string version_text(const std::string& program)
                      "This is free software: you are free to change and redistribute it.\n"
                      "There is NO WARRANTY, to the extent permitted by law.\n";
 }
+
+std::string unchanged_text(const std::string& path_upper)
+{
+    return printed(MSG_UNCHANGED, {path_upper}) + "\n";
+}

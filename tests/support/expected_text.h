@@ -46,6 +46,8 @@ std::string no_picture_text(const std::string& path_upper);
 // pack tool.
 std::string picture_not_converted_text(const std::string& path_upper);
 std::string picture_not_packed_text(const std::string& path_upper);
+// vormex2-pack: a game file that no edit changed, left as it was (a line).
+std::string unchanged_text(const std::string& path_upper);
 // vormex2-pack: a picture in true colour, matched to the palette by colour (a line).
 std::string true_colour_text(const std::string& path_upper);
 // A word that begins with "--" and is no option of the program, as given.
