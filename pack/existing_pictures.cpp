@@ -28,15 +28,15 @@ std::FILE* stream_at(const GameSource& source, const Span& span)
 
 }  // namespace
 
-bool read_existing_picture(ConversionState& st, const GameSource& source, const GameLayout& layout, size_t index,
+bool read_existing_picture(ConversionState& st, const GameSource& source, const GameWalk& walk, size_t index,
                            std::vector<uint8_t>& indices, uint8_t* raw_palette)
 {
-    const LaidPicture& picture = layout.pictures[index];
+    const WalkedPicture& picture = walk.pictures[index];
     std::memset(raw_palette, 0, RAW_PALETTE_BYTES);
     read_member(source, picture.palette.member, picture.palette.at, raw_palette, RAW_PALETTE_BYTES);
     const size_t width = static_cast<size_t>(picture.width), height = static_cast<size_t>(picture.height);
     Block image;
-    switch (layout.mode) {
+    switch (walk.mode) {
         case Mode::MODE_SET:
         case Mode::MODE_MULTISET:
         case Mode::MODE_PACKED: {

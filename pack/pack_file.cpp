@@ -1,6 +1,6 @@
 // One game file packed from its pictures.
 //
-// When the game file exists it is walked as vormex2 reads it (game_layout.h), and each
+// When the game file exists it is walked as vormex2 reads it (walk/game_walk.h), and each
 // of its pictures is read back as vormex2 writes it. Every one of them must have its
 // picture file; pictures past them are added where the mode holds more. Each picture
 // file is read, its colours matched to the game's palette for it (colour_match.h), and
@@ -30,7 +30,6 @@
 #include "format/sets.h"
 #include "format/tile_layout.h"
 #include "pack/existing_pictures.h"
-#include "pack/game_layout.h"
 #include "pack/game_plan.h"
 #include "pack/member_plan.h"
 #include "pack/picture_files.h"
@@ -45,8 +44,21 @@
 #include "run/errors.h"
 #include "run/messages.h"
 #include "run/written_outputs.h"
+#include "walk/game_walk.h"
 
 namespace {
+
+// The error that vormex2 reports where the walk of a game file ends in a fault.
+ErrorKind error_of(WalkFault fault)
+{
+    switch (fault) {
+        case WalkFault::NO_MEMBER: return ErrorKind::ERR_OPEN;
+        case WalkFault::UNKNOWN_SIZE: return ErrorKind::ERR_XYSIZE;
+        case WalkFault::UNSUPPORTED_ENTRY: return ErrorKind::ERR_UNSUPPORTED;
+        case WalkFault::NONE: break;
+    }
+    return ErrorKind::ERR_NONE_TEXT;
+}
 
 struct GameFileNames {
     std::vector<std::string> members;  // the files read, in the order the console shows them
@@ -188,7 +200,7 @@ FileBytes pixel_bytes_of(Mode mode, const std::vector<uint8_t>& indices)
 // Makes the pixel bytes of pictures again, one at a time, while a member is written.
 struct PictureMaker {
     PackState& ps;
-    const GameLayout& layout;
+    const GameWalk& walk;
     const GameSource& source;
     const std::vector<PictureRecord>& records;
     const std::vector<PictureChange>& changes;
@@ -210,13 +222,13 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
     bool same = read_picture_again(maker.ps, record.file, picture) && picture.width == change.width &&
                 picture.height == change.height;
     if (same && record.old_indices)
-        same = read_existing_picture(maker.ps.st, maker.source, maker.layout, static_cast<size_t>(i), old, old_palette);
+        same = read_existing_picture(maker.ps.st, maker.source, maker.walk, static_cast<size_t>(i), old, old_palette);
     if (same) {
         const GamePalette game{record.palette_given ? record.palette : nullptr,
                                record.old_indices ? old.data() : nullptr, record.own_colours};
         const ColourMatch match = match_colours(colours_of(picture), game);
         same = !match.indices.empty();
-        if (same) maker.bytes = pixel_bytes_of(maker.layout.mode, match.indices);
+        if (same) maker.bytes = pixel_bytes_of(maker.walk.mode, match.indices);
     }
     if (!same || maker.bytes.size() != change.pixel_bytes ||
         hash_of(maker.bytes.data(), maker.bytes.size()) != change.pixel_hash) {
@@ -388,7 +400,7 @@ struct GameFilePack {
     std::string game_key;
     std::string shown_name;
     ExistingMembers& existing;
-    GameLayout layout;
+    GameWalk walk;
     std::vector<PictureRecord> records;
     std::vector<PictureChange> changes;
     GameFileShapes shapes;
@@ -402,8 +414,8 @@ struct GameFilePack {
 bool size_fits_existing(GameFilePack& g, size_t i, int width, int height, const std::string& path)
 {
     ConversionState& st = g.ps.st;
-    const LaidPicture& old = g.layout.pictures[i];
-    const Mode mode = g.layout.mode;
+    const WalkedPicture& old = g.walk.pictures[i];
+    const Mode mode = g.walk.mode;
     const bool same = width == old.width && height == old.height;
     size_t limit = 0;
     PictureFault fault = PictureFault::NONE;
@@ -429,17 +441,17 @@ bool size_fits_existing(GameFilePack& g, size_t i, int width, int height, const 
 void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t>& indices, PictureChange& change)
 {
     const int columns = change.width / CELL_PIXELS, rows = change.height / CELL_PIXELS;
-    const bool existed = i < g.layout.pictures.size();
-    const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
+    const bool existed = i < g.walk.pictures.size();
+    const WalkedPicture* old = existed ? &g.walk.pictures[i] : nullptr;
     change.skips_pattern = existed && old->skips_pattern;
     TileMapNumbering numbering;
     numbering.first_number = change.skips_pattern ? SKIPPED_PATTERN_MARK : 0;
     // The patterns it took, the skipped one included (mode 1: in whole sectors), and
     // those past the skipped one.
     size_t taken = 0;
-    if (existed && g.layout.mode == Mode::MODE_MULTISET)
+    if (existed && g.walk.mode == Mode::MODE_MULTISET)
         taken = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR;
-    if (existed && g.layout.mode == Mode::MODE_PACKED) taken = old->patterns_taken;
+    if (existed && g.walk.mode == Mode::MODE_PACKED) taken = old->patterns_taken;
     const size_t skipped = change.skips_pattern ? 1 : 0;
     numbering.least_patterns = taken > skipped ? taken - skipped : 0;
     if (numbering.least_patterns > static_cast<size_t>(columns * rows)) numbering.least_patterns = 0;
@@ -465,9 +477,9 @@ bool check_picture(GameFilePack& g, size_t i)
     ConversionState& st = g.ps.st;
     PictureRecord& record = g.records[i];
     PictureChange& change = g.changes[i];
-    const Mode mode = g.layout.mode;
-    const bool existed = i < g.layout.pictures.size();
-    const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
+    const Mode mode = g.walk.mode;
+    const bool existed = i < g.walk.pictures.size();
+    const WalkedPicture* old = existed ? &g.walk.pictures[i] : nullptr;
     const std::string& path = record.file.path;
     if (existed) {
         change.width = old->width;
@@ -484,7 +496,7 @@ bool check_picture(GameFilePack& g, size_t i)
     uint8_t old_palette[RAW_PALETTE_BYTES] = {};
     if (existed) {
         if (!size_fits_existing(g, i, width, height, path)) return false;
-        if (!read_existing_picture(st, g.existing.source, g.layout, i, old_indices, old_palette)) return false;
+        if (!read_existing_picture(st, g.existing.source, g.walk, i, old_indices, old_palette)) return false;
     }
     change.width = width;
     change.height = height;
@@ -538,7 +550,7 @@ bool check_picture(GameFilePack& g, size_t i)
     }
 
     // Mode 2's palettes: the first must not end the file, the second must tell the
-    // layout.
+    // walk.
     if (!existed && mode == Mode::MODE_PACKED && g.shapes_known)
         fault = picture_fault(g.shapes, width, height, match.raw_palette, limit);
     if (existed && mode == Mode::MODE_PACKED && i < PACKED_IMAGE_LIMIT &&
@@ -546,7 +558,7 @@ bool check_picture(GameFilePack& g, size_t i)
         GameFileShapes before{mode};
         before.pictures = static_cast<int>(i);
         fault = picture_fault(before, width, height, match.raw_palette, limit);
-        if (i == 1 && g.layout.one_palette) fault = PictureFault::NONE;  // a second palette read from the map
+        if (i == 1 && g.walk.one_palette) fault = PictureFault::NONE;  // a second palette read from the map
     }
     if (fault != PictureFault::NONE) {
         refuse_picture(st, path, fault, width, height, limit);
@@ -586,7 +598,7 @@ PicturesBeyond find_pictures(GameFilePack& g)
 {
     PackState& ps = g.ps;
     const PictureNaming& naming = g.names.pictures;
-    const size_t existing = g.layout.pictures.size();
+    const size_t existing = g.walk.pictures.size();
     if (naming.numbering == OutputNumbering::NONE) {
         g.records.push_back(PictureRecord{find_picture(ps, naming, 0)});
         return {};
@@ -594,7 +606,7 @@ PicturesBeyond find_pictures(GameFilePack& g)
     for (size_t i = 0; i < existing; ++i)
         g.records.push_back(PictureRecord{find_picture(ps, naming, static_cast<int>(i) + 1)});
     PictureFile next = find_picture(ps, naming, static_cast<int>(existing) + 1);
-    if (!adds_pictures(g.layout.mode, existing)) {
+    if (!adds_pictures(g.walk.mode, existing)) {
         const int highest = highest_picture_number(ps, naming, next);
         if (!next.found && highest <= static_cast<int>(existing)) return {};
         return {&MSG_CANNOT_ADD, (next.found ? next : find_picture(ps, naming, highest)).path,
@@ -610,11 +622,11 @@ PicturesBeyond find_pictures(GameFilePack& g)
 
 // Whether a plan writes the existing members as they are, each at the length it had
 // when it was walked: then they read as they did.
-bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
+bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan)
 {
     for (int m = 0; m < plan.members; ++m) {
         const MemberPlan& member = plan.member[m];
-        if (member.length != layout.lengths[m]) return false;
+        if (member.length != walk.lengths[m]) return false;
         for (const Piece& piece : member.pieces)
             if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
     }
@@ -638,11 +650,11 @@ size_t changed_picture_behind(const GameFilePack& g, int misplaced)
     const size_t shown = std::min(static_cast<size_t>(std::max(misplaced, 0)), count - 1);
     const auto changed = [&](size_t i) { return g.changes[i].palette_new || g.changes[i].pixels_new; };
     if (changed(shown)) return shown;
-    const size_t existing = g.layout.pictures.size();
+    const size_t existing = g.walk.pictures.size();
     if (shown < existing) {
-        const LaidPicture& hit = g.layout.pictures[shown];
+        const WalkedPicture& hit = g.walk.pictures[shown];
         for (size_t i = 0; i < existing; ++i) {
-            const LaidPicture& p = g.layout.pictures[i];
+            const WalkedPicture& p = g.walk.pictures[i];
             const Span parts[] = {p.palette, p.map, p.pixels, p.area};
             const Span hit_parts[] = {hit.palette, hit.map, hit.pixels, hit.area};
             if (!changed(i)) continue;
@@ -666,7 +678,7 @@ void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector
                         std::to_string(notes.moved_behind[i])});
         if (notes.moved_to_end[i]) print_line(st.console, MSG_MOVED_TO_END, {g.records[i].file.path});
     }
-    const size_t existing = g.layout.pictures.size();
+    const size_t existing = g.walk.pictures.size();
     if (g.existing.any && g.records.size() > existing)
         print_line(st.console, MSG_PICTURES_ADDED, {g.shown_name, std::to_string(g.records.size() - existing)});
 }
@@ -715,23 +727,24 @@ void pack_game_file(PackState& ps, std::string& name)
     // no picture that vormex2 finds is of another layout (a screen file given to -M4)
     // or damaged: vormex2 says so of it, and writing the mode's layout over it would
     // lose what it holds.
-    g.layout.mode = st.mode;
+    g.walk.mode = st.mode;
     if (existing.any) {
-        g.layout = walk_game_file(st.mode, existing.source);
-        if (g.layout.unreadable) {
-            const int member = g.layout.failed_member >= 0 ? g.layout.failed_member : 0;
-            report_error(st, g.layout.error, upper_cased(names.members[static_cast<size_t>(member)]).c_str(), "");
+        g.walk = walk_game_file(st.mode, existing.source);
+        if (g.walk.unreadable) {
+            const int member = g.walk.failed_member >= 0 ? g.walk.failed_member : 0;
+            report_error(st, error_of(g.walk.fault), upper_cased(names.members[static_cast<size_t>(member)]).c_str(),
+                         "");
             report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});
             return not_packed();
         }
-        if (g.layout.pictures.empty() && holds_bytes(existing.source)) {
+        if (g.walk.pictures.empty() && holds_bytes(existing.source)) {
             report_message(st, MSG_NO_PICTURE, {g.shown_name});
             return not_packed();
         }
     }
     g.shapes.mode = st.mode;
     const PicturesBeyond beyond = find_pictures(g);
-    if (beyond.refusal == nullptr && (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found))) {
+    if (beyond.refusal == nullptr && (g.records.empty() || (g.walk.pictures.empty() && !g.records[0].file.found))) {
         refuse_missing_picture(ps, g.records.empty() ? find_picture(ps, names.pictures, 1) : g.records[0].file);
         return not_packed();
     }
@@ -759,10 +772,10 @@ void pack_game_file(PackState& ps, std::string& name)
     // The plan, and the walk of the members it writes, which must give every picture
     // where it was planned.
     GamePlan plan;
-    std::vector<LaidPicture> expected;
+    std::vector<WalkedPicture> expected;
     PlanNotes notes;
-    bool planned = plan_game_file(g.layout, g.changes, plan, expected, notes);
-    const bool keeps_bytes = planned && keeps_every_byte(g.layout, plan);
+    bool planned = plan_game_file(g.walk, g.changes, plan, expected, notes);
+    const bool keeps_bytes = planned && keeps_every_byte(g.walk, plan);
     int misplaced = planned ? -1 : notes.clash;
     if (planned && !keeps_bytes) {
         GameSource planned_source = existing.source;
@@ -771,8 +784,8 @@ void pack_game_file(PackState& ps, std::string& name)
             planned_source.members[member].present = true;
             planned_source.members[member].plan = &plan.member[member];
         }
-        const GameLayout walked = walk_game_file(st.mode, planned_source);
-        misplaced = planned_source.unknown_bytes ? 0 : check_plan(g.layout, g.changes, plan, expected, walked);
+        const GameWalk walked = walk_game_file(st.mode, planned_source);
+        misplaced = planned_source.unknown_bytes ? 0 : check_plan(g.walk, g.changes, plan, expected, walked);
     }
     if (misplaced >= 0) {
         report_message(st, MSG_PARTS_SHARED, {g.records[changed_picture_behind(g, misplaced)].file.path});
@@ -788,7 +801,7 @@ void pack_game_file(PackState& ps, std::string& name)
             print_image_done(st.console);
         }
     } else {
-        PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
+        PictureMaker maker{ps, g.walk, existing.source, g.records, g.changes, -1, {}};
         if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();
     }
     // A Ctrl+C while the members were written ends this game file only, as one during a

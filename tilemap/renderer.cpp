@@ -57,7 +57,7 @@ size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, 
 {
     const size_t n = static_cast<size_t>(count);
     const size_t stride = image.row_stride();
-    int32_t last_new = -1;  // the greatest number placed so far
+    NewPatternRule rule;
     size_t patterns_read = 0;
     size_t cell = 0;
     for (size_t p = 0; p < n; ++p) {
@@ -65,11 +65,10 @@ size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, 
         if (entry.attribute == ENTRY_PLACED) continue;
         uint8_t* const to = image.cell_at(cell);
         const uint32_t number = pattern_number(entry);
-        if (static_cast<int32_t>(number) > last_new) {
+        if (rule.reads_new(number)) {
             ++patterns_read;
             for (size_t r = 0; r < 8; ++r)
                 if (pattern_stream != nullptr) std::fread(to + r * stride, 1, 8, pattern_stream);
-            last_new = static_cast<int32_t>(number);
         } else {
             // A repeat of an entry marked before the walk at the position of the cell being
             // filled copies that cell onto itself: it stays as it is.
@@ -171,7 +170,7 @@ size_t walk_indexed(MapEntry* entries, int16_t count, const WorkImage& image, Pa
                     const RepeatIndex& index)
 {
     const size_t stride = image.row_stride();
-    int32_t last_new = -1;
+    NewPatternRule rule;
     size_t cell = 0;
     uint32_t here = 0;  // offset of the cell being filled
     uint32_t row_end = static_cast<uint32_t>(stride);
@@ -181,9 +180,8 @@ size_t walk_indexed(MapEntry* entries, int16_t count, const WorkImage& image, Pa
         const uint32_t number = pattern_number(entry);
         uint8_t* const to = image.pixels + here;
         uint32_t& lowest = lowest_placed_cell<hashed>(index, p, number);
-        if (static_cast<int32_t>(number) > last_new) {
+        if (rule.reads_new(number)) {
             place_pattern(to, feed.take(static_cast<size_t>(count - p)), stride);
-            last_new = static_cast<int32_t>(number);
             if (!any_marked) lowest = here;
         } else if (lowest < here) {
             copy_cell(to, image.pixels + lowest, stride);
