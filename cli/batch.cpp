@@ -28,9 +28,9 @@ void dispatch(ConversionState& st, std::string& input_path)
             case Mode::MODE_NONE: break;
         }
     } catch (const std::bad_alloc&) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(st, ErrorKind::ERR_ALLOC);
     } catch (const std::length_error&) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(st, ErrorKind::ERR_ALLOC);
     }
 }
 
@@ -66,6 +66,6 @@ int run_batch(ConversionState& st, int argc, char** argv)
     } catch (const std::length_error&) {
     }
     // The arguments, the hints or the list of matches could not be held.
-    report_error(st, ErrorKind::ERR_ALLOC, "", "");
+    report_error(st, ErrorKind::ERR_ALLOC);
     return 1;
 }

@@ -122,7 +122,7 @@ bool convert_picture(ConversionState& st, const PictureTarget& target, int16_t w
     announce_output(st, target);
     const Block pixels = read_linear_bitmap(st.allocation_fault, st.fp1.get(), width, height);
     if (!pixels) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(st, ErrorKind::ERR_ALLOC);
         return false;
     }
     return write_picture(st, target, pixels.get(), static_cast<int16_t>(padded_row_bytes(width)), height);
@@ -153,7 +153,7 @@ int convert_indexed(ConversionState& st, std::string& path)
         const PictureTarget first = name_output(st, path, written + 1, OutputNumbering::UNDERSCORE);
         const EntryPictures pictures = pictures_for_entry_size(image_entry.size);
         if (!pictures.supported) {
-            report_error(st, ErrorKind::ERR_UNSUPPORTED, "", "");
+            report_error(st, ErrorKind::ERR_UNSUPPORTED);
             return -1;
         }
         if (!convert_picture(st, first, pictures.first_width, pictures.first_height)) return -1;

@@ -17,7 +17,7 @@ bool open_input(ConversionState& st, Stream& slot, std::string& path, size_t rea
         return true;
     }
     upper_case_in_place(path);
-    report_error(st, ErrorKind::ERR_OPEN, path.c_str(), "");
+    report_error(st, ErrorKind::ERR_OPEN, path);
     return false;
 }
 

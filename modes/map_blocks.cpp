@@ -20,7 +20,7 @@ bool allocate_map_blocks(ConversionState& st, size_t map_bytes, Block& row_order
     if (row_order)
         file_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
     if (row_order && file_order) return true;
-    report_error(st, ErrorKind::ERR_ALLOC, "", "");
+    report_error(st, ErrorKind::ERR_ALLOC);
     return false;
 }
 
@@ -28,7 +28,7 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
 {
     lookup_cell_size(count, width, height);
     if (width >= 1 && height >= 1) return true;
-    report_error(st, ErrorKind::ERR_XYSIZE, "", "");
+    report_error(st, ErrorKind::ERR_XYSIZE);
     return false;
 }
 
@@ -61,8 +61,8 @@ int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEn
     switch (
         render_tile_map(st.allocation_fault, entries, pattern_stream, width, height, count, pattern_counter, image)) {
         case RenderOutcome::RENDERED: break;
-        case RenderOutcome::NO_MEMORY: report_error(st, ErrorKind::ERR_ALLOC, "", ""); return -1;
-        case RenderOutcome::UNKNOWN_SIZE: report_error(st, ErrorKind::ERR_XYSIZE, "", ""); return -1;
+        case RenderOutcome::NO_MEMORY: report_error(st, ErrorKind::ERR_ALLOC); return -1;
+        case RenderOutcome::UNKNOWN_SIZE: report_error(st, ErrorKind::ERR_XYSIZE); return -1;
     }
     const int16_t pixels_across = static_cast<int16_t>(width * CELL_PIXELS);
     const int16_t pixels_down = static_cast<int16_t>(height * CELL_PIXELS);

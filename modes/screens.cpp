@@ -49,7 +49,7 @@ int convert_screens(ConversionState& st, std::string& path)
         announce_output(st, target);
         const Block pixels = read_tile_sheet(st.allocation_fault, st.fp1.get(), SCREEN_COLUMNS, SCREEN_ROWS);
         if (!pixels) {
-            report_error(st, ErrorKind::ERR_ALLOC, "", "");
+            report_error(st, ErrorKind::ERR_ALLOC);
             return -1;
         }
         if (!write_picture(st, target, pixels.get(), SCREEN_COLUMNS * CELL_PIXELS, SCREEN_ROWS * CELL_PIXELS))

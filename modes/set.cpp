@@ -43,7 +43,7 @@ int convert_set(ConversionState& st, std::string& path)
     // A length that cannot be told counts as 0: no image, the size error.
     const int64_t map_length = std::max<int64_t>(stream_length(st.fp2), 0);
     if (map_length > LARGEST_MAP_MEMBER) {
-        report_error(st, ErrorKind::ERR_XYSIZE, "", "");
+        report_error(st, ErrorKind::ERR_XYSIZE);
         return -1;
     }
     const size_t map_bytes = static_cast<size_t>(map_length);

@@ -62,7 +62,7 @@ bool read_existing_picture(ConversionState& st, const GameSource& source, const 
         default: break;
     }
     if (!image) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(st, ErrorKind::ERR_ALLOC);
         return false;
     }
     indices.assign(image.get(), image.get() + width * height);

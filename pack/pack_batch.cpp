@@ -19,9 +19,9 @@ void pack_one(PackState& ps, std::string& name)
     try {
         pack_game_file(ps, name);
     } catch (const std::bad_alloc&) {
-        report_error(ps.st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(ps.st, ErrorKind::ERR_ALLOC);
     } catch (const std::length_error&) {
-        report_error(ps.st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(ps.st, ErrorKind::ERR_ALLOC);
     }
 }
 
@@ -45,6 +45,6 @@ int run_pack_batch(PackState& ps, int argc, char** argv)
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    report_error(ps.st, ErrorKind::ERR_ALLOC, "", "");
+    report_error(ps.st, ErrorKind::ERR_ALLOC);
     return 1;
 }

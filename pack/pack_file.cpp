@@ -120,14 +120,14 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         // A member that could not be looked for may be there: never taken for missing,
         // which would make the game file anew over it.
         if (!found && st.files.directories.out_of_descriptors) {
-            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]));
             return false;
         }
         if (!found) continue;
         existing.any = true;
         existing.streams[i] = open_for_reading(st.files, members[i]);
         if (!existing.streams[i]) {
-            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]));
             return false;
         }
         MemberSource& source = existing.source.members[i];
@@ -313,13 +313,13 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
         const std::string shown = upper_cased(members[i]);
         OutputTarget target;
         if (!output_target(st.files, members[i], target)) {
-            report_error(st, ErrorKind::ERR_OPEN, shown.c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, shown);
             return false;
         }
         if (refuse_output_of_another_input(st, target.final_path, shown)) return false;
         outputs[i] = create_output(st.files, target);
         if (!outputs[i]) {
-            report_error(st, ErrorKind::ERR_OPEN, shown.c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, shown);
             return false;
         }
         std::FILE* const stream = outputs[i].stream.get();
@@ -732,8 +732,7 @@ void pack_game_file(PackState& ps, std::string& name)
         g.walk = walk_game_file(st.mode, existing.source);
         if (g.walk.unreadable) {
             const int member = g.walk.failed_member >= 0 ? g.walk.failed_member : 0;
-            report_error(st, error_of(g.walk.fault), upper_cased(names.members[static_cast<size_t>(member)]).c_str(),
-                         "");
+            report_error(st, error_of(g.walk.fault), upper_cased(names.members[static_cast<size_t>(member)]));
             report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});
             return not_packed();
         }

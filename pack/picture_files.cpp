@@ -175,7 +175,7 @@ PictureRead read_picture(PackState& ps, const PictureFile& file, const std::stri
     ConversionState& st = ps.st;
     const Stream stream = open_for_reading(st.files, file.key);
     if (!stream) {
-        report_error(st, ErrorKind::ERR_OPEN, file.path.c_str(), "");
+        report_error(st, ErrorKind::ERR_OPEN, file.path);
         return PictureRead::REFUSED;
     }
     if (announce) print_message(st.console, MSG_OPEN_FILE, {file.path});

@@ -20,7 +20,7 @@ OutputFile start_picture(ConversionState& st, const PictureTarget& target)
         OutputFile output = create_output(st.files, place, {&st.fp1, &st.fp2, &st.fp3});
         if (output) return output;
     }
-    report_error(st, ErrorKind::ERR_OPEN, target.path.c_str(), "");
+    report_error(st, ErrorKind::ERR_OPEN, target.path);
     return OutputFile{};
 }
 
