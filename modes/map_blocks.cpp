@@ -54,22 +54,21 @@ MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target,
     return reinterpret_cast<MapEntry*>(row_order.get());
 }
 
-int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEntry* entries, std::FILE* pattern_stream,
-                         int16_t width, int16_t height, int16_t count, int16_t& pattern_counter)
+int render_and_write(ConversionState& st, const PictureTarget& target, const TileMapPicture& map)
 {
-    Block image;
-    switch (
-        render_tile_map(st.allocation_fault, entries, pattern_stream, width, height, count, pattern_counter, image)) {
+    const RenderedMap rendered = render_tile_map(st.allocation_fault, map);
+    switch (rendered.outcome) {
         case RenderOutcome::RENDERED: break;
         case RenderOutcome::NO_MEMORY: report_error(st, ErrorKind::ERR_ALLOC); return -1;
         case RenderOutcome::UNKNOWN_SIZE: report_error(st, ErrorKind::ERR_XYSIZE); return -1;
     }
-    const int16_t pixels_across = static_cast<int16_t>(width * CELL_PIXELS);
-    const int16_t pixels_down = static_cast<int16_t>(height * CELL_PIXELS);
-    return write_picture(st, target, image.get(), pixels_across, pixels_down) ? 0 : -1;
+    const int16_t pixels_across = static_cast<int16_t>(map.width * CELL_PIXELS);
+    const int16_t pixels_down = static_cast<int16_t>(map.height * CELL_PIXELS);
+    if (!write_picture(st, target, rendered.image.get(), pixels_across, pixels_down)) return -1;
+    return rendered.patterns_read;
 }
 
-int16_t render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size, int16_t& pattern_counter)
+int render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size)
 {
     if (block_size < 0) block_size = 0;  // no table gives one; read as an empty block
     const size_t block_bytes = static_cast<size_t>(block_size);
@@ -86,13 +85,13 @@ int16_t render_map_block(ConversionState& st, const PictureTarget& target, int32
     if (!image_size_of(st, count, width, height)) return -1;
 
     MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, block_bytes, width, height, count);
-    int16_t counter = 0;
+    int skipped = 0;
     if (skips_first_pattern(entries)) {
         seek_or_end(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
-        counter = 1;
+        skipped = 1;
     }
-    if (render_and_write(st, target, entries, st.fp3.get(), width, height, count, counter) != 0) return -1;
+    const int read = render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()});
+    if (read < 0) return -1;
     print_image_done(st.console);
-    pattern_counter = counter;
-    return 0;
+    return skipped + read;
 }

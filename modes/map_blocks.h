@@ -6,6 +6,7 @@
 #include "platform/memory.h"
 #include "run/conversion_state.h"
 #include "run/output_naming.h"
+#include "tilemap/renderer.h"
 
 // The map drivers' two working blocks of one image, map_bytes + 64 bytes each: the
 // row-order block handed to the renderer, then the file-order block that receives the
@@ -30,12 +31,11 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
 MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target, Block& row_order, Block& file_order,
                                size_t map_bytes, int16_t width, int16_t height, int16_t count);
 
-// Renders the row-order map from the pattern stream and writes the picture to its
-// target. An allocation failure or a size no table gives is reported here. Returns 0
-// when the picture was written (a failed row included), -1 when it could not be made;
-// pattern_counter as render_tile_map leaves it.
-int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEntry* entries, std::FILE* pattern_stream,
-                         int16_t width, int16_t height, int16_t count, int16_t& pattern_counter);
+// Renders the map from its pattern stream and writes the picture to its target. An
+// allocation failure or a size no table gives is reported here. Returns the patterns
+// the render read when the picture was written (a failed row included), -1 when it
+// could not be made.
+int render_and_write(ConversionState& st, const PictureTarget& target, const TileMapPicture& map);
 
 // The per-image core that the multi-image set and the packed file share: one map
 // block from the map stream (st.fp2) becomes one BMP, its patterns taken from the
@@ -48,11 +48,8 @@ int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEn
 // skipped when the least significant byte of the first entry's pattern number is 2,
 // the image rendered, and the output line closed.
 //
-// pattern_counter receives the patterns this image took from the pattern stream (the
-// skipped one included) when the result is 0.
-//
-// Returns 0 when the BMP was written (a failed row included), -1 when the image could
+// Returns the patterns this image took from the pattern stream (the skipped one
+// included) when the BMP was written (a failed row included), -1 when the image could
 // not be made: a short map block (no message; it is how the data ends), an allocation
 // failure or an unknown size (reported here), a renderer failure (reported there).
-int16_t render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size,
-                         int16_t& pattern_counter);
+int render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size);

@@ -66,10 +66,10 @@ int convert_multi_set(ConversionState& st, std::string& path)
         std::fseek(st.fp1.get(), static_cast<long>(PALETTE_RECORD_BYTES - RAW_PALETTE_BYTES), SEEK_CUR);
         convert_palette(st.palette);
 
-        int16_t pattern_counter = 0;
-        if (render_map_block(st, target, block_size, pattern_counter) != 0) return -1;
+        const int patterns_taken = render_map_block(st, target, block_size);
+        if (patterns_taken < 0) return -1;
         std::fseek(st.fp2.get(), map_padding, SEEK_CUR);
-        std::fseek(st.fp3.get(), static_cast<long>(pattern_area_padding(static_cast<size_t>(pattern_counter))),
+        std::fseek(st.fp3.get(), static_cast<long>(pattern_area_padding(static_cast<size_t>(patterns_taken))),
                    SEEK_CUR);
 
         if (abort_requested(st) != 0) {

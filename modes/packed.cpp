@@ -58,8 +58,8 @@ int convert_packed(ConversionState& st, std::string& path)
         if (ends_palettes(st.palette)) return 0;
         convert_palette(st.palette);
 
-        int16_t pattern_counter = 0;  // not needed here: the next image's patterns follow on
-        if (render_map_block(st, target, static_cast<int32_t>(PACKED_MAP_BLOCK_BYTES), pattern_counter) != 0) return -1;
+        // The count of patterns taken is not needed here: the next image's follow on.
+        if (render_map_block(st, target, static_cast<int32_t>(PACKED_MAP_BLOCK_BYTES)) < 0) return -1;
 
         if (abort_requested(st) != 0) {
             print_abort(st.console);  // the streams close as the driver returns

@@ -61,8 +61,8 @@ int convert_set(ConversionState& st, std::string& path)
     MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, map_bytes, width, height, count);
     if (!open_input(st, st.fp3, st.cg_path)) return -1;
     if (skips_first_pattern(entries)) std::fseek(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
-    int16_t pattern_counter = 0;  // mode 0 has no use for the count
-    if (render_and_write(st, target, entries, st.fp3.get(), width, height, count, pattern_counter) != 0) return -1;
+    // Mode 0 has no use for the count of patterns read.
+    if (render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()}) < 0) return -1;
     print_image_done(st.console);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "pack/existing_pictures.h"
 
 #include <cstring>
+#include <utility>
 
 #include "format/colours.h"
 #include "modes/indexed.h"
@@ -42,11 +43,11 @@ bool read_existing_picture(ConversionState& st, const GameSource& source, const 
         case Mode::MODE_PACKED: {
             const int columns = picture.width / CELL_PIXELS, rows = picture.height / CELL_PIXELS;
             std::vector<MapEntry> entries = row_order_map(source, picture.map.member, picture.map.at, columns, rows);
-            int16_t counter = 0;
-            const RenderOutcome rendered = render_tile_map(
-                st.allocation_fault, entries.data(), stream_at(source, picture.pixels), static_cast<int16_t>(columns),
-                static_cast<int16_t>(rows), static_cast<int16_t>(entries.size()), counter, image);
-            if (rendered != RenderOutcome::RENDERED) image.reset();
+            RenderedMap rendered = render_tile_map(
+                st.allocation_fault,
+                TileMapPicture{entries.data(), static_cast<int16_t>(columns), static_cast<int16_t>(rows),
+                               static_cast<int16_t>(entries.size()), stream_at(source, picture.pixels)});
+            if (rendered.outcome == RenderOutcome::RENDERED) image = std::move(rendered.image);
             break;
         }
         case Mode::MODE_SCREENS:
