@@ -29,6 +29,7 @@
 #include "format/screens.h"
 #include "format/sets.h"
 #include "format/tile_layout.h"
+#include "modes/walked_pictures.h"
 #include "pack/existing_pictures.h"
 #include "pack/game_plan.h"
 #include "pack/member_plan.h"
@@ -47,18 +48,6 @@
 #include "walk/game_walk.h"
 
 namespace {
-
-// The error that vormex2 reports where the walk of a game file ends in a fault.
-ErrorKind error_of(WalkFault fault)
-{
-    switch (fault) {
-        case WalkFault::NO_MEMBER: return ErrorKind::ERR_OPEN;
-        case WalkFault::UNKNOWN_SIZE: return ErrorKind::ERR_XYSIZE;
-        case WalkFault::UNSUPPORTED_ENTRY: return ErrorKind::ERR_UNSUPPORTED;
-        case WalkFault::NONE: break;
-    }
-    return ErrorKind::ERR_NONE_TEXT;
-}
 
 struct GameFileNames {
     std::vector<std::string> members;  // the files read, in the order the console shows them

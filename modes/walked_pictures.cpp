@@ -1,0 +1,68 @@
+#include "modes/walked_pictures.h"
+
+#include <cstddef>
+
+#include "format/colours.h"
+#include "format/tile_layout.h"
+#include "image/palette.h"
+#include "modes/map_blocks.h"
+#include "platform/memory.h"
+#include "platform/stream_io.h"
+#include "run/messages.h"
+#include "tilemap/renderer.h"
+
+MemberSource walked_member(const Stream& stream)
+{
+    const int64_t length = stream_length(stream);
+    return MemberSource{true, stream.get(), length > 0 ? static_cast<uint64_t>(length) : 0};
+}
+
+void seek_or_end_at(std::FILE* stream, uint64_t at)
+{
+    if (!seek_to(stream, at)) std::fseek(stream, 0, SEEK_END);
+}
+
+bool read_walked_palette(ConversionState& st, std::FILE* stream, const WalkedPicture& picture)
+{
+    seek_or_end_at(stream, picture.palette.at);
+    if (std::fread(st.palette, 1, RAW_PALETTE_BYTES, stream) != RAW_PALETTE_BYTES) return false;
+    convert_palette(st.palette);
+    return true;
+}
+
+bool convert_walked_map(ConversionState& st, const PictureTarget& target, const WalkedPicture& picture)
+{
+    const size_t map_bytes = static_cast<size_t>(picture.map.length);
+    // Both blocks are held before anything is read, so an allocation failure leaves
+    // the streams where they were.
+    Block row_order, file_order;
+    if (!allocate_map_blocks(st, map_bytes, row_order, file_order)) return false;
+    seek_or_end_at(st.fp2.get(), picture.map.at);
+    if (std::fread(file_order.get(), 1, map_bytes, st.fp2.get()) != map_bytes) return false;
+
+    const int16_t count = static_cast<int16_t>(map_bytes / sizeof(MapEntry));
+    const int16_t width = static_cast<int16_t>(picture.width / CELL_PIXELS);
+    const int16_t height = static_cast<int16_t>(picture.height / CELL_PIXELS);
+    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, map_bytes, width, height, count);
+    seek_or_end_at(st.fp3.get(), picture.pixels.at);
+    if (render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()}) < 0) return false;
+    print_image_done(st.console);
+    return true;
+}
+
+ErrorKind error_of(WalkFault fault)
+{
+    switch (fault) {
+        case WalkFault::NO_MEMBER: return ErrorKind::ERR_OPEN;
+        case WalkFault::UNKNOWN_SIZE: return ErrorKind::ERR_XYSIZE;
+        case WalkFault::UNSUPPORTED_ENTRY: return ErrorKind::ERR_UNSUPPORTED;
+        case WalkFault::NONE: break;
+    }
+    return ErrorKind::ERR_NONE_TEXT;
+}
+
+void report_walk_fault(ConversionState& st, const GameWalk& walk)
+{
+    if (walk.fault == WalkFault::UNKNOWN_SIZE || walk.fault == WalkFault::UNSUPPORTED_ENTRY)
+        report_error(st, error_of(walk.fault));
+}
