@@ -67,31 +67,3 @@ int render_and_write(ConversionState& st, const PictureTarget& target, const Til
     if (!write_picture(st, target, rendered.image.get(), pixels_across, pixels_down)) return -1;
     return rendered.patterns_read;
 }
-
-int render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size)
-{
-    if (block_size < 0) block_size = 0;  // no table gives one; read as an empty block
-    const size_t block_bytes = static_cast<size_t>(block_size);
-
-    // Both blocks are held before anything is read, so an allocation failure leaves
-    // the streams where they were.
-    Block row_order, file_order;
-    if (!allocate_map_blocks(st, block_bytes, row_order, file_order)) return -1;
-    if (std::fread(file_order.get(), 1, block_bytes, st.fp2.get()) != block_bytes) return -1;
-
-    const int16_t count = static_cast<int16_t>(block_size / 4);
-    int16_t width = 0;
-    int16_t height = 0;
-    if (!image_size_of(st, count, width, height)) return -1;
-
-    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, block_bytes, width, height, count);
-    int skipped = 0;
-    if (skips_first_pattern(entries)) {
-        seek_or_end(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
-        skipped = 1;
-    }
-    const int read = render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()});
-    if (read < 0) return -1;
-    print_image_done(st.console);
-    return skipped + read;
-}

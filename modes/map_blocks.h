@@ -36,20 +36,3 @@ MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target,
 // the render read when the picture was written (a failed row included), -1 when it
 // could not be made.
 int render_and_write(ConversionState& st, const PictureTarget& target, const TileMapPicture& map);
-
-// The per-image core that the multi-image set and the packed file share: one map
-// block from the map stream (st.fp2) becomes one BMP, its patterns taken from the
-// pattern stream (st.fp3), its name and colours from the target.
-//
-// A map block is block_size bytes of 4-byte map entries in file order. In order:
-// both working blocks (block_size + 64 bytes: the 16 spare entries behind the map
-// are zero when the renderer gets them), the block read whole, its size looked up by
-// entry count, the output path announced, the map put into row order, one pattern
-// skipped when the least significant byte of the first entry's pattern number is 2,
-// the image rendered, and the output line closed.
-//
-// Returns the patterns this image took from the pattern stream (the skipped one
-// included) when the BMP was written (a failed row included), -1 when the image could
-// not be made: a short map block (no message; it is how the data ends), an allocation
-// failure or an unknown size (reported here), a renderer failure (reported there).
-int render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size);

@@ -202,6 +202,7 @@ void walk_packed(Walk& walk)
         uint8_t palette[RAW_PALETTE_BYTES];
         read_member(walk.source, 0, palette_at, palette, sizeof palette);
         if (ends_palettes(palette)) {
+            walk.found.end_palette = true;
             walk.found.reads.push_back(Span{0, palette_at, RAW_PALETTE_BYTES});
             return;
         }

@@ -77,6 +77,7 @@ struct GameWalk {
     // end, at entry `entries`.
     int32_t block_size = 0;
     bool one_palette = true;
+    bool end_palette = false;  // mode 2: the walk ended at the palette that ends the file
     size_t entries = 0;
     std::vector<uint32_t> entry_sizes;  // mode 4: each entry's size field
     TableEnd table_end = TableEnd::NO_ENTRY;
