@@ -97,9 +97,9 @@ void render(benchmark::State& state, MapKind kind, bool indexed)
     for (auto _ : state) {
         std::memcpy(entries.data(), map.data(), map.size() * sizeof(MapEntry));
         std::rewind(files().patterns);
-        const RenderedMap rendered =
-            render_tile_map(st.allocation_fault, TileMapPicture{entries.data(), WIDTH, HEIGHT, COUNT, files().patterns},
-                            indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
+        const RenderedMap rendered = render_tile_map(
+            st.run.allocation_fault, TileMapPicture{entries.data(), WIDTH, HEIGHT, COUNT, files().patterns},
+            indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
         if (rendered.outcome != RenderOutcome::RENDERED ||
             !write_picture(st, target, rendered.image.get(), WIDTH * 8, HEIGHT * 8))
             state.SkipWithError("render_tile_map failed");

@@ -37,7 +37,7 @@ bool starts_like_picture(const uint8_t* bytes, size_t size)
     return le16_at(bytes + planes_at) == 1;
 }
 
-bool is_picture_file(ConversionState& st, const std::string& path)
+bool is_picture_file(RunState& st, const std::string& path)
 {
     // The file stays open for its reader (see read_file_start), so that the check costs
     // one read and the game file read is the one checked.

@@ -70,10 +70,10 @@ namespace {
 // written. False when it could not be made (reported).
 bool convert_picture(ConversionState& st, const PictureTarget& target, int16_t width, int16_t height)
 {
-    announce_output(st, target);
-    const Block pixels = read_linear_bitmap(st.allocation_fault, st.fp1.get(), width, height);
+    announce_output(st.run, target);
+    const Block pixels = read_linear_bitmap(st.run.allocation_fault, st.fp1.get(), width, height);
     if (!pixels) {
-        report_error(st, ErrorKind::ERR_ALLOC);
+        report_error(st.run, ErrorKind::ERR_ALLOC);
         return false;
     }
     return write_picture(st, target, pixels.get(), static_cast<int16_t>(padded_row_bytes(width)), height);
@@ -101,10 +101,10 @@ int convert_indexed(ConversionState& st, std::string& path)
         const PictureTarget target = name_output(st, path, static_cast<int>(i + 1), OutputNumbering::UNDERSCORE);
         if (!convert_picture(st, target, static_cast<int16_t>(picture.width), static_cast<int16_t>(picture.height)))
             return -1;
-        print_image_done(st.console);
+        print_image_done(st.run.console);
         if (i + 1 < count && walk.pictures[i + 1].second) continue;
-        if (abort_requested(st) != 0) {
-            print_abort(st.console);  // the streams close as the driver returns
+        if (abort_requested(st.run) != 0) {
+            print_abort(st.run.console);  // the streams close as the driver returns
             return 0;
         }
     }

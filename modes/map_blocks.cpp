@@ -16,11 +16,11 @@
 
 bool allocate_map_blocks(ConversionState& st, size_t map_bytes, Block& row_order, Block& file_order)
 {
-    row_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
+    row_order = allocate_unfilled(st.run.allocation_fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
     if (row_order)
-        file_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
+        file_order = allocate_unfilled(st.run.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
     if (row_order && file_order) return true;
-    report_error(st, ErrorKind::ERR_ALLOC);
+    report_error(st.run, ErrorKind::ERR_ALLOC);
     return false;
 }
 
@@ -28,14 +28,14 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
 {
     lookup_cell_size(count, width, height);
     if (width >= 1 && height >= 1) return true;
-    report_error(st, ErrorKind::ERR_XYSIZE);
+    report_error(st.run, ErrorKind::ERR_XYSIZE);
     return false;
 }
 
 MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target, Block& row_order, Block& file_order,
                                size_t map_bytes, int16_t width, int16_t height, int16_t count)
 {
-    announce_output(st, target);
+    announce_output(st.run, target);
     // The renderer gets the W x H entries of the map (width * height = count by the
     // size table), then what a zero-filled block would hold: none of the map's
     // trailing bytes, and 16 spare entries of zero.
@@ -56,11 +56,11 @@ MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target,
 
 int render_and_write(ConversionState& st, const PictureTarget& target, const TileMapPicture& map)
 {
-    const RenderedMap rendered = render_tile_map(st.allocation_fault, map);
+    const RenderedMap rendered = render_tile_map(st.run.allocation_fault, map);
     switch (rendered.outcome) {
         case RenderOutcome::RENDERED: break;
-        case RenderOutcome::NO_MEMORY: report_error(st, ErrorKind::ERR_ALLOC); return -1;
-        case RenderOutcome::UNKNOWN_SIZE: report_error(st, ErrorKind::ERR_XYSIZE); return -1;
+        case RenderOutcome::NO_MEMORY: report_error(st.run, ErrorKind::ERR_ALLOC); return -1;
+        case RenderOutcome::UNKNOWN_SIZE: report_error(st.run, ErrorKind::ERR_XYSIZE); return -1;
     }
     const int16_t pixels_across = static_cast<int16_t>(map.width * CELL_PIXELS);
     const int16_t pixels_down = static_cast<int16_t>(map.height * CELL_PIXELS);

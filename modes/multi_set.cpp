@@ -26,7 +26,7 @@ int convert_multi_set(ConversionState& st, std::string& path)
     // Only the palette and the pattern member name a set; anything else (the map member
     // among them) is not taken, so that no paths of an earlier set are used for it.
     SetPaths members;
-    if (!multi_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
+    if (!multi_set_paths(path, st.run.src_drive, st.run.src_dir, members)) return refuse_unsupported_name(st, path);
     SetLock lock;  // held while the set is read
     if (!begin_set_input(st, members, lock)) return -1;
     SlotsClosedOnExit slots_closed(st);
@@ -43,8 +43,8 @@ int convert_multi_set(ConversionState& st, std::string& path)
         const PictureTarget target = name_output(st, st.base_path, static_cast<int>(i + 1), OutputNumbering::PLAIN);
         if (!read_walked_palette(st, st.fp1.get(), walk.pictures[i])) return -1;
         if (!convert_walked_map(st, target, walk.pictures[i])) return -1;
-        if (abort_requested(st) != 0) {
-            print_abort(st.console);  // the streams close as the driver returns
+        if (abort_requested(st.run) != 0) {
+            print_abort(st.run.console);  // the streams close as the driver returns
             return 0;
         }
     }

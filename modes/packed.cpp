@@ -50,8 +50,8 @@ int convert_packed(ConversionState& st, std::string& path)
         const PictureTarget target = name_output(st, path, static_cast<int>(i + 1), OutputNumbering::PLAIN);
         if (!read_walked_palette(st, st.fp1.get(), walk.pictures[i])) return -1;
         if (!convert_walked_map(st, target, walk.pictures[i])) return -1;
-        if (abort_requested(st) != 0) {
-            print_abort(st.console);  // the streams close as the driver returns
+        if (abort_requested(st.run) != 0) {
+            print_abort(st.run.console);  // the streams close as the driver returns
             return 0;
         }
     }

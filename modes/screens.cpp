@@ -50,19 +50,19 @@ int convert_screens(ConversionState& st, std::string& path)
         const WalkedPicture& picture = walk.pictures[i];
         const PictureTarget target = name_output(st, path, static_cast<int>(i + 1), OutputNumbering::PLAIN);
         if (!read_walked_palette(st, st.fp1.get(), picture)) return -1;
-        announce_output(st, target);
+        announce_output(st.run, target);
         // The record's patterns follow its palette.
-        const Block pixels = read_tile_sheet(st.allocation_fault, st.fp1.get(), SCREEN_COLUMNS, SCREEN_ROWS);
+        const Block pixels = read_tile_sheet(st.run.allocation_fault, st.fp1.get(), SCREEN_COLUMNS, SCREEN_ROWS);
         if (!pixels) {
-            report_error(st, ErrorKind::ERR_ALLOC);
+            report_error(st.run, ErrorKind::ERR_ALLOC);
             return -1;
         }
         if (!write_picture(st, target, pixels.get(), static_cast<int16_t>(picture.width),
                            static_cast<int16_t>(picture.height)))
             return -1;
-        print_image_done(st.console);
-        if (abort_requested(st) != 0) {
-            print_abort(st.console);  // the stream closes as the driver returns
+        print_image_done(st.run.console);
+        if (abort_requested(st.run) != 0) {
+            print_abort(st.run.console);  // the stream closes as the driver returns
             return 0;
         }
     }

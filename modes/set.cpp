@@ -28,7 +28,7 @@ int convert_set(ConversionState& st, std::string& path)
     // The named member keeps the argument as its path; the other two are built in the
     // source directory of the command line.
     SetPaths members;
-    if (!single_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
+    if (!single_set_paths(path, st.run.src_drive, st.run.src_dir, members)) return refuse_unsupported_name(st, path);
     SetLock lock;  // held while the set is read
     if (!begin_set_input(st, members, lock)) return -1;
 
@@ -43,7 +43,7 @@ int convert_set(ConversionState& st, std::string& path)
     // A length that cannot be told counts as 0: no image, the size error.
     const int64_t map_length = std::max<int64_t>(stream_length(st.fp2), 0);
     if (map_length > LARGEST_MAP_MEMBER) {
-        report_error(st, ErrorKind::ERR_XYSIZE);
+        report_error(st.run, ErrorKind::ERR_XYSIZE);
         return -1;
     }
     const size_t map_bytes = static_cast<size_t>(map_length);
@@ -63,6 +63,6 @@ int convert_set(ConversionState& st, std::string& path)
     if (skips_first_pattern(entries)) std::fseek(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
     // Mode 0 has no use for the count of patterns read.
     if (render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()}) < 0) return -1;
-    print_image_done(st.console);
+    print_image_done(st.run.console);
     return 0;
 }

@@ -46,7 +46,7 @@ bool convert_walked_map(ConversionState& st, const PictureTarget& target, const 
     MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, map_bytes, width, height, count);
     seek_or_end_at(st.fp3.get(), picture.pixels.at);
     if (render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()}) < 0) return false;
-    print_image_done(st.console);
+    print_image_done(st.run.console);
     return true;
 }
 
@@ -64,5 +64,5 @@ ErrorKind error_of(WalkFault fault)
 void report_walk_fault(ConversionState& st, const GameWalk& walk)
 {
     if (walk.fault == WalkFault::UNKNOWN_SIZE || walk.fault == WalkFault::UNSUPPORTED_ENTRY)
-        report_error(st, error_of(walk.fault));
+        report_error(st.run, error_of(walk.fault));
 }

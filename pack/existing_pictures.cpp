@@ -29,7 +29,7 @@ std::FILE* stream_at(const GameSource& source, const Span& span)
 
 }  // namespace
 
-bool read_existing_picture(ConversionState& st, const GameSource& source, const GameWalk& walk, size_t index,
+bool read_existing_picture(RunState& st, const GameSource& source, const GameWalk& walk, size_t index,
                            std::vector<uint8_t>& indices, uint8_t* raw_palette)
 {
     const WalkedPicture& picture = walk.pictures[index];

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 #include "walk/game_walk.h"
 
 // A picture of an existing game file exactly as vormex2 writes it: read through the
@@ -13,5 +13,5 @@
 // The colour indices (top row first, width * height) and the raw palette (512 bytes) of
 // picture `index` of `walk`, whose members `source` reads (no plan). False, after the
 // allocation error, when its memory cannot be had.
-bool read_existing_picture(ConversionState& st, const GameSource& source, const GameWalk& walk, size_t index,
+bool read_existing_picture(RunState& st, const GameSource& source, const GameWalk& walk, size_t index,
                            std::vector<uint8_t>& indices, uint8_t* raw_palette);

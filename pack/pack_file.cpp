@@ -55,7 +55,7 @@ struct GameFileNames {
 };
 
 // The members of the game file that `name` names, as vormex2 derives them for reading.
-bool names_of(const ConversionState& st, const std::string& name, GameFileNames& names)
+bool names_of(const RunState& st, const std::string& name, GameFileNames& names)
 {
     SetPaths set;
     switch (st.mode) {
@@ -74,7 +74,7 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 
 // Where the members are written: over themselves, or with --out=DIR under their names
 // in DIR, which is upper-cased as the directories made for it are named.
-std::vector<std::string> output_names(const ConversionState& st, const std::vector<std::string>& members)
+std::vector<std::string> output_names(const RunState& st, const std::vector<std::string>& members)
 {
     if (st.options.out_dir.empty()) return members;
     const std::string dir = with_final_separator(upper_cased(st.options.out_dir));
@@ -100,7 +100,7 @@ struct ExistingMembers {
     bool any = false;
 };
 
-bool open_existing(ConversionState& st, const std::vector<std::string>& members, ExistingMembers& existing)
+bool open_existing(RunState& st, const std::vector<std::string>& members, ExistingMembers& existing)
 {
     for (size_t i = 0; i < members.size(); ++i) {
         std::string mapped;
@@ -211,7 +211,7 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
     bool same = read_picture_again(maker.ps, record.file, picture) && picture.width == change.width &&
                 picture.height == change.height;
     if (same && record.old_indices)
-        same = read_existing_picture(maker.ps.st, maker.source, maker.walk, static_cast<size_t>(i), old, old_palette);
+        same = read_existing_picture(maker.ps.run, maker.source, maker.walk, static_cast<size_t>(i), old, old_palette);
     if (same) {
         const GamePalette game{record.palette_given ? record.palette : nullptr,
                                record.old_indices ? old.data() : nullptr, record.own_colours};
@@ -221,7 +221,7 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
     }
     if (!same || maker.bytes.size() != change.pixel_bytes ||
         hash_of(maker.bytes.data(), maker.bytes.size()) != change.pixel_hash) {
-        report_message(maker.ps.st, MSG_PICTURE_CHANGED, {record.file.path});
+        report_message(maker.ps.run, MSG_PICTURE_CHANGED, {record.file.path});
         return nullptr;
     }
     maker.made = i;
@@ -275,7 +275,7 @@ bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSour
 // final_path + "~" with the members (all or none, so that a pack that writes nothing
 // leaves an earlier backup as it was), with the permissions, owner and group of the
 // file it copies. True when there is none (`backup` stays closed), or once it is written.
-bool write_backup(ConversionState& st, const std::string& final_path, OutputFile& backup)
+bool write_backup(RunState& st, const std::string& final_path, OutputFile& backup)
 {
     if (!host_entry_present(final_path)) return true;
     const Stream old = open_for_reading(st.files, final_path);
@@ -296,7 +296,7 @@ bool write_backup(ConversionState& st, const std::string& final_path, OutputFile
 bool write_members(PackState& ps, const std::vector<std::string>& members, const GamePlan& plan,
                    ExistingMembers& existing, PictureMaker& maker)
 {
-    ConversionState& st = ps.st;
+    RunState& st = ps.run;
     std::vector<OutputFile> outputs(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
         const std::string shown = upper_cased(members[i]);
@@ -347,8 +347,7 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
     return true;
 }
 
-void refuse_picture(ConversionState& st, const std::string& path, PictureFault fault, int width, int height,
-                    size_t limit)
+void refuse_picture(RunState& st, const std::string& path, PictureFault fault, int width, int height, size_t limit)
 {
     const std::string w = std::to_string(width), h = std::to_string(height);
     switch (fault) {
@@ -402,7 +401,7 @@ struct GameFilePack {
 // The size check of a picture the game file holds: the sizes each mode lets it take.
 bool size_fits_existing(GameFilePack& g, size_t i, int width, int height, const std::string& path)
 {
-    ConversionState& st = g.ps.st;
+    RunState& st = g.ps.run;
     const WalkedPicture& old = g.walk.pictures[i];
     const Mode mode = g.walk.mode;
     const bool same = width == old.width && height == old.height;
@@ -463,7 +462,7 @@ void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t
 // with the next.
 bool check_picture(GameFilePack& g, size_t i)
 {
-    ConversionState& st = g.ps.st;
+    RunState& st = g.ps.run;
     PictureRecord& record = g.records[i];
     PictureChange& change = g.changes[i];
     const Mode mode = g.walk.mode;
@@ -659,7 +658,7 @@ size_t changed_picture_behind(const GameFilePack& g, int misplaced)
 
 void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector<std::string>& members)
 {
-    ConversionState& st = g.ps.st;
+    RunState& st = g.ps.run;
     for (size_t i = 0; i < g.records.size(); ++i) {
         if (notes.moved_behind[i] > 0)
             print_line(st.console, MSG_MOVED_BEHIND,
@@ -676,7 +675,7 @@ void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector
 
 void pack_game_file(PackState& ps, std::string& name)
 {
-    ConversionState& st = ps.st;
+    RunState& st = ps.run;
     GameFileNames names;
     if (!names_of(st, name, names)) {
         upper_case_in_place(name);

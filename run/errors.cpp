@@ -1,6 +1,6 @@
 #include "run/errors.h"
 
-void report_error(ConversionState& st, ErrorKind kind, std::string_view name)
+void report_error(RunState& st, ErrorKind kind, std::string_view name)
 {
     // An open that failed because the descriptors ran out says so: the file is there,
     // and the same run with a higher limit (or fewer other programs) opens it.
@@ -9,7 +9,7 @@ void report_error(ConversionState& st, ErrorKind kind, std::string_view name)
                    {name});
 }
 
-void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args)
+void report_message(RunState& st, const Message& message, std::initializer_list<std::string_view> args)
 {
     print_problem(st.console, message, args);
     ++st.errors_reported;

@@ -16,7 +16,7 @@
 #include "format/colours.h"
 #include "image/palette.h"
 #include "pack/existing_pictures.h"
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 #include "samples/pictures.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/game_files.h"
@@ -76,12 +76,12 @@ void expect_walk_is_conversion(int mode, const std::string& name, const std::map
     EXPECT_EQ(walk.unreadable || walk.pictures.empty(), run.status != 0) << run.out;
     const std::vector<std::string> outputs = announced(run.out);
     ASSERT_EQ(walk.pictures.size(), outputs.size()) << run.out;
-    ConversionState st;
+    RunState state;
     for (size_t i = 0; i < outputs.size(); ++i) {
         SCOPED_TRACE(outputs[i]);
         std::vector<uint8_t> indices;
         uint8_t palette[1024] = {};
-        ASSERT_TRUE(read_existing_picture(st, source, walk, i, indices, palette));
+        ASSERT_TRUE(read_existing_picture(state, source, walk, i, indices, palette));
         convert_palette(palette);
         const std::optional<BmpFile> bmp = read_bmp(dir / outputs[i]);
         ASSERT_TRUE(bmp.has_value());
