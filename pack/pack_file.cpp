@@ -33,7 +33,7 @@
 #include "pack/existing_pictures.h"
 #include "pack/game_plan.h"
 #include "pack/member_plan.h"
-#include "pack/picture_files.h"
+#include "pack/picture_lookup.h"
 #include "platform/dir_listing.h"
 #include "platform/host_path.h"
 #include "platform/member_commit.h"

@@ -1,4 +1,4 @@
-#include "pack/picture_files.h"
+#include "pack/picture_lookup.h"
 
 #include <algorithm>
 #include <string_view>
