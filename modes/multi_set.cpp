@@ -14,6 +14,7 @@
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
 #include "modes/walked_pictures.h"
+#include "platform/memory.h"
 #include "run/abort_poll.h"
 #include "run/errors.h"
 #include "run/messages.h"
@@ -34,9 +35,13 @@ int convert_multi_set(ConversionState& st, std::string& path)
     if (!open_input(st, st.fp2, st.a_path)) return -1;
     if (!open_input(st, st.fp3, st.cg_path)) return -1;
 
+    // The walk reads every map block to count its patterns: from memory, where the map
+    // member can be read whole with one call, so that the map stream reads each block
+    // once, for its picture.
+    Block map_member;
     GameSource source;
     source.members[0] = walked_member(st.fp1);
-    source.members[1] = walked_member(st.fp2);
+    source.members[1] = walked_member_in_memory(st.fp2, map_member);
     source.members[2] = walked_member(st.fp3);
     const GameWalk walk = walk_game_file(Mode::MODE_MULTISET, source);
     for (size_t i = 0; i < walk.pictures.size(); ++i) {

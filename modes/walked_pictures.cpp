@@ -1,10 +1,12 @@
 #include "modes/walked_pictures.h"
 
 #include <cstddef>
+#include <limits>
 
 #include "format/colours.h"
 #include "format/tile_layout.h"
 #include "image/palette.h"
+#include "modes/input_streams.h"
 #include "modes/map_blocks.h"
 #include "platform/memory.h"
 #include "platform/stream_io.h"
@@ -17,9 +19,28 @@ MemberSource walked_member(const Stream& stream)
     return MemberSource{true, stream.get(), length > 0 ? static_cast<uint64_t>(length) : 0};
 }
 
+MemberSource walked_member_in_memory(const Stream& stream, Block& bytes)
+{
+    MemberSource member = walked_member(stream);
+    size_t held = 0;
+    if (read_whole_file(stream, MEMORY_STREAM_LIMIT, bytes, held)) {
+        member.bytes = bytes.get();
+        member.file_length = held;
+    }
+    return member;
+}
+
 void seek_or_end_at(std::FILE* stream, uint64_t at)
 {
-    if (!seek_to(stream, at)) std::fseek(stream, 0, SEEK_END);
+    // A move forward from where the stream stands is made as one from there: the C
+    // library keeps what it has buffered behind the position, where a move to an
+    // absolute position reads again from the buffer boundary before it.
+    const int64_t here = stream_position(stream);
+    const bool ahead = here >= 0 && at >= static_cast<uint64_t>(here) &&
+                       at - static_cast<uint64_t>(here) <= static_cast<uint64_t>(std::numeric_limits<long>::max());
+    const bool moved = ahead ? std::fseek(stream, static_cast<long>(at - static_cast<uint64_t>(here)), SEEK_CUR) == 0
+                             : seek_to(stream, at);
+    if (!moved) std::fseek(stream, 0, SEEK_END);
 }
 
 bool read_walked_palette(ConversionState& st, std::FILE* stream, const WalkedPicture& picture)

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/memory.h"
 #include "platform/streams.h"
 #include "run/conversion_state.h"
 #include "run/errors.h"
@@ -15,6 +16,11 @@
 
 // A member for the walk: an open stream and the length its open noted.
 MemberSource walked_member(const Stream& stream);
+
+// The same, its bytes read into `bytes` with one call where it is a regular file of
+// up to MEMORY_STREAM_LIMIT bytes, so that the walk reads them from memory and leaves
+// the stream where it was; else as above.
+MemberSource walked_member_in_memory(const Stream& stream, Block& bytes);
 
 // Moves a stream to `at`, or to its end where it cannot be put there (a stream held in
 // memory): reads deliver nothing from either, as from past the end of a file.
