@@ -14,12 +14,14 @@
 #include "tilemap/renderer.h"
 #include "tilemap/reorder.h"
 
-bool allocate_map_blocks(ConversionState& st, size_t map_bytes, Block& row_order, Block& file_order)
+bool allocate_map_blocks(ConversionState& st, size_t map_bytes, MapBlocks& blocks)
 {
-    row_order = allocate_unfilled(st.run.allocation_fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
-    if (row_order)
-        file_order = allocate_unfilled(st.run.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
-    if (row_order && file_order) return true;
+    blocks.map_bytes = map_bytes;
+    AllocationFault& fault = st.run.allocation_fault;
+    blocks.row_order = allocate_unfilled(fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
+    if (blocks.row_order)
+        blocks.file_order = allocate_unfilled(fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
+    if (blocks.row_order && blocks.file_order) return true;
     report_error(st.run, ErrorKind::ERR_ALLOC);
     return false;
 }
@@ -32,26 +34,25 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
     return false;
 }
 
-MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target, Block& row_order, Block& file_order,
-                               size_t map_bytes, int16_t width, int16_t height, int16_t count)
+TileMapPicture reorder_map_block(MapBlocks& blocks, int16_t width, int16_t height)
 {
-    announce_output(st.run, target);
+    const int16_t count = static_cast<int16_t>(blocks.map_bytes / sizeof(MapEntry));
     // The renderer gets the W x H entries of the map (width * height = count by the
     // size table), then what a zero-filled block would hold: none of the map's
     // trailing bytes, and 16 spare entries of zero.
     const size_t placed_bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(MapEntry);
-    const size_t block_bytes = map_bytes + MAP_SPARE_BYTES;
+    const size_t block_bytes = blocks.map_bytes + MAP_SPARE_BYTES;
     if (width <= STRIP_COLUMNS) {
         // Row order is file order: hand over the block as read, with no copy.
-        std::memset(file_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
-        row_order.swap(file_order);
+        std::memset(blocks.file_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
+        blocks.row_order.swap(blocks.file_order);
     } else {
-        std::memset(row_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
-        reorder_map(reinterpret_cast<MapEntry*>(row_order.get()), reinterpret_cast<MapEntry*>(file_order.get()), width,
-                    height, count);
+        std::memset(blocks.row_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
+        reorder_map(reinterpret_cast<MapEntry*>(blocks.row_order.get()),
+                    reinterpret_cast<MapEntry*>(blocks.file_order.get()), width, height, count);
     }
-    file_order.reset();
-    return reinterpret_cast<MapEntry*>(row_order.get());
+    blocks.file_order.reset();
+    return TileMapPicture{reinterpret_cast<MapEntry*>(blocks.row_order.get()), width, height, count, nullptr};
 }
 
 int render_and_write(ConversionState& st, const PictureTarget& target, const TileMapPicture& map)

@@ -56,17 +56,17 @@ bool convert_walked_map(ConversionState& st, const PictureTarget& target, const 
     const size_t map_bytes = static_cast<size_t>(picture.map.length);
     // Both blocks are held before anything is read, so an allocation failure leaves
     // the streams where they were.
-    Block row_order, file_order;
-    if (!allocate_map_blocks(st, map_bytes, row_order, file_order)) return false;
+    MapBlocks blocks;
+    if (!allocate_map_blocks(st, map_bytes, blocks)) return false;
     seek_or_end_at(st.fp2.get(), picture.map.at);
-    if (std::fread(file_order.get(), 1, map_bytes, st.fp2.get()) != map_bytes) return false;
+    if (std::fread(blocks.file_order.get(), 1, map_bytes, st.fp2.get()) != map_bytes) return false;
 
-    const int16_t count = static_cast<int16_t>(map_bytes / sizeof(MapEntry));
-    const int16_t width = static_cast<int16_t>(picture.width / CELL_PIXELS);
-    const int16_t height = static_cast<int16_t>(picture.height / CELL_PIXELS);
-    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, map_bytes, width, height, count);
+    announce_output(st.run, target);
+    TileMapPicture map = reorder_map_block(blocks, static_cast<int16_t>(picture.width / CELL_PIXELS),
+                                           static_cast<int16_t>(picture.height / CELL_PIXELS));
     seek_or_end_at(st.fp3.get(), picture.pixels.at);
-    if (render_and_write(st, target, TileMapPicture{entries, width, height, count, st.fp3.get()}) < 0) return false;
+    map.patterns = st.fp3.get();
+    if (render_and_write(st, target, map) < 0) return false;
     print_image_done(st.run.console);
     return true;
 }
