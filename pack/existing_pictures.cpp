@@ -29,12 +29,12 @@ std::FILE* stream_at(const GameSource& source, const Span& span)
 
 }  // namespace
 
-bool read_existing_picture(RunState& st, const GameSource& source, const GameWalk& walk, size_t index,
-                           std::vector<uint8_t>& indices, uint8_t* raw_palette)
+std::optional<ExistingPicture> read_existing_picture(RunState& st, const GameSource& source, const GameWalk& walk,
+                                                     size_t index)
 {
     const WalkedPicture& picture = walk.pictures[index];
-    std::memset(raw_palette, 0, RAW_PALETTE_BYTES);
-    read_member(source, picture.palette.member, picture.palette.at, raw_palette, RAW_PALETTE_BYTES);
+    ExistingPicture existing;
+    read_member(source, picture.palette.member, picture.palette.at, existing.raw_palette, RAW_PALETTE_BYTES);
     const size_t width = static_cast<size_t>(picture.width), height = static_cast<size_t>(picture.height);
     Block image;
     switch (walk.mode) {
@@ -64,8 +64,8 @@ bool read_existing_picture(RunState& st, const GameSource& source, const GameWal
     }
     if (!image) {
         report_error(st, ErrorKind::ERR_ALLOC);
-        return false;
+        return std::nullopt;
     }
-    indices.assign(image.get(), image.get() + width * height);
-    return true;
+    existing.indices.assign(image.get(), image.get() + width * height);
+    return existing;
 }

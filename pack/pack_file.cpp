@@ -206,15 +206,16 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
     const PictureRecord& record = maker.records[static_cast<size_t>(i)];
     const PictureChange& change = maker.changes[static_cast<size_t>(i)];
     DecodedPicture picture;
-    std::vector<uint8_t> old;
-    uint8_t old_palette[RAW_PALETTE_BYTES];
+    std::optional<ExistingPicture> old;
     bool same = read_picture_again(maker.ps, record.file, picture) && picture.width == change.width &&
                 picture.height == change.height;
-    if (same && record.old_indices)
-        same = read_existing_picture(maker.ps.run, maker.source, maker.walk, static_cast<size_t>(i), old, old_palette);
+    if (same && record.old_indices) {
+        old = read_existing_picture(maker.ps.run, maker.source, maker.walk, static_cast<size_t>(i));
+        same = old.has_value();
+    }
     if (same) {
         const GamePalette game{record.palette_given ? record.palette : nullptr,
-                               record.old_indices ? old.data() : nullptr, record.own_colours};
+                               record.old_indices ? old->indices.data() : nullptr, record.own_colours};
         const ColourMatch match = match_colours(colours_of(picture), game);
         same = !match.indices.empty();
         if (same) maker.bytes = pixel_bytes_of(maker.walk.mode, match.indices);
@@ -480,11 +481,11 @@ bool check_picture(GameFilePack& g, size_t i)
     DecodedPicture picture;
     if (read_picture(g.ps, record.file, g.game_key, true, picture) != PictureRead::READ) return false;
     const int width = static_cast<int>(picture.width), height = static_cast<int>(picture.height);
-    std::vector<uint8_t> old_indices;
-    uint8_t old_palette[RAW_PALETTE_BYTES] = {};
+    std::optional<ExistingPicture> existing;
     if (existed) {
         if (!size_fits_existing(g, i, width, height, path)) return false;
-        if (!read_existing_picture(st, g.existing.source, g.walk, i, old_indices, old_palette)) return false;
+        existing = read_existing_picture(st, g.existing.source, g.walk, i);
+        if (!existing) return false;
     }
     change.width = width;
     change.height = height;
@@ -508,11 +509,11 @@ bool check_picture(GameFilePack& g, size_t i)
     if (second)
         std::memcpy(record.palette, g.entry_palette, RAW_PALETTE_BYTES);
     else if (existed)
-        std::memcpy(record.palette, old_palette, RAW_PALETTE_BYTES);
+        std::memcpy(record.palette, existing->raw_palette, RAW_PALETTE_BYTES);
     record.own_colours = !second && !st.options.keep_palette;
     record.old_indices = existed && width == old->width && height == old->height;
     const GamePalette game{record.palette_given ? record.palette : nullptr,
-                           record.old_indices ? old_indices.data() : nullptr, record.own_colours};
+                           record.old_indices ? existing->indices.data() : nullptr, record.own_colours};
     const ColourMatch match = match_colours(colours_of(picture), game);
     if (match.merged > 0)
         print_line(st.console, MSG_COLOURS_MERGED, {path, std::to_string(match.rounded), std::to_string(match.merged)});
@@ -542,7 +543,7 @@ bool check_picture(GameFilePack& g, size_t i)
     if (!existed && mode == Mode::MODE_PACKED && g.shapes_known)
         fault = picture_fault(g.shapes, width, height, match.raw_palette, limit);
     if (existed && mode == Mode::MODE_PACKED && i < PACKED_IMAGE_LIMIT &&
-        std::memcmp(match.raw_palette, old_palette, RAW_PALETTE_BYTES) != 0) {
+        std::memcmp(match.raw_palette, existing->raw_palette, RAW_PALETTE_BYTES) != 0) {
         GameFileShapes before{mode};
         before.pictures = static_cast<int>(i);
         fault = picture_fault(before, width, height, match.raw_palette, limit);
@@ -554,8 +555,9 @@ bool check_picture(GameFilePack& g, size_t i)
     }
 
     std::memcpy(change.palette, match.raw_palette, RAW_PALETTE_BYTES);
-    change.palette_new = !second && (!existed || std::memcmp(match.raw_palette, old_palette, RAW_PALETTE_BYTES) != 0);
-    change.pixels_new = !existed || match.indices != old_indices;
+    change.palette_new =
+        !second && (!existed || std::memcmp(match.raw_palette, existing->raw_palette, RAW_PALETTE_BYTES) != 0);
+    change.pixels_new = !existed || match.indices != existing->indices;
     if (!second) {
         std::memcpy(g.entry_palette, match.raw_palette, RAW_PALETTE_BYTES);
         g.entry_palette_known = true;

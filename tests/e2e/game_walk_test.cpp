@@ -79,15 +79,16 @@ void expect_walk_is_conversion(int mode, const std::string& name, const std::map
     RunState state;
     for (size_t i = 0; i < outputs.size(); ++i) {
         SCOPED_TRACE(outputs[i]);
-        std::vector<uint8_t> indices;
-        uint8_t palette[1024] = {};
-        ASSERT_TRUE(read_existing_picture(state, source, walk, i, indices, palette));
+        std::optional<ExistingPicture> walked = read_existing_picture(state, source, walk, i);
+        ASSERT_TRUE(walked.has_value());
+        uint8_t palette[COLOUR_TABLE_BYTES] = {};
+        std::memcpy(palette, walked->raw_palette, RAW_PALETTE_BYTES);
         convert_palette(palette);
         const std::optional<BmpFile> bmp = read_bmp(dir / outputs[i]);
         ASSERT_TRUE(bmp.has_value());
         EXPECT_EQ(bmp->width, walk.pictures[i].width);
         EXPECT_EQ(bmp->height, walk.pictures[i].height);
-        EXPECT_TRUE(bmp->picture.pixels == indices);
+        EXPECT_TRUE(bmp->picture.pixels == walked->indices);
         EXPECT_TRUE(std::memcmp(bmp->colour_table.data(), palette, COLOUR_TABLE_BYTES) == 0);
     }
 }
