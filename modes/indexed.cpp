@@ -109,5 +109,5 @@ int convert_indexed(ConversionState& st, std::string& path)
         }
     }
     report_walk_fault(st, walk);
-    return walk.unreadable || walk.table_end == TableEnd::SHORT_PALETTE ? -1 : 0;
+    return walk.fault != WalkFault::NONE || walk.table_end == TableEnd::SHORT_PALETTE ? -1 : 0;
 }

@@ -589,7 +589,7 @@ bool same_span(const Span& a, const Span& b)
 int check_plan(const GameWalk& walk, const std::vector<PictureChange>& changes, const GamePlan& plan,
                const std::vector<WalkedPicture>& expected, const GameWalk& walked)
 {
-    if (walked.unreadable) return 0;
+    if (walked.fault != WalkFault::NONE) return 0;
     const size_t n = walk.pictures.size();
     for (size_t i = 0; i < expected.size(); ++i) {
         if (i >= walked.pictures.size()) return static_cast<int>(i);

@@ -720,7 +720,7 @@ void pack_game_file(PackState& ps, std::string& name)
     g.walk.mode = st.mode;
     if (existing.any) {
         g.walk = walk_game_file(st.mode, existing.source);
-        if (g.walk.unreadable) {
+        if (g.walk.fault != WalkFault::NONE) {
             const int member = g.walk.failed_member >= 0 ? g.walk.failed_member : 0;
             report_error(st, error_of(g.walk.fault), upper_cased(names.members[static_cast<size_t>(member)]));
             report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});

@@ -87,17 +87,12 @@ struct Walk {
     bool opens(int member)
     {
         if (source.members[member].present) return true;
-        found.unreadable = true;
         found.fault = WalkFault::NO_MEMBER;
         found.failed_member = member;
         return false;
     }
 
-    void fails(WalkFault kind)
-    {
-        found.unreadable = true;
-        found.fault = kind;
-    }
+    void fails(WalkFault kind) { found.fault = kind; }
 };
 
 }  // namespace

@@ -68,9 +68,8 @@ struct GameWalk {
     std::vector<WalkedPicture> pictures;
     std::vector<Span> reads;  // the other bytes the walk reads, each a span
     uint64_t lengths[3] = {};
-    // A reading that the converter reports an error for, and its kind (NO_MEMBER with
-    // `failed_member` for a member that is not there).
-    bool unreadable = false;
+    // The reading that the converter reports an error for, where the walk ends in one
+    // (NO_MEMBER with `failed_member` for a member that is not there).
     WalkFault fault = WalkFault::NONE;
     int failed_member = -1;
     // Mode 1: the map member's block size. Mode 2: the layout. Mode 4: how the tables

@@ -73,7 +73,7 @@ void expect_walk_is_conversion(int mode, const std::string& name, const std::map
     const GameWalk walk = walk_game_file(static_cast<Mode>(mode), source);
 
     // vormex2 reports the walk's fault, or a file that holds no picture.
-    EXPECT_EQ(walk.unreadable || walk.pictures.empty(), run.status != 0) << run.out;
+    EXPECT_EQ(walk.fault != WalkFault::NONE || walk.pictures.empty(), run.status != 0) << run.out;
     const std::vector<std::string> outputs = announced(run.out);
     ASSERT_EQ(walk.pictures.size(), outputs.size()) << run.out;
     RunState state;
