@@ -62,7 +62,7 @@ void read_tile_sheet_bench(benchmark::State& state)
     const PictureTarget target{upper_cased(files().dir + "/OUT.BMP"), st.palette, PictureFormat::BMP};
     for (auto _ : state) {
         std::rewind(files().patterns);
-        const Block pixels = read_tile_sheet(st.allocation_fault, files().patterns, COLUMNS, ROWS);
+        const Block pixels = read_tile_sheet(st.run.allocation_fault, files().patterns, COLUMNS, ROWS);
         if (!pixels || !write_picture(st, target, pixels.get(), COLUMNS * 8, ROWS * 8))
             state.SkipWithError("read_tile_sheet failed");
     }

@@ -97,14 +97,13 @@ void render(benchmark::State& state, MapKind kind, bool indexed)
     for (auto _ : state) {
         std::memcpy(entries.data(), map.data(), map.size() * sizeof(MapEntry));
         std::rewind(files().patterns);
-        int16_t pattern_counter = 0;
-        Block image;
-        const RenderOutcome result =
-            render_tile_map(st.allocation_fault, entries.data(), files().patterns, WIDTH, HEIGHT, COUNT,
-                            pattern_counter, image, indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
-        if (result != RenderOutcome::RENDERED || !write_picture(st, target, image.get(), WIDTH * 8, HEIGHT * 8))
+        const RenderedMap rendered = render_tile_map(
+            st.run.allocation_fault, TileMapPicture{entries.data(), WIDTH, HEIGHT, COUNT, files().patterns},
+            indexed ? RepeatSearch::INDEXED : RepeatSearch::LINEAR);
+        if (rendered.outcome != RenderOutcome::RENDERED ||
+            !write_picture(st, target, rendered.image.get(), WIDTH * 8, HEIGHT * 8))
             state.SkipWithError("render_tile_map failed");
-        benchmark::DoNotOptimize(pattern_counter);
+        benchmark::DoNotOptimize(rendered.patterns_read);
     }
     state.SetItemsProcessed(state.iterations() * COUNT);
 }

@@ -19,7 +19,7 @@ namespace {
 void dispatch(ConversionState& st, std::string& input_path)
 {
     try {
-        switch (st.mode) {
+        switch (st.run.mode) {
             case Mode::MODE_SET: convert_set(st, input_path); break;
             case Mode::MODE_MULTISET: convert_multi_set(st, input_path); break;
             case Mode::MODE_PACKED: convert_packed(st, input_path); break;
@@ -28,9 +28,9 @@ void dispatch(ConversionState& st, std::string& input_path)
             case Mode::MODE_NONE: break;
         }
     } catch (const std::bad_alloc&) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(st.run, ErrorKind::ERR_ALLOC);
     } catch (const std::length_error&) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(st.run, ErrorKind::ERR_ALLOC);
     }
 }
 
@@ -39,21 +39,21 @@ void dispatch(ConversionState& st, std::string& input_path)
 // so does a file of another layout that this one finds nothing in.
 void convert_input(ConversionState& st, std::string& input_path)
 {
-    const int announced = st.outputs_announced;
-    const int errors = st.errors_reported;
-    const int aborts = st.aborts_read;
+    const int announced = st.run.outputs_announced;
+    const int errors = st.run.errors_reported;
+    const int aborts = st.run.aborts_read;
     const std::string shown = upper_cased(input_path);  // a driver may upper-case its argument
     dispatch(st, input_path);
-    if (st.outputs_announced == announced && st.errors_reported == errors && st.aborts_read == aborts)
-        report_message(st, MSG_NO_PICTURE, {shown});
+    if (st.run.outputs_announced == announced && st.run.errors_reported == errors && st.run.aborts_read == aborts)
+        report_message(st.run, MSG_NO_PICTURE, {shown});
 }
 
 int convert_inputs(ConversionState& st, int argc, char** argv)
 {
-    Batch batch = start_batch(st, Program::CONVERTER, command_line_words(argc, argv));
+    Batch batch = start_batch(st.run, Program::CONVERTER, command_line_words(argc, argv));
     std::string input_path;
-    while (next_input(st, batch, input_path)) convert_input(st, input_path);
-    return end_batch(st, batch);
+    while (next_input(st.run, batch, input_path)) convert_input(st, input_path);
+    return end_batch(st.run, batch);
 }
 
 }  // namespace
@@ -66,6 +66,6 @@ int run_batch(ConversionState& st, int argc, char** argv)
     } catch (const std::length_error&) {
     }
     // The arguments, the hints or the list of matches could not be held.
-    report_error(st, ErrorKind::ERR_ALLOC, "", "");
+    report_error(st.run, ErrorKind::ERR_ALLOC);
     return 1;
 }

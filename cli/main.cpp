@@ -5,6 +5,6 @@ int main(int argc, char** argv)
 {
     platform_init();
     ConversionState st;
-    st.console = open_console_out();
+    st.run.console = open_console_out();
     return run_batch(st, argc, argv);
 }

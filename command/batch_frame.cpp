@@ -23,7 +23,7 @@ bool has_wildcards(const std::string& name)
 // The directory that the program writes into, made before its first output: vormex2's
 // destination; the pack tool's --out=DIR, when it has one (its destination word is
 // where its pictures are, which making would not fill).
-bool make_output_directory(ConversionState& st, Program program)
+bool make_output_directory(RunState& st, Program program)
 {
     if (program == Program::CONVERTER) return make_destination(st, st.dst_drive, st.dst_dir);
     if (st.options.out_dir.empty()) return true;
@@ -40,7 +40,7 @@ Batch ended(Program program, int status)
     return batch;
 }
 
-void print_not_found(ConversionState& st, std::string pattern)
+void print_not_found(RunState& st, std::string pattern)
 {
     upper_case_in_place(pattern);
     print_problem(st.console, MSG_NOT_FOUND, {pattern});
@@ -48,7 +48,7 @@ void print_not_found(ConversionState& st, std::string pattern)
 
 }  // namespace
 
-Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words)
+Batch start_batch(RunState& st, Program program, const std::vector<std::string>& words)
 {
     std::string pattern;
     const bool have_file_word = read_command_line(st, program, words, pattern);
@@ -95,7 +95,7 @@ Batch start_batch(ConversionState& st, Program program, const std::vector<std::s
     return batch;
 }
 
-bool next_input(ConversionState& st, Batch& batch, std::string& path)
+bool next_input(RunState& st, Batch& batch, std::string& path)
 {
     if (batch.ended_with >= 0) return false;
     if (batch.handed > 0 && (st.aborts_read >= 2 || abort_requested(st) != 0)) {
@@ -127,7 +127,7 @@ bool next_input(ConversionState& st, Batch& batch, std::string& path)
     return false;
 }
 
-int end_batch(ConversionState& st, const Batch& batch)
+int end_batch(RunState& st, const Batch& batch)
 {
     // A command line refused, the help and the version are no batch to sum up.
     const bool batch_ran = batch.ended_with != 255 && !st.options.help && !st.options.version;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "command/options.h"
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 
 // The shape of a batch, the same for both programs: the command line read into the
 // state (options anywhere, the first file word the input pattern or game file, the
@@ -37,21 +37,21 @@ struct Batch {
 // run with 0; one without a file word prints the program's usage text and
 // ends the run with 255; no mode of 0 to 4, the mode message and 255; a pattern that
 // matches nothing, its message and 1.
-Batch start_batch(ConversionState& st, Program program, const std::vector<std::string>& words);
+Batch start_batch(RunState& st, Program program, const std::vector<std::string>& words);
 
-// The path of the next input: a match's name in the pattern's drive and directory (its
-// base name and extension left in st.fname and st.ext). Before it, the poll that follows the input before: a first
+// The path of the next input: a match's name in the pattern's drive and directory.
+// Before it, the poll that follows the input before: a first
 // abort ends only the input being converted; a second one, read by a driver or by this
 // poll, ends the run (the abort message, status 1). A match of wildcards that is a
 // picture file is passed over with a line that says so, as if it were not there.
 // Before the first input of vormex2, its destination is made if it is not there; one
 // that cannot be made ends the run (status 1) with nothing converted. False when the
 // run ends.
-bool next_input(ConversionState& st, Batch& batch, std::string& path);
+bool next_input(RunState& st, Batch& batch, std::string& path);
 
 // Ends the run once next_input gave false, and gives its exit status: the early end's,
 // else 1 when an error message was printed or an abort read, else 0. A run that looked
 // for its inputs ends with the summary line (the pictures written, the files, the
 // problems told) under --quiet, and on a terminal when it told of a problem, so that
 // its last line never reads as success when it was none.
-int end_batch(ConversionState& st, const Batch& batch);
+int end_batch(RunState& st, const Batch& batch);

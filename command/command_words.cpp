@@ -17,7 +17,7 @@ namespace {
 // an unquoted wildcard that the shell expanded leaves existing files where the
 // destination stands. It means that a word the user meant was not used, which the exit
 // status tells too.
-void print_shell_hints(ConversionState& st, const std::vector<std::string>& file_words)
+void print_shell_hints(RunState& st, const std::vector<std::string>& file_words)
 {
     std::vector<std::string> told;
     for (size_t i = 1; i < file_words.size(); ++i) {
@@ -54,7 +54,7 @@ bool takes_next_word(Program program, const std::string& word)
 
 }  // namespace
 
-bool read_command_line(ConversionState& st, Program program, const std::vector<std::string>& words,
+bool read_command_line(RunState& st, Program program, const std::vector<std::string>& words,
                        std::string& first_file_word)
 {
     st.src_drive.clear();
@@ -96,8 +96,9 @@ bool read_command_line(ConversionState& st, Program program, const std::vector<s
     return !file_words.empty();
 }
 
-std::string path_of_match(ConversionState& st, const std::string& match)
+std::string path_of_match(RunState& st, const std::string& match)
 {
-    split_path(match, nullptr, nullptr, &st.fname, &st.ext);
-    return join_path(st.src_drive, st.src_dir, st.fname, st.ext);
+    std::string fname, ext;
+    split_path(match, nullptr, nullptr, &fname, &ext);
+    return join_path(st.src_drive, st.src_dir, fname, ext);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command/options.h"
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 
 // What both programs read from the command line in the same way.
 
@@ -23,9 +23,8 @@
 // Unless the command line is refused or asks for the help or the version, the hint of
 // a POSIX shell's trap follows (an expanded wildcard), counted for the exit status.
 // False when there is no file word.
-bool read_command_line(ConversionState& st, Program program, const std::vector<std::string>& words,
+bool read_command_line(RunState& st, Program program, const std::vector<std::string>& words,
                        std::string& first_file_word);
 
 // The path of a match of the pattern: its name in the pattern's drive and directory.
-// Its base name and extension are left in st.fname and st.ext.
-std::string path_of_match(ConversionState& st, const std::string& match);
+std::string path_of_match(RunState& st, const std::string& match);

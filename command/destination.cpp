@@ -5,7 +5,7 @@
 #include "run/errors.h"
 #include "run/messages.h"
 
-void read_destination_word(ConversionState& st, const std::string& word)
+void read_destination_word(RunState& st, const std::string& word)
 {
     std::string fname, ext;
     split_path(word, &st.dst_drive, &st.dst_dir, &fname, &ext);
@@ -17,7 +17,7 @@ void read_destination_word(ConversionState& st, const std::string& word)
     st.dst_dir = word.substr(st.dst_drive.size()) + separator;
 }
 
-bool make_destination(ConversionState& st, const std::string& drive, const std::string& dir)
+bool make_destination(RunState& st, const std::string& drive, const std::string& dir)
 {
     if (dir.empty()) return true;
     const std::string shown = upper_cased(join_path(drive, dir, "", ""));

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 
 // Where a run's outputs go: the destination word of the command line, and its
 // directory made before the first output.
@@ -12,11 +12,11 @@
 // a word that names an existing file is read as DOS reads it: its drive and directory,
 // the name after them dropped ("D:\OUT\X.SCR" gives "D:\OUT\"); the hint of an
 // unquoted pattern tells of it.
-void read_destination_word(ConversionState& st, const std::string& word);
+void read_destination_word(RunState& st, const std::string& word);
 
 // Makes the destination (a drive and directory as the command line gave them) when it
 // is not there, with its missing parents, before the first output: a line says so,
 // with the path upper-cased as the outputs' paths are printed. One that cannot be made
 // gets a line that says so, counted for the exit status, and false. The working
 // directory (an empty directory, with or without a drive) is always there.
-bool make_destination(ConversionState& st, const std::string& drive, const std::string& dir);
+bool make_destination(RunState& st, const std::string& drive, const std::string& dir);

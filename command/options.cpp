@@ -55,7 +55,7 @@ bool backup_control_of(const std::string& word, BackupControl& control)
 
 }  // namespace
 
-int parse_option(ConversionState& st, const char* argument)
+int parse_option(RunState& st, const char* argument)
 {
     if (argument[0] == '\0') return 0;
     if (upper_ascii(static_cast<unsigned char>(argument[1])) != 'M') return 0;
@@ -64,7 +64,7 @@ int parse_option(ConversionState& st, const char* argument)
     return 0;
 }
 
-bool parse_long_option(ConversionState& st, Program program, const std::string& word)
+bool parse_long_option(RunState& st, Program program, const std::string& word)
 {
     const size_t equals = word.find('=');
     const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
@@ -76,7 +76,7 @@ bool parse_long_option(ConversionState& st, Program program, const std::string& 
     switch (program) {
         case Program::CONVERTER:
             if (name == "png" && !has_value) {
-                st.picture_format = PictureFormat::PNG;
+                st.options.picture_format = PictureFormat::PNG;
                 return true;
             }
             return false;

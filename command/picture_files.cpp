@@ -11,7 +11,7 @@ bool starts_like_picture(const uint8_t* bytes, size_t size)
     return has_png_signature(bytes, size) || starts_like_bmp(bytes, size);
 }
 
-bool is_picture_file(ConversionState& st, const std::string& path)
+bool is_picture_file(RunState& st, const std::string& path)
 {
     // The file stays open for its reader (see read_file_start), so that the check costs
     // one read and the game file read is the one checked.

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "image/bmp_reader.h"
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 
 // Picture files among the matches of a pattern. The pictures a user keeps often lie
 // beside the game files, and a pattern such as *.* matches them too; read as game
@@ -23,4 +23,4 @@ bool starts_like_picture(const uint8_t* bytes, size_t size);
 
 // Whether the file at a DOS path is a picture file by its first bytes. One that cannot
 // be opened is not: its reader tells why.
-bool is_picture_file(ConversionState& st, const std::string& path);
+bool is_picture_file(RunState& st, const std::string& path);

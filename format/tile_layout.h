@@ -34,22 +34,30 @@ inline uint32_t pattern_number(const MapEntry& entry)
     return (uint32_t{entry.number[0]} << 16) | (uint32_t{entry.number[1]} << 8) | entry.number[2];
 }
 
-// The patterns that the walk over a map in row order takes from the pattern stream:
-// one for each entry, not marked placed already, whose number is above every number
-// placed before it (the first entry placed is always one). Marked entries take no
-// cell and no pattern.
+// The rule of the walk over a map in row order for which entry reads a new pattern
+// from the pattern stream: an entry not marked placed already whose number is above
+// every number placed before it (the first entry placed always is one). Any other
+// entry repeats the cell of the first placed entry with its number. Marked entries
+// take no cell and no pattern, and are not shown to the rule.
+struct NewPatternRule {
+    int32_t greatest = -1;  // the greatest number placed so far; -1 before the first
+
+    // Whether the entry of `number` reads a new pattern; the number is noted placed.
+    bool reads_new(uint32_t number)
+    {
+        if (static_cast<int32_t>(number) <= greatest) return false;
+        greatest = static_cast<int32_t>(number);
+        return true;
+    }
+};
+
+// The patterns that the walk over a map in row order takes from the pattern stream.
 inline size_t patterns_taken_by_walk(const MapEntry* entries, size_t count)
 {
-    int64_t last_new = -1;
+    NewPatternRule rule;
     size_t taken = 0;
-    for (size_t p = 0; p < count; ++p) {
-        if (entries[p].attribute == ENTRY_PLACED) continue;
-        const int64_t number = pattern_number(entries[p]);
-        if (number > last_new) {
-            ++taken;
-            last_new = number;
-        }
-    }
+    for (size_t p = 0; p < count; ++p)
+        if (entries[p].attribute != ENTRY_PLACED && rule.reads_new(pattern_number(entries[p]))) ++taken;
     return taken;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "encode/colour_match.h"
@@ -21,10 +22,10 @@
 #include "fuzz/harness.h"
 #include "image/palette.h"
 #include "pack/existing_pictures.h"
-#include "pack/game_layout.h"
 #include "pack/game_plan.h"
 #include "platform/stream_io.h"
-#include "run/conversion_state.h"
+#include "run/run_state.h"
+#include "walk/game_walk.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ void hold(const MemberCut& cut, size_t limit, HeldMember& held, MemberSource& me
 }
 
 // Whether the plan writes every member as it is, at the length it has.
-bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
+bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan)
 {
     for (int m = 0; m < plan.members; ++m) {
         const MemberPlan& member = plan.member[m];
-        if (member.length != layout.lengths[m]) return false;
+        if (member.length != walk.lengths[m]) return false;
         for (const Piece& piece : member.pieces)
             if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
     }
@@ -103,19 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // A game file that the pack tool cannot read, or one of no pictures (which it packs
     // only from a picture to add), is not planned.
-    const GameLayout layout = walk_game_file(mode, source);
-    if (layout.unreadable || layout.pictures.empty()) return 0;
+    const GameWalk walk = walk_game_file(mode, source);
+    if (walk.fault != WalkFault::NONE || walk.pictures.empty()) return 0;
 
     // Each picture as vormex2 writes it: its indices and the colour table of its
     // palette; matched back as the pack tool matches an unedited BMP of it.
-    ConversionState st;
-    std::vector<PictureChange> changes(layout.pictures.size());
+    RunState st;
+    std::vector<PictureChange> changes(walk.pictures.size());
     uint8_t entry_palette[RAW_PALETTE_BYTES] = {};
-    for (size_t i = 0; i < layout.pictures.size(); ++i) {
-        const LaidPicture& picture = layout.pictures[i];
-        std::vector<uint8_t> indices;
-        uint8_t raw_palette[RAW_PALETTE_BYTES];
-        if (!read_existing_picture(st, source, layout, i, indices, raw_palette)) return 0;
+    for (size_t i = 0; i < walk.pictures.size(); ++i) {
+        const WalkedPicture& picture = walk.pictures[i];
+        std::optional<ExistingPicture> existing = read_existing_picture(st, source, walk, i);
+        if (!existing) return 0;
+        const std::vector<uint8_t>& indices = existing->indices;
+        const uint8_t* const raw_palette = existing->raw_palette;
         uint8_t colour_table[COLOUR_TABLE_BYTES] = {};
         std::memcpy(colour_table, raw_palette, RAW_PALETTE_BYTES);
         convert_palette(colour_table);
@@ -138,10 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     GamePlan plan;
-    std::vector<LaidPicture> expected;
+    std::vector<WalkedPicture> expected;
     PlanNotes notes;
-    if (!plan_game_file(layout, changes, plan, expected, notes)) fail("no plan for a game file with nothing changed");
-    if (!keeps_every_byte(layout, plan)) fail("a plan with nothing changed moves or makes bytes");
+    if (!plan_game_file(walk, changes, plan, expected, notes)) fail("no plan for a game file with nothing changed");
+    if (!keeps_every_byte(walk, plan)) fail("a plan with nothing changed moves or makes bytes");
     // The members as the plan writes them read as the existing ones.
     GameSource planned = source;
     planned.store = &plan.store;
@@ -149,9 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         planned.members[m].present = true;
         planned.members[m].plan = &plan.member[m];
     }
-    const GameLayout walked = walk_game_file(mode, planned);
+    const GameWalk walked = walk_game_file(mode, planned);
     if (planned.unknown_bytes) fail("a plan with nothing changed makes picture bytes");
-    if (check_plan(layout, changes, plan, expected, walked) >= 0)
+    if (check_plan(walk, changes, plan, expected, walked) >= 0)
         fail("the members of a plan with nothing changed do not read as planned");
     return 0;
 }

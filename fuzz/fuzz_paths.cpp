@@ -216,18 +216,18 @@ void check_output_name(ConversionState& st, const std::string& source, const std
     if (!name_drive.empty() || (!name.empty() && name[0] == ':')) return;
     if ((name + ext).find('/') != std::string::npos) return;  // no host name holds one
 
-    split_path(destination, &st.dst_drive, &st.dst_dir, nullptr, nullptr);
+    split_path(destination, &st.run.dst_drive, &st.run.dst_dir, nullptr, nullptr);
     const OutputNumbering numbering[] = {OutputNumbering::NONE, OutputNumbering::PLAIN, OutputNumbering::UNDERSCORE,
                                          OutputNumbering::PLAIN};
     const std::string path = name_output(st, source, number, numbering[(flags >> 1) & 3]).path;
-    std::string place = join_path(st.dst_drive, st.dst_dir, "", "");
+    std::string place = join_path(st.run.dst_drive, st.run.dst_dir, "", "");
     upper_case_in_place(place);
     if (!host_can_address(path)) {
         if (host_can_address(place)) fail("an output path the host cannot address in a destination it can: " + path);
         return;
     }
-    const std::string host = host_path_for(st.files.directories, path);
-    const std::string host_place = host_path_for(st.files.directories, place);
+    const std::string host = host_path_for(st.run.files.directories, path);
+    const std::string host_place = host_path_for(st.run.files.directories, place);
     if (host.compare(0, host_place.size(), host_place) != 0 || host.find('/', host_place.size()) != std::string::npos)
         fail("an output path outside its destination: " + path + " in " + place);
 }
@@ -238,7 +238,7 @@ void check_output_name(ConversionState& st, const std::string& source, const std
 void check_host_path(ConversionState& st, const std::string& path)
 {
     if (!host_can_address(path)) {
-        if (open_for_reading(st.files, path)) fail("a path the host cannot address was opened");
+        if (open_for_reading(st.run.files, path)) fail("a path the host cannot address was opened");
         return;
     }
     std::string drive, rest;
@@ -246,7 +246,7 @@ void check_host_path(ConversionState& st, const std::string& path)
     rest = path.substr(drive.size());
     if (rest.empty() || is_separator(rest[0]) || rest.find('\0') != std::string::npos) return;
     if (rest.find("..") != std::string::npos) return;
-    const std::string host = host_path_for(st.files.directories, path);
+    const std::string host = host_path_for(st.run.files.directories, path);
     if (!host.empty() && host[0] == '/') fail("a relative path became an absolute one");
     if (static_cast<size_t>(std::count(host.begin(), host.end(), '/')) != separators_of(rest, 0).size())
         fail("the host path has other components than the DOS path: " + host);
@@ -258,7 +258,7 @@ void check_search(ConversionState& st, const std::string& pattern_name)
     std::string dir;
     split_path(pattern, nullptr, &dir, nullptr, nullptr);
     if (dir != "LIST\\") return;  // the pattern would name another directory
-    const std::vector<std::string> found = find_matching_files(st.files, pattern);
+    const std::vector<std::string> found = find_matching_files(st.run.files, pattern);
     if (!std::is_sorted(found.begin(), found.end()) || std::adjacent_find(found.begin(), found.end()) != found.end())
         fail("search results out of order or repeated");
     for (const std::string& name : found) {
@@ -321,12 +321,12 @@ void check_batch(const std::vector<std::string>& words)
     const size_t descriptors_before = open_descriptors();
     {
         ConversionState st;  // fresh listings: the last run's outputs have come and gone
-        st.keys = learnt_keys;
-        std::swap(st.files.buffers, kept_buffers);
+        st.run.keys = learnt_keys;
+        std::swap(st.run.files.buffers, kept_buffers);
         run_batch(st, static_cast<int>(argv.size() - 1), argv.data());
         if (st.fp1 || st.fp2 || st.fp3) fail("a stream slot was left open");
-        learnt_keys = st.keys;
-        std::swap(st.files.buffers, kept_buffers);
+        learnt_keys = st.run.keys;
+        std::swap(st.run.files.buffers, kept_buffers);
     }
     if (open_descriptors() != descriptors_before) fail("a file descriptor was left open");
     const std::set<std::string> names = names_in(".");

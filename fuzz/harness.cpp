@@ -116,12 +116,12 @@ void put_input(const std::string& name, const MemberCut& member)
 void begin_run(DriverRun& run, const std::string& name)
 {
     ConversionState& st = run.st;
-    st.files.memory = &run_files;
-    st.keys = learnt_keys;
+    st.run.files.memory = &run_files;
+    st.run.keys = learnt_keys;
     if (rewind_keys && lseek(STDIN_FILENO, 0, SEEK_SET) != 0) fail("cannot rewind the key file");
-    st.src_dir = "IN\\";
-    st.dst_dir = "OUT\\";
-    run.path = path_of_match(st, name);
+    st.run.src_dir = "IN\\";
+    st.run.dst_dir = "OUT\\";
+    run.path = path_of_match(st.run, name);
 }
 
 void end_run(DriverRun& run)
@@ -137,5 +137,5 @@ void end_run(DriverRun& run)
         check_bmp(bytes.data(), bytes.size(), name);
     }
     forget_outputs(run_files);
-    learnt_keys = st.keys;
+    learnt_keys = st.run.keys;
 }

@@ -14,13 +14,15 @@
 #include "tilemap/renderer.h"
 #include "tilemap/reorder.h"
 
-bool allocate_map_blocks(ConversionState& st, size_t map_bytes, Block& row_order, Block& file_order)
+bool allocate_map_blocks(ConversionState& st, size_t map_bytes, MapBlocks& blocks)
 {
-    row_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
-    if (row_order)
-        file_order = allocate_unfilled(st.allocation_fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
-    if (row_order && file_order) return true;
-    report_error(st, ErrorKind::ERR_ALLOC, "", "");
+    blocks.map_bytes = map_bytes;
+    AllocationFault& fault = st.run.allocation_fault;
+    blocks.row_order = allocate_unfilled(fault, BlockUse::MAP_ROW_ORDER, map_bytes + MAP_SPARE_BYTES);
+    if (blocks.row_order)
+        blocks.file_order = allocate_unfilled(fault, BlockUse::MAP_FILE_ORDER, map_bytes + MAP_SPARE_BYTES);
+    if (blocks.row_order && blocks.file_order) return true;
+    report_error(st.run, ErrorKind::ERR_ALLOC);
     return false;
 }
 
@@ -28,71 +30,41 @@ bool image_size_of(ConversionState& st, int16_t count, int16_t& width, int16_t& 
 {
     lookup_cell_size(count, width, height);
     if (width >= 1 && height >= 1) return true;
-    report_error(st, ErrorKind::ERR_XYSIZE, "", "");
+    report_error(st.run, ErrorKind::ERR_XYSIZE);
     return false;
 }
 
-MapEntry* announce_and_reorder(ConversionState& st, const PictureTarget& target, Block& row_order, Block& file_order,
-                               size_t map_bytes, int16_t width, int16_t height, int16_t count)
+TileMapPicture reorder_map_block(MapBlocks& blocks, int16_t width, int16_t height)
 {
-    announce_output(st, target);
+    const int16_t count = static_cast<int16_t>(blocks.map_bytes / sizeof(MapEntry));
     // The renderer gets the W x H entries of the map (width * height = count by the
     // size table), then what a zero-filled block would hold: none of the map's
     // trailing bytes, and 16 spare entries of zero.
     const size_t placed_bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * sizeof(MapEntry);
-    const size_t block_bytes = map_bytes + MAP_SPARE_BYTES;
+    const size_t block_bytes = blocks.map_bytes + MAP_SPARE_BYTES;
     if (width <= STRIP_COLUMNS) {
         // Row order is file order: hand over the block as read, with no copy.
-        std::memset(file_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
-        row_order.swap(file_order);
+        std::memset(blocks.file_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
+        blocks.row_order.swap(blocks.file_order);
     } else {
-        std::memset(row_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
-        reorder_map(reinterpret_cast<MapEntry*>(row_order.get()), reinterpret_cast<MapEntry*>(file_order.get()), width,
-                    height, count);
+        std::memset(blocks.row_order.get() + placed_bytes, 0, block_bytes - placed_bytes);
+        reorder_map(reinterpret_cast<MapEntry*>(blocks.row_order.get()),
+                    reinterpret_cast<MapEntry*>(blocks.file_order.get()), width, height, count);
     }
-    file_order.reset();
-    return reinterpret_cast<MapEntry*>(row_order.get());
+    blocks.file_order.reset();
+    return TileMapPicture{reinterpret_cast<MapEntry*>(blocks.row_order.get()), width, height, count, nullptr};
 }
 
-int16_t render_and_write(ConversionState& st, const PictureTarget& target, MapEntry* entries, std::FILE* pattern_stream,
-                         int16_t width, int16_t height, int16_t count, int16_t& pattern_counter)
+int render_and_write(ConversionState& st, const PictureTarget& target, const TileMapPicture& map)
 {
-    Block image;
-    switch (
-        render_tile_map(st.allocation_fault, entries, pattern_stream, width, height, count, pattern_counter, image)) {
+    const RenderedMap rendered = render_tile_map(st.run.allocation_fault, map);
+    switch (rendered.outcome) {
         case RenderOutcome::RENDERED: break;
-        case RenderOutcome::NO_MEMORY: report_error(st, ErrorKind::ERR_ALLOC, "", ""); return -1;
-        case RenderOutcome::UNKNOWN_SIZE: report_error(st, ErrorKind::ERR_XYSIZE, "", ""); return -1;
+        case RenderOutcome::NO_MEMORY: report_error(st.run, ErrorKind::ERR_ALLOC); return -1;
+        case RenderOutcome::UNKNOWN_SIZE: report_error(st.run, ErrorKind::ERR_XYSIZE); return -1;
     }
-    const int16_t pixels_across = static_cast<int16_t>(width * CELL_PIXELS);
-    const int16_t pixels_down = static_cast<int16_t>(height * CELL_PIXELS);
-    return write_picture(st, target, image.get(), pixels_across, pixels_down) ? 0 : -1;
-}
-
-int16_t render_map_block(ConversionState& st, const PictureTarget& target, int32_t block_size, int16_t& pattern_counter)
-{
-    if (block_size < 0) block_size = 0;  // no table gives one; read as an empty block
-    const size_t block_bytes = static_cast<size_t>(block_size);
-
-    // Both blocks are held before anything is read, so an allocation failure leaves
-    // the streams where they were.
-    Block row_order, file_order;
-    if (!allocate_map_blocks(st, block_bytes, row_order, file_order)) return -1;
-    if (std::fread(file_order.get(), 1, block_bytes, st.fp2.get()) != block_bytes) return -1;
-
-    const int16_t count = static_cast<int16_t>(block_size / 4);
-    int16_t width = 0;
-    int16_t height = 0;
-    if (!image_size_of(st, count, width, height)) return -1;
-
-    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, block_bytes, width, height, count);
-    int16_t counter = 0;
-    if (skips_first_pattern(entries)) {
-        seek_or_end(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
-        counter = 1;
-    }
-    if (render_and_write(st, target, entries, st.fp3.get(), width, height, count, counter) != 0) return -1;
-    print_image_done(st.console);
-    pattern_counter = counter;
-    return 0;
+    const int16_t pixels_across = static_cast<int16_t>(map.width * CELL_PIXELS);
+    const int16_t pixels_down = static_cast<int16_t>(map.height * CELL_PIXELS);
+    if (!write_picture(st, target, rendered.image.get(), pixels_across, pixels_down)) return -1;
+    return rendered.patterns_read;
 }

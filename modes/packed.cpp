@@ -1,19 +1,18 @@
 // Mode 2: packed files (the layout: format/packed.h).
 //
 // One file holds the palettes, the map blocks and the patterns of its 40 x 28-cell
-// images, each kind in an area of its own, read through three streams of its own, one
-// per area, each moving forward only: palettes from offset 0, map blocks from the map
-// area, patterns from the pattern area, each image's right behind the last pattern of
-// the image before. The palette that ends the file ends the conversion.
+// images, each kind in an area of its own: palettes from offset 0, map blocks from the
+// map area, patterns from the pattern area, each image's right behind the last pattern
+// of the image before. The walk finds them (the palette that ends the file ends it),
+// and each area is read through a stream of its own.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "format/packed.h"
-#include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
-#include "modes/map_blocks.h"
+#include "modes/walked_pictures.h"
 #include "platform/memory.h"
 #include "run/abort_poll.h"
 #include "run/messages.h"
@@ -42,28 +41,19 @@ int convert_packed(ConversionState& st, std::string& path)
         if (!open_input(st, st.fp3, path)) return -1;
     }
 
-    // A file that ends before the probe reads as zeros there: the one-palette layout,
-    // whose first map block cannot be read whole either.
-    uint8_t probe[RAW_PALETTE_BYTES] = {};
-    seek_or_end(st.fp2.get(), static_cast<long>(LAYOUT_PROBE_AT), SEEK_SET);
-    std::fread(probe, 1, sizeof probe, st.fp2.get());
-    const bool one_palette = one_palette_layout(probe);
-    seek_or_end(st.fp2.get(), static_cast<long>(one_palette ? ONE_PALETTE_MAP_AT : TWO_PALETTE_MAP_AT), SEEK_SET);
-    seek_or_end(st.fp3.get(), static_cast<long>(one_palette ? ONE_PALETTE_PATTERNS_AT : TWO_PALETTE_PATTERNS_AT),
-                SEEK_SET);
-
-    for (int image = 1;; ++image) {
-        const PictureTarget target = name_output(st, path, image, OutputNumbering::PLAIN);
-        if (std::fread(st.palette, 1, RAW_PALETTE_BYTES, st.fp1.get()) != RAW_PALETTE_BYTES) return -1;
-        if (ends_palettes(st.palette)) return 0;
-        convert_palette(st.palette);
-
-        int16_t pattern_counter = 0;  // not needed here: the next image's patterns follow on
-        if (render_map_block(st, target, static_cast<int32_t>(PACKED_MAP_BLOCK_BYTES), pattern_counter) != 0) return -1;
-
-        if (abort_requested(st) != 0) {
-            print_abort(st.console);  // the streams close as the driver returns
+    // The walk reads the layout probe, the palettes and the maps through the map stream.
+    GameSource source;
+    source.members[0] = walked_member(st.fp1);
+    source.members[0].file = st.fp2.get();
+    const GameWalk walk = walk_game_file(Mode::MODE_PACKED, source);
+    for (size_t i = 0; i < walk.pictures.size(); ++i) {
+        const PictureTarget target = name_output(st, path, static_cast<int>(i + 1), OutputNumbering::PLAIN);
+        if (!read_walked_palette(st, st.fp1.get(), walk.pictures[i])) return -1;
+        if (!convert_walked_map(st, target, walk.pictures[i])) return -1;
+        if (abort_requested(st.run) != 0) {
+            print_abort(st.run.console);  // the streams close as the driver returns
             return 0;
         }
     }
+    return walk.end_palette ? 0 : -1;
 }

@@ -1,13 +1,14 @@
-// Mode 3: screen-record files (the layout: format/screens.h). Each record becomes one
-// picture, numbered from 1; the data ends where the next palette cannot be read whole.
+// Mode 3: screen-record files (the layout: format/screens.h). Each record that the walk
+// finds becomes one picture, numbered from 1; the data ends where the next palette
+// cannot be read whole.
 #include "modes/screens.h"
 
 #include <cstring>
 
 #include "format/screens.h"
-#include "image/palette.h"
 #include "modes/drivers.h"
 #include "modes/input_streams.h"
+#include "modes/walked_pictures.h"
 #include "platform/memory.h"
 #include "run/abort_poll.h"
 #include "run/errors.h"
@@ -42,24 +43,28 @@ int convert_screens(ConversionState& st, std::string& path)
     if (!begin_file_input(st, path)) return -1;
     SlotsClosedOnExit slots_closed(st);
     if (!open_input(st, st.fp1, path)) return -1;
-    for (int converted = 0;;) {
-        const PictureTarget target = name_output(st, path, converted + 1, OutputNumbering::PLAIN);
-        if (std::fread(st.palette, 1, RAW_PALETTE_BYTES, st.fp1.get()) != RAW_PALETTE_BYTES) return -1;  // the end
-        convert_palette(st.palette);
-        announce_output(st, target);
-        const Block pixels = read_tile_sheet(st.allocation_fault, st.fp1.get(), SCREEN_COLUMNS, SCREEN_ROWS);
+    GameSource source;
+    source.members[0] = walked_member(st.fp1);
+    const GameWalk walk = walk_game_file(Mode::MODE_SCREENS, source);
+    for (size_t i = 0; i < walk.pictures.size(); ++i) {
+        const WalkedPicture& picture = walk.pictures[i];
+        const PictureTarget target = name_output(st, path, static_cast<int>(i + 1), OutputNumbering::PLAIN);
+        if (!read_walked_palette(st, st.fp1.get(), picture)) return -1;
+        announce_output(st.run, target);
+        // The record's patterns follow its palette.
+        const Block pixels = read_tile_sheet(st.run.allocation_fault, st.fp1.get(), SCREEN_COLUMNS, SCREEN_ROWS);
         if (!pixels) {
-            report_error(st, ErrorKind::ERR_ALLOC, "", "");
+            report_error(st.run, ErrorKind::ERR_ALLOC);
             return -1;
         }
-        if (!write_picture(st, target, pixels.get(), SCREEN_COLUMNS * CELL_PIXELS, SCREEN_ROWS * CELL_PIXELS))
+        if (!write_picture(st, target, pixels.get(), static_cast<int16_t>(picture.width),
+                           static_cast<int16_t>(picture.height)))
             return -1;
-        std::fseek(st.fp1.get(), static_cast<long>(SCREEN_RECORD_PADDING), SEEK_CUR);
-        ++converted;
-        print_image_done(st.console);
-        if (abort_requested(st) != 0) {
-            print_abort(st.console);  // the stream closes as the driver returns
+        print_image_done(st.run.console);
+        if (abort_requested(st.run) != 0) {
+            print_abort(st.run.console);  // the stream closes as the driver returns
             return 0;
         }
     }
+    return -1;  // the end: no further palette can be read whole
 }

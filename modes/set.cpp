@@ -28,7 +28,7 @@ int convert_set(ConversionState& st, std::string& path)
     // The named member keeps the argument as its path; the other two are built in the
     // source directory of the command line.
     SetPaths members;
-    if (!single_set_paths(path, st.src_drive, st.src_dir, members)) return refuse_unsupported_name(st, path);
+    if (!single_set_paths(path, st.run.src_drive, st.run.src_dir, members)) return refuse_unsupported_name(st, path);
     SetLock lock;  // held while the set is read
     if (!begin_set_input(st, members, lock)) return -1;
 
@@ -43,13 +43,13 @@ int convert_set(ConversionState& st, std::string& path)
     // A length that cannot be told counts as 0: no image, the size error.
     const int64_t map_length = std::max<int64_t>(stream_length(st.fp2), 0);
     if (map_length > LARGEST_MAP_MEMBER) {
-        report_error(st, ErrorKind::ERR_XYSIZE, "", "");
+        report_error(st.run, ErrorKind::ERR_XYSIZE);
         return -1;
     }
     const size_t map_bytes = static_cast<size_t>(map_length);
-    Block row_order, file_order;
-    if (!allocate_map_blocks(st, map_bytes, row_order, file_order)) return -1;
-    const bool map_read = std::fread(file_order.get(), 1, map_bytes, st.fp2.get()) == map_bytes;
+    MapBlocks blocks;
+    if (!allocate_map_blocks(st, map_bytes, blocks)) return -1;
+    const bool map_read = std::fread(blocks.file_order.get(), 1, map_bytes, st.fp2.get()) == map_bytes;
     st.fp2.reset();
     if (!map_read) return -1;
 
@@ -58,11 +58,13 @@ int convert_set(ConversionState& st, std::string& path)
     int16_t height = 0;
     if (!image_size_of(st, count, width, height)) return -1;
 
-    MapEntry* entries = announce_and_reorder(st, target, row_order, file_order, map_bytes, width, height, count);
+    announce_output(st.run, target);
+    TileMapPicture map = reorder_map_block(blocks, width, height);
     if (!open_input(st, st.fp3, st.cg_path)) return -1;
-    if (skips_first_pattern(entries)) std::fseek(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
-    int16_t pattern_counter = 0;  // mode 0 has no use for the count
-    if (render_and_write(st, target, entries, st.fp3.get(), width, height, count, pattern_counter) != 0) return -1;
-    print_image_done(st.console);
+    if (skips_first_pattern(map.entries)) std::fseek(st.fp3.get(), static_cast<long>(PATTERN_BYTES), SEEK_CUR);
+    map.patterns = st.fp3.get();
+    // Mode 0 has no use for the count of patterns read.
+    if (render_and_write(st, target, map) < 0) return -1;
+    print_image_done(st.run.console);
     return 0;
 }

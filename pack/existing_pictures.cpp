@@ -1,6 +1,7 @@
 #include "pack/existing_pictures.h"
 
 #include <cstring>
+#include <utility>
 
 #include "format/colours.h"
 #include "modes/indexed.h"
@@ -28,25 +29,25 @@ std::FILE* stream_at(const GameSource& source, const Span& span)
 
 }  // namespace
 
-bool read_existing_picture(ConversionState& st, const GameSource& source, const GameLayout& layout, size_t index,
-                           std::vector<uint8_t>& indices, uint8_t* raw_palette)
+std::optional<ExistingPicture> read_existing_picture(RunState& st, const GameSource& source, const GameWalk& walk,
+                                                     size_t index)
 {
-    const LaidPicture& picture = layout.pictures[index];
-    std::memset(raw_palette, 0, RAW_PALETTE_BYTES);
-    read_member(source, picture.palette.member, picture.palette.at, raw_palette, RAW_PALETTE_BYTES);
+    const WalkedPicture& picture = walk.pictures[index];
+    ExistingPicture existing;
+    read_member(source, picture.palette.member, picture.palette.at, existing.raw_palette, RAW_PALETTE_BYTES);
     const size_t width = static_cast<size_t>(picture.width), height = static_cast<size_t>(picture.height);
     Block image;
-    switch (layout.mode) {
+    switch (walk.mode) {
         case Mode::MODE_SET:
         case Mode::MODE_MULTISET:
         case Mode::MODE_PACKED: {
             const int columns = picture.width / CELL_PIXELS, rows = picture.height / CELL_PIXELS;
             std::vector<MapEntry> entries = row_order_map(source, picture.map.member, picture.map.at, columns, rows);
-            int16_t counter = 0;
-            const RenderOutcome rendered = render_tile_map(
-                st.allocation_fault, entries.data(), stream_at(source, picture.pixels), static_cast<int16_t>(columns),
-                static_cast<int16_t>(rows), static_cast<int16_t>(entries.size()), counter, image);
-            if (rendered != RenderOutcome::RENDERED) image.reset();
+            RenderedMap rendered = render_tile_map(
+                st.allocation_fault,
+                TileMapPicture{entries.data(), static_cast<int16_t>(columns), static_cast<int16_t>(rows),
+                               static_cast<int16_t>(entries.size()), stream_at(source, picture.pixels)});
+            if (rendered.outcome == RenderOutcome::RENDERED) image = std::move(rendered.image);
             break;
         }
         case Mode::MODE_SCREENS:
@@ -62,9 +63,9 @@ bool read_existing_picture(ConversionState& st, const GameSource& source, const 
         default: break;
     }
     if (!image) {
-        report_error(st, ErrorKind::ERR_ALLOC, "", "");
-        return false;
+        report_error(st, ErrorKind::ERR_ALLOC);
+        return std::nullopt;
     }
-    indices.assign(image.get(), image.get() + width * height);
-    return true;
+    existing.indices.assign(image.get(), image.get() + width * height);
+    return existing;
 }

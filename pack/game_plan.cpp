@@ -25,15 +25,15 @@ struct Claim {
 };
 
 struct Planner {
-    const GameLayout& layout;
+    const GameWalk& walk;
     const std::vector<PictureChange>& changes;
     GamePlan& plan;
-    std::vector<LaidPicture>& expected;
+    std::vector<WalkedPicture>& expected;
     PlanNotes& notes;
     std::vector<Claim> claims[3];
 
-    size_t existing() const { return layout.pictures.size(); }
-    uint64_t old_length(int member) const { return layout.lengths[member]; }
+    size_t existing() const { return walk.pictures.size(); }
+    uint64_t old_length(int member) const { return walk.lengths[member]; }
 
     uint64_t hold(const uint8_t* bytes, size_t count)
     {
@@ -107,9 +107,9 @@ void plan_screens(Planner& p)
 {
     for (size_t i = 0; i < p.changes.size(); ++i) {
         const PictureChange& change = p.changes[i];
-        LaidPicture picture;
+        WalkedPicture picture;
         if (i < p.existing()) {
-            picture = p.layout.pictures[i];
+            picture = p.walk.pictures[i];
         } else {
             picture.width = change.width;
             picture.height = change.height;
@@ -128,7 +128,7 @@ void plan_screens(Planner& p)
 
 // A tile map's pattern stream placed at `stream_at`: the skipped pattern (the existing
 // one, moved with it when `from` differs), then its new patterns.
-void place_new_patterns(Planner& p, int member, size_t i, uint64_t stream_at, uint64_t from, LaidPicture& picture)
+void place_new_patterns(Planner& p, int member, size_t i, uint64_t stream_at, uint64_t from, WalkedPicture& picture)
 {
     const PictureChange& change = p.changes[i];
     const uint64_t skipped = change.skips_pattern ? PATTERN_BYTES : 0;
@@ -150,12 +150,12 @@ void place_new_patterns(Planner& p, int member, size_t i, uint64_t stream_at, ui
 uint64_t plan_pattern_streams(Planner& p, int member, bool padded, bool realize, bool& moved)
 {
     const size_t n = p.existing();
-    uint64_t at = n > 0 ? p.layout.pictures[0].area.at : 0;
+    uint64_t at = n > 0 ? p.walk.pictures[0].area.at : 0;
     moved = false;
     for (size_t i = 0; i < n; ++i) {
-        const LaidPicture& old = p.layout.pictures[i];
+        const WalkedPicture& old = p.walk.pictures[i];
         const PictureChange& change = p.changes[i];
-        LaidPicture& picture = p.expected[i];
+        WalkedPicture& picture = p.expected[i];
         const uint64_t old_next = old.area.end();
         const uint64_t old_whole =
             padded ? pattern_area_bytes(old.patterns_taken) : PATTERN_BYTES * static_cast<uint64_t>(old.patterns_taken);
@@ -196,7 +196,7 @@ uint64_t plan_pattern_streams(Planner& p, int member, bool padded, bool realize,
 uint64_t plan_added_pattern_streams(Planner& p, int member, bool padded, uint64_t at)
 {
     for (size_t i = p.existing(); i < p.changes.size(); ++i) {
-        LaidPicture& picture = p.expected[i];
+        WalkedPicture& picture = p.expected[i];
         place_new_patterns(p, member, i, at, at, picture);
         const uint64_t taken = picture.patterns_taken;
         const uint64_t whole = padded ? pattern_area_bytes(taken) : PATTERN_BYTES * taken;
@@ -214,7 +214,7 @@ uint64_t plan_added_pattern_streams(Planner& p, int member, bool padded, uint64_
 // existing end; the padding of a grown stream that nothing follows is not written.
 uint64_t finish_pattern_member(Planner& p, int member, uint64_t streams_end, uint64_t added_end, bool moved)
 {
-    const uint64_t old_end = p.existing() > 0 ? p.layout.pictures.back().area.end() : 0;
+    const uint64_t old_end = p.existing() > 0 ? p.walk.pictures.back().area.end() : 0;
     const uint64_t length = p.old_length(member);
     const uint64_t added = added_end - streams_end;
     if (moved && length > old_end + added) p.claim_copy(member, added_end, length - old_end - added, old_end + added);
@@ -228,9 +228,9 @@ uint64_t finish_pattern_member(Planner& p, int member, uint64_t streams_end, uin
 void plan_single_set(Planner& p)
 {
     const PictureChange& change = p.changes[0];
-    LaidPicture picture;
+    WalkedPicture picture;
     if (p.existing() > 0) {
-        picture = p.layout.pictures[0];
+        picture = p.walk.pictures[0];
     } else {
         picture.width = change.width;
         picture.height = change.height;
@@ -254,7 +254,7 @@ void plan_single_set(Planner& p)
 
     uint64_t length = p.old_length(2);
     if (change.pixels_new) {
-        const uint64_t old_end = p.existing() > 0 ? PATTERN_BYTES * p.layout.pictures[0].patterns_taken : 0;
+        const uint64_t old_end = p.existing() > 0 ? PATTERN_BYTES * p.walk.pictures[0].patterns_taken : 0;
         place_new_patterns(p, 2, 0, 0, 0, picture);
         const uint64_t new_end = PATTERN_BYTES * picture.patterns_taken;
         if (p.existing() > 0 && new_end > old_end) {
@@ -276,13 +276,13 @@ void plan_multi_set(Planner& p, bool realize)
 {
     const size_t count = p.changes.size();
     const PictureChange& first = p.changes[0];
-    const size_t block_size = p.existing() > 0 ? static_cast<size_t>(p.layout.block_size)
+    const size_t block_size = p.existing() > 0 ? static_cast<size_t>(p.walk.block_size)
                                                : static_cast<size_t>(first.width / CELL_PIXELS) *
                                                      static_cast<size_t>(first.height / CELL_PIXELS) * sizeof(MapEntry);
     const size_t stride = sector_padded(block_size);
     for (size_t i = 0; i < count; ++i) {
         const PictureChange& change = p.changes[i];
-        LaidPicture picture = i < p.existing() ? p.layout.pictures[i] : LaidPicture{};
+        WalkedPicture picture = i < p.existing() ? p.walk.pictures[i] : WalkedPicture{};
         picture.width = change.width;
         picture.height = change.height;
         picture.palette = Span{0, palette_record_at(i), RAW_PALETTE_BYTES};
@@ -312,10 +312,10 @@ void plan_packed(Planner& p, bool realize)
 {
     const size_t count = p.changes.size();
     const bool fresh = p.existing() == 0;
-    const bool one_palette = fresh ? count == 1 : p.layout.one_palette;
+    const bool one_palette = fresh ? count == 1 : p.walk.one_palette;
     for (size_t i = 0; i < count; ++i) {
         const PictureChange& change = p.changes[i];
-        LaidPicture picture = fresh ? LaidPicture{} : p.layout.pictures[i];
+        WalkedPicture picture = fresh ? WalkedPicture{} : p.walk.pictures[i];
         picture.width = change.width;
         picture.height = change.height;
         if (fresh) {
@@ -355,13 +355,13 @@ void put_table_entry(Planner& p, uint64_t at, uint64_t offset, uint32_t size)
 
 void plan_indexed(Planner& p)
 {
-    const GameLayout& layout = p.layout;
+    const GameWalk& walk = p.walk;
     const size_t n = p.existing();
-    std::vector<EntryPlan> entries(layout.entries);
-    for (size_t i = 0; i < n; ++i) entries[static_cast<size_t>(layout.pictures[i].entry)].pictures.push_back(i);
+    std::vector<EntryPlan> entries(walk.entries);
+    for (size_t i = 0; i < n; ++i) entries[static_cast<size_t>(walk.pictures[i].entry)].pictures.push_back(i);
     for (size_t e = 0; e < entries.size(); ++e) {
         entries[e].existed = true;
-        entries[e].size_field = layout.entry_sizes[e];
+        entries[e].size_field = walk.entry_sizes[e];
     }
     for (size_t i = n; i < p.changes.size(); ++i) {
         if (p.changes[i].width == NARROW_WIDTH && !entries.empty())
@@ -369,7 +369,7 @@ void plan_indexed(Planner& p)
         else
             entries.push_back(EntryPlan{{i}});
     }
-    const size_t old_entries = layout.entries, new_entries = entries.size();
+    const size_t old_entries = walk.entries, new_entries = entries.size();
 
     // The tables' new entries and the entry that closes them: their bytes must be free.
     std::vector<Span> growth;
@@ -389,10 +389,10 @@ void plan_indexed(Planner& p)
     // palette).
     const auto alone = [&](const Span& span, size_t e, size_t self, bool is_palette) {
         if (!stays_free(span)) return false;
-        for (const Span& read : layout.reads)
+        for (const Span& read : walk.reads)
             if (overlap(span, read)) return false;
         for (size_t j = 0; j < n; ++j) {
-            const LaidPicture& other = layout.pictures[j];
+            const WalkedPicture& other = walk.pictures[j];
             const bool same_entry = static_cast<size_t>(other.entry) == e;
             if ((!same_entry || !is_palette) && overlap(span, other.palette)) return false;
             if ((is_palette || j != self) && overlap(span, other.pixels)) return false;
@@ -401,14 +401,14 @@ void plan_indexed(Planner& p)
     };
 
     uint64_t append_at = p.old_length(0);
-    for (const Span& read : layout.reads) append_at = std::max(append_at, read.end());
+    for (const Span& read : walk.reads) append_at = std::max(append_at, read.end());
     for (const Span& grown : growth) append_at = std::max(append_at, grown.end());
     append_at = std::max(append_at, palette_table_entry_at(new_entries) + INDEXED_TABLE_ENTRY_BYTES);
-    for (const LaidPicture& picture : layout.pictures)
+    for (const WalkedPicture& picture : walk.pictures)
         append_at = std::max({append_at, picture.palette.end(), picture.pixels.end()});
 
     p.expected.resize(p.changes.size());
-    for (size_t i = 0; i < n; ++i) p.expected[i] = layout.pictures[i];
+    for (size_t i = 0; i < n; ++i) p.expected[i] = walk.pictures[i];
     uint64_t cursor = append_at;
     for (size_t e = 0; e < new_entries; ++e) {
         EntryPlan& entry = entries[e];
@@ -418,20 +418,20 @@ void plan_indexed(Planner& p)
         if (entry.existed) {
             size_t old_pictures = 0;
             for (size_t j = 0; j < n; ++j)
-                if (static_cast<size_t>(layout.pictures[j].entry) == e) ++old_pictures;
+                if (static_cast<size_t>(walk.pictures[j].entry) == e) ++old_pictures;
             bool same_sizes = old_pictures == entry.pictures.size();
             for (size_t k = 0; same_sizes && k < entry.pictures.size(); ++k)
-                same_sizes = p.changes[entry.pictures[k]].height == layout.pictures[entry.pictures[k]].height;
+                same_sizes = p.changes[entry.pictures[k]].height == walk.pictures[entry.pictures[k]].height;
             if (!same_sizes) {
                 entry.size_field = entry_size_for(head.height, second_height);
                 entry.move_data = true;
             }
             for (const size_t i : entry.pictures) {
                 if (i >= n) continue;
-                const Span& pixels = layout.pictures[i].pixels;
+                const Span& pixels = walk.pictures[i].pixels;
                 if (p.changes[i].pixels_new ? !alone(pixels, e, i, false) : !stays_free(pixels)) entry.move_data = true;
             }
-            const Span& palette = layout.pictures[first].palette;
+            const Span& palette = walk.pictures[first].palette;
             entry.move_palette = head.palette_new ? !alone(palette, e, first, true) : !stays_free(palette);
         } else {
             entry.size_field = entry_size_for(head.height, second_height);
@@ -439,7 +439,7 @@ void plan_indexed(Planner& p)
         }
 
         // The palette: over its own bytes, or at the end with its table entry there.
-        Span palette = entry.existed ? layout.pictures[first].palette : Span{};
+        Span palette = entry.existed ? walk.pictures[first].palette : Span{};
         if (entry.move_palette) {
             const Span old_palette = palette;
             palette = Span{0, cursor, RAW_PALETTE_BYTES};
@@ -455,12 +455,12 @@ void plan_indexed(Planner& p)
         }
 
         // The pixels: each picture over its own, or the entry's all at the end.
-        uint64_t data_at = entry.move_data ? cursor : layout.pictures[first].pixels.at;
+        uint64_t data_at = entry.move_data ? cursor : walk.pictures[first].pixels.at;
         for (const size_t i : entry.pictures) {
             const PictureChange& change = p.changes[i];
-            LaidPicture& picture = p.expected[i];
+            WalkedPicture& picture = p.expected[i];
             const uint64_t bytes = static_cast<uint64_t>(change.width) * static_cast<uint64_t>(change.height);
-            const Span old_pixels = i < n ? layout.pictures[i].pixels : Span{};
+            const Span old_pixels = i < n ? walk.pictures[i].pixels : Span{};
             picture.width = change.width;
             picture.height = change.height;
             picture.entry = static_cast<int>(e);
@@ -482,25 +482,25 @@ void plan_indexed(Planner& p)
     // The entry that ends the tables, where they grew, or where the file grows and a
     // palette it cut short would be read whole.
     const bool grows = claims_end(p.claims[0]) > p.old_length(0);
-    if (new_entries > old_entries || (layout.table_end == TableEnd::SHORT_PALETTE && grows)) {
+    if (new_entries > old_entries || (walk.table_end == TableEnd::SHORT_PALETTE && grows)) {
         const uint8_t closing[INDEXED_TABLE_ENTRY_BYTES] = {};
         p.claim_held(0, palette_table_entry_at(new_entries), closing, sizeof closing, -1, PartKind::OTHER);
     }
     p.plan.member[0].length = std::max(p.old_length(0), claims_end(p.claims[0]));
 }
 
-bool run_planner(const GameLayout& layout, const std::vector<PictureChange>& changes, GamePlan& plan,
-                 std::vector<LaidPicture>& expected, PlanNotes& notes, bool realize)
+bool run_planner(const GameWalk& walk, const std::vector<PictureChange>& changes, GamePlan& plan,
+                 std::vector<WalkedPicture>& expected, PlanNotes& notes, bool realize)
 {
     plan = GamePlan{};
-    plan.members = member_count(layout.mode);
+    plan.members = member_count(walk.mode);
     expected.clear();
     notes = PlanNotes{};
     notes.moved_behind.assign(changes.size(), 0);
     notes.moved_member.assign(changes.size(), -1);
     notes.moved_to_end.assign(changes.size(), false);
-    Planner p{layout, changes, plan, expected, notes, {}};
-    switch (layout.mode) {
+    Planner p{walk, changes, plan, expected, notes, {}};
+    switch (walk.mode) {
         case Mode::MODE_SET: plan_single_set(p); break;
         case Mode::MODE_MULTISET: plan_multi_set(p, realize); break;
         case Mode::MODE_PACKED: plan_packed(p, realize); break;
@@ -509,7 +509,7 @@ bool run_planner(const GameLayout& layout, const std::vector<PictureChange>& cha
         default: return false;
     }
     for (int member = 0; member < plan.members; ++member) {
-        if (!emit_member(p.claims[member], plan.member[member].length, layout.lengths[member], plan.member[member])) {
+        if (!emit_member(p.claims[member], plan.member[member].length, walk.lengths[member], plan.member[member])) {
             notes.clash = 0;
             for (const Claim& claim : p.claims[member])
                 if (claim.picture >= 0) {
@@ -524,16 +524,16 @@ bool run_planner(const GameLayout& layout, const std::vector<PictureChange>& cha
 
 }  // namespace
 
-bool plan_game_file(const GameLayout& layout, const std::vector<PictureChange>& changes, GamePlan& plan,
-                    std::vector<LaidPicture>& expected, PlanNotes& notes)
+bool plan_game_file(const GameWalk& walk, const std::vector<PictureChange>& changes, GamePlan& plan,
+                    std::vector<WalkedPicture>& expected, PlanNotes& notes)
 {
-    if (!run_planner(layout, changes, plan, expected, notes, false)) return false;
+    if (!run_planner(walk, changes, plan, expected, notes, false)) return false;
     // A pattern stream that the existing member cuts short is read at its whole length
     // once the member grows past its end: then the streams behind it are laid out so.
-    const bool streams = layout.mode == Mode::MODE_MULTISET || layout.mode == Mode::MODE_PACKED;
-    const int member = layout.mode == Mode::MODE_MULTISET ? 2 : 0;
-    if (streams && plan.member[member].length > layout.lengths[member])
-        return run_planner(layout, changes, plan, expected, notes, true);
+    const bool streams = walk.mode == Mode::MODE_MULTISET || walk.mode == Mode::MODE_PACKED;
+    const int member = walk.mode == Mode::MODE_MULTISET ? 2 : 0;
+    if (streams && plan.member[member].length > walk.lengths[member])
+        return run_planner(walk, changes, plan, expected, notes, true);
     return true;
 }
 
@@ -586,15 +586,15 @@ bool same_span(const Span& a, const Span& b)
 
 }  // namespace
 
-int check_plan(const GameLayout& layout, const std::vector<PictureChange>& changes, const GamePlan& plan,
-               const std::vector<LaidPicture>& expected, const GameLayout& walked)
+int check_plan(const GameWalk& walk, const std::vector<PictureChange>& changes, const GamePlan& plan,
+               const std::vector<WalkedPicture>& expected, const GameWalk& walked)
 {
-    if (walked.unreadable) return 0;
-    const size_t n = layout.pictures.size();
+    if (walked.fault != WalkFault::NONE) return 0;
+    const size_t n = walk.pictures.size();
     for (size_t i = 0; i < expected.size(); ++i) {
         if (i >= walked.pictures.size()) return static_cast<int>(i);
-        const LaidPicture& got = walked.pictures[i];
-        const LaidPicture& want = expected[i];
+        const WalkedPicture& got = walked.pictures[i];
+        const WalkedPicture& want = expected[i];
         if (got.width != want.width || got.height != want.height || !same_span(got.palette, want.palette) ||
             !same_span(got.map, want.map) || !same_span(got.pixels, want.pixels))
             return static_cast<int>(i);
@@ -603,13 +603,13 @@ int check_plan(const GameLayout& layout, const std::vector<PictureChange>& chang
         const auto part_reads = [&](const Span& span, const Span& old, bool is_new, int owner, PartKind part) {
             const MemberPlan& member = plan.member[span.member];
             return is_new ? reads_new(member, span, owner, part)
-                          : existed && reads_existing(member, span, old, layout.lengths[old.member]);
+                          : existed && reads_existing(member, span, old, walk.lengths[old.member]);
         };
         // An entry's two pictures share its palette, which the first one owns.
         const bool owns_palette = !want.second;
         const int palette_owner = owns_palette ? static_cast<int>(i) : static_cast<int>(i) - 1;
         const bool palette_new = owns_palette ? change.palette_new : changes[i - 1].palette_new;
-        const Span old_palette = existed ? layout.pictures[i].palette : Span{};
+        const Span old_palette = existed ? walk.pictures[i].palette : Span{};
         if (!part_reads(want.palette, old_palette, palette_new, palette_owner, PartKind::PALETTE))
             return static_cast<int>(i);
         if (want.map.length > 0) {
@@ -617,12 +617,12 @@ int check_plan(const GameLayout& layout, const std::vector<PictureChange>& chang
             Span map = want.map;
             map.length = static_cast<uint64_t>(want.width / CELL_PIXELS) *
                          static_cast<uint64_t>(want.height / CELL_PIXELS) * sizeof(MapEntry);
-            Span old_map = existed ? layout.pictures[i].map : Span{};
+            Span old_map = existed ? walk.pictures[i].map : Span{};
             old_map.length = map.length;
             if (!part_reads(map, old_map, change.pixels_new, static_cast<int>(i), PartKind::MAP))
                 return static_cast<int>(i);
         }
-        const Span old_pixels = existed ? layout.pictures[i].pixels : Span{};
+        const Span old_pixels = existed ? walk.pictures[i].pixels : Span{};
         if (!part_reads(want.pixels, old_pixels, change.pixels_new, static_cast<int>(i), PartKind::PIXELS))
             return static_cast<int>(i);
     }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pack/game_layout.h"
 #include "pack/member_plan.h"
+#include "walk/game_walk.h"
 
 // The plan of a game file's members: what each picture changes, put into the layout
 // that the existing file has (an empty one when there is none).
@@ -52,17 +52,17 @@ struct PlanNotes {
     int clash = -1;
 };
 
-// Plans the members. `layout` is the existing file's walk (pictures 0 to N - 1, with
+// Plans the members. `walk` is the existing file's walk (pictures 0 to N - 1, with
 // changes[i] for each) or an empty one; changes past N are the pictures to add.
 // `expected` receives each picture's parts where the plan puts them. False when two
 // parts would need the same bytes (notes.clash names the picture).
-bool plan_game_file(const GameLayout& layout, const std::vector<PictureChange>& changes, GamePlan& plan,
-                    std::vector<LaidPicture>& expected, PlanNotes& notes);
+bool plan_game_file(const GameWalk& walk, const std::vector<PictureChange>& changes, GamePlan& plan,
+                    std::vector<WalkedPicture>& expected, PlanNotes& notes);
 
 // The check of a plan: `walked` is the walk of the members as the plan writes them.
 // Every picture must be where `expected` puts it, of its size, each part that did not
 // change read from its own existing bytes and each that did from the plan's. Returns
 // the first picture that would not read as planned (a picture past the expected ones
 // included), or -1 when all do.
-int check_plan(const GameLayout& layout, const std::vector<PictureChange>& changes, const GamePlan& plan,
-               const std::vector<LaidPicture>& expected, const GameLayout& walked);
+int check_plan(const GameWalk& walk, const std::vector<PictureChange>& changes, const GamePlan& plan,
+               const std::vector<WalkedPicture>& expected, const GameWalk& walked);

@@ -5,6 +5,6 @@ int main(int argc, char** argv)
 {
     platform_init();
     PackState ps;
-    ps.st.console = open_console_out();
+    ps.run.console = open_console_out();
     return run_pack_batch(ps, argc, argv);
 }

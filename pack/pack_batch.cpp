@@ -19,9 +19,9 @@ void pack_one(PackState& ps, std::string& name)
     try {
         pack_game_file(ps, name);
     } catch (const std::bad_alloc&) {
-        report_error(ps.st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(ps.run, ErrorKind::ERR_ALLOC);
     } catch (const std::length_error&) {
-        report_error(ps.st, ErrorKind::ERR_ALLOC, "", "");
+        report_error(ps.run, ErrorKind::ERR_ALLOC);
     }
 }
 
@@ -30,10 +30,10 @@ void pack_one(PackState& ps, std::string& name)
 // directory of the pictures.
 int pack_names(PackState& ps, int argc, char** argv)
 {
-    Batch batch = start_batch(ps.st, Program::PACKER, command_line_words(argc, argv));
+    Batch batch = start_batch(ps.run, Program::PACKER, command_line_words(argc, argv));
     std::string name;
-    while (next_input(ps.st, batch, name)) pack_one(ps, name);
-    return end_batch(ps.st, batch);
+    while (next_input(ps.run, batch, name)) pack_one(ps, name);
+    return end_batch(ps.run, batch);
 }
 
 }  // namespace
@@ -45,6 +45,6 @@ int run_pack_batch(PackState& ps, int argc, char** argv)
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    report_error(ps.st, ErrorKind::ERR_ALLOC, "", "");
+    report_error(ps.run, ErrorKind::ERR_ALLOC);
     return 1;
 }

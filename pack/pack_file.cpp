@@ -1,6 +1,6 @@
 // One game file packed from its pictures.
 //
-// When the game file exists it is walked as vormex2 reads it (game_layout.h), and each
+// When the game file exists it is walked as vormex2 reads it (walk/game_walk.h), and each
 // of its pictures is read back as vormex2 writes it. Every one of them must have its
 // picture file; pictures past them are added where the mode holds more. Each picture
 // file is read, its colours matched to the game's palette for it (colour_match.h), and
@@ -31,11 +31,11 @@
 #include "format/screens.h"
 #include "format/sets.h"
 #include "format/tile_layout.h"
+#include "modes/walked_pictures.h"
 #include "pack/existing_pictures.h"
-#include "pack/game_layout.h"
 #include "pack/game_plan.h"
 #include "pack/member_plan.h"
-#include "pack/picture_files.h"
+#include "pack/picture_lookup.h"
 #include "platform/dir_listing.h"
 #include "platform/host_path.h"
 #include "platform/member_commit.h"
@@ -47,6 +47,7 @@
 #include "run/errors.h"
 #include "run/messages.h"
 #include "run/written_outputs.h"
+#include "walk/game_walk.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct GameFileNames {
 };
 
 // The members of the game file that `name` names, as vormex2 derives them for reading.
-bool names_of(const ConversionState& st, const std::string& name, GameFileNames& names)
+bool names_of(const RunState& st, const std::string& name, GameFileNames& names)
 {
     SetPaths set;
     switch (st.mode) {
@@ -75,7 +76,7 @@ bool names_of(const ConversionState& st, const std::string& name, GameFileNames&
 
 // Where the members are written: over themselves, or with --out=DIR under their names
 // in DIR, which is upper-cased as the directories made for it are named.
-std::vector<std::string> output_names(const ConversionState& st, const std::vector<std::string>& members)
+std::vector<std::string> output_names(const RunState& st, const std::vector<std::string>& members)
 {
     if (st.options.out_dir.empty()) return members;
     const std::string dir = with_final_separator(upper_cased(st.options.out_dir));
@@ -101,7 +102,7 @@ struct ExistingMembers {
     bool any = false;
 };
 
-bool open_existing(ConversionState& st, const std::vector<std::string>& members, ExistingMembers& existing)
+bool open_existing(RunState& st, const std::vector<std::string>& members, ExistingMembers& existing)
 {
     for (size_t i = 0; i < members.size(); ++i) {
         std::string mapped;
@@ -110,14 +111,14 @@ bool open_existing(ConversionState& st, const std::vector<std::string>& members,
         // A member that could not be looked for may be there: never taken for missing,
         // which would make the game file anew over it.
         if (!found && st.files.directories.out_of_descriptors) {
-            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]));
             return false;
         }
         if (!found) continue;
         existing.any = true;
         existing.streams[i] = open_for_reading(st.files, members[i]);
         if (!existing.streams[i]) {
-            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]).c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, upper_cased(members[i]));
             return false;
         }
         MemberSource& source = existing.source.members[i];
@@ -190,7 +191,7 @@ FileBytes pixel_bytes_of(Mode mode, const std::vector<uint8_t>& indices)
 // Makes the pixel bytes of pictures again, one at a time, while a member is written.
 struct PictureMaker {
     PackState& ps;
-    const GameLayout& layout;
+    const GameWalk& walk;
     const GameSource& source;
     const std::vector<PictureRecord>& records;
     const std::vector<PictureChange>& changes;
@@ -207,22 +208,23 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
     const PictureRecord& record = maker.records[static_cast<size_t>(i)];
     const PictureChange& change = maker.changes[static_cast<size_t>(i)];
     DecodedPicture picture;
-    std::vector<uint8_t> old;
-    uint8_t old_palette[RAW_PALETTE_BYTES];
+    std::optional<ExistingPicture> old;
     bool same = read_picture_again(maker.ps, record.file, picture) && picture.width == change.width &&
                 picture.height == change.height;
-    if (same && record.old_indices)
-        same = read_existing_picture(maker.ps.st, maker.source, maker.layout, static_cast<size_t>(i), old, old_palette);
+    if (same && record.old_indices) {
+        old = read_existing_picture(maker.ps.run, maker.source, maker.walk, static_cast<size_t>(i));
+        same = old.has_value();
+    }
     if (same) {
         const GamePalette game{record.palette_given ? record.palette : nullptr,
-                               record.old_indices ? old.data() : nullptr, record.own_colours};
+                               record.old_indices ? old->indices.data() : nullptr, record.own_colours};
         const ColourMatch match = match_colours(colours_of(picture), game);
         same = !match.indices.empty();
-        if (same) maker.bytes = pixel_bytes_of(maker.layout.mode, match.indices);
+        if (same) maker.bytes = pixel_bytes_of(maker.walk.mode, match.indices);
     }
     if (!same || maker.bytes.size() != change.pixel_bytes ||
         hash_of(maker.bytes.data(), maker.bytes.size()) != change.pixel_hash) {
-        report_message(maker.ps.st, MSG_PICTURE_CHANGED, {record.file.path});
+        report_message(maker.ps.run, MSG_PICTURE_CHANGED, {record.file.path});
         return nullptr;
     }
     maker.made = i;
@@ -274,7 +276,7 @@ bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSour
 
 // The name a backup of the file at `final_path` takes: NAME~, or NAME.~N~ one past the
 // highest of its numbered backups in its directory (from 1), as the control says.
-std::string backup_path_of(ConversionState& st, const std::string& final_path)
+std::string backup_path_of(RunState& st, const std::string& final_path)
 {
     BackupControl control = st.options.backup;
     if (control == BackupControl::SIMPLE) return final_path + "~";
@@ -298,7 +300,7 @@ std::string backup_path_of(ConversionState& st, const std::string& final_path)
 // final_path + "~" with the members (all or none, so that a pack that writes nothing
 // leaves an earlier backup as it was), with the permissions, owner and group of the
 // file it copies. True when there is none (`backup` stays closed), or once it is written.
-bool write_backup(ConversionState& st, const std::string& final_path, OutputFile& backup)
+bool write_backup(RunState& st, const std::string& final_path, OutputFile& backup)
 {
     if (!host_entry_present(final_path)) return true;
     const Stream old = open_for_reading(st.files, final_path);
@@ -319,19 +321,19 @@ bool write_backup(ConversionState& st, const std::string& final_path, OutputFile
 bool write_members(PackState& ps, const std::vector<std::string>& members, const GamePlan& plan,
                    ExistingMembers& existing, PictureMaker& maker)
 {
-    ConversionState& st = ps.st;
+    RunState& st = ps.run;
     std::vector<OutputFile> outputs(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
         const std::string shown = upper_cased(members[i]);
         OutputTarget target;
         if (!output_target(st.files, members[i], target)) {
-            report_error(st, ErrorKind::ERR_OPEN, shown.c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, shown);
             return false;
         }
         if (refuse_output_of_another_input(st, target.final_path, shown)) return false;
         outputs[i] = create_output(st.files, target);
         if (!outputs[i]) {
-            report_error(st, ErrorKind::ERR_OPEN, shown.c_str(), "");
+            report_error(st, ErrorKind::ERR_OPEN, shown);
             return false;
         }
         std::FILE* const stream = outputs[i].stream.get();
@@ -370,8 +372,7 @@ bool write_members(PackState& ps, const std::vector<std::string>& members, const
     return true;
 }
 
-void refuse_picture(ConversionState& st, const std::string& path, PictureFault fault, int width, int height,
-                    size_t limit)
+void refuse_picture(RunState& st, const std::string& path, PictureFault fault, int width, int height, size_t limit)
 {
     const std::string w = std::to_string(width), h = std::to_string(height);
     switch (fault) {
@@ -412,7 +413,7 @@ struct GameFilePack {
     std::string game_key;
     std::string shown_name;
     ExistingMembers& existing;
-    GameLayout layout;
+    GameWalk walk;
     std::vector<PictureRecord> records;
     std::vector<PictureChange> changes;
     GameFileShapes shapes;
@@ -425,9 +426,9 @@ struct GameFilePack {
 // The size check of a picture the game file holds: the sizes each mode lets it take.
 bool size_fits_existing(GameFilePack& g, size_t i, int width, int height, const std::string& path)
 {
-    ConversionState& st = g.ps.st;
-    const LaidPicture& old = g.layout.pictures[i];
-    const Mode mode = g.layout.mode;
+    RunState& st = g.ps.run;
+    const WalkedPicture& old = g.walk.pictures[i];
+    const Mode mode = g.walk.mode;
     const bool same = width == old.width && height == old.height;
     size_t limit = 0;
     PictureFault fault = PictureFault::NONE;
@@ -453,17 +454,17 @@ bool size_fits_existing(GameFilePack& g, size_t i, int width, int height, const 
 void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t>& indices, PictureChange& change)
 {
     const int columns = change.width / CELL_PIXELS, rows = change.height / CELL_PIXELS;
-    const bool existed = i < g.layout.pictures.size();
-    const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
+    const bool existed = i < g.walk.pictures.size();
+    const WalkedPicture* old = existed ? &g.walk.pictures[i] : nullptr;
     change.skips_pattern = existed && old->skips_pattern;
     TileMapNumbering numbering;
     numbering.first_number = change.skips_pattern ? SKIPPED_PATTERN_MARK : 0;
     // The patterns it took, the skipped one included (mode 1: in whole sectors), and
     // those past the skipped one.
     size_t taken = 0;
-    if (existed && g.layout.mode == Mode::MODE_MULTISET)
+    if (existed && g.walk.mode == Mode::MODE_MULTISET)
         taken = old->patterns_taken / PATTERNS_PER_SECTOR * PATTERNS_PER_SECTOR;
-    if (existed && g.layout.mode == Mode::MODE_PACKED) taken = old->patterns_taken;
+    if (existed && g.walk.mode == Mode::MODE_PACKED) taken = old->patterns_taken;
     const size_t skipped = change.skips_pattern ? 1 : 0;
     numbering.least_patterns = taken > skipped ? taken - skipped : 0;
     if (numbering.least_patterns > static_cast<size_t>(columns * rows)) numbering.least_patterns = 0;
@@ -486,12 +487,12 @@ void encode_tile_map_change(GameFilePack& g, size_t i, const std::vector<uint8_t
 // with the next.
 bool check_picture(GameFilePack& g, size_t i)
 {
-    ConversionState& st = g.ps.st;
+    RunState& st = g.ps.run;
     PictureRecord& record = g.records[i];
     PictureChange& change = g.changes[i];
-    const Mode mode = g.layout.mode;
-    const bool existed = i < g.layout.pictures.size();
-    const LaidPicture* old = existed ? &g.layout.pictures[i] : nullptr;
+    const Mode mode = g.walk.mode;
+    const bool existed = i < g.walk.pictures.size();
+    const WalkedPicture* old = existed ? &g.walk.pictures[i] : nullptr;
     const std::string& path = record.file.path;
     if (existed) {
         change.width = old->width;
@@ -504,11 +505,11 @@ bool check_picture(GameFilePack& g, size_t i)
     DecodedPicture picture;
     if (read_picture(g.ps, record.file, g.game_key, true, picture) != PictureRead::READ) return false;
     const int width = static_cast<int>(picture.width), height = static_cast<int>(picture.height);
-    std::vector<uint8_t> old_indices;
-    uint8_t old_palette[RAW_PALETTE_BYTES] = {};
+    std::optional<ExistingPicture> existing;
     if (existed) {
         if (!size_fits_existing(g, i, width, height, path)) return false;
-        if (!read_existing_picture(st, g.existing.source, g.layout, i, old_indices, old_palette)) return false;
+        existing = read_existing_picture(st, g.existing.source, g.walk, i);
+        if (!existing) return false;
     }
     change.width = width;
     change.height = height;
@@ -532,11 +533,11 @@ bool check_picture(GameFilePack& g, size_t i)
     if (second)
         std::memcpy(record.palette, g.entry_palette, RAW_PALETTE_BYTES);
     else if (existed)
-        std::memcpy(record.palette, old_palette, RAW_PALETTE_BYTES);
+        std::memcpy(record.palette, existing->raw_palette, RAW_PALETTE_BYTES);
     record.own_colours = !second && !st.options.keep_palette;
     record.old_indices = existed && width == old->width && height == old->height;
     const GamePalette game{record.palette_given ? record.palette : nullptr,
-                           record.old_indices ? old_indices.data() : nullptr, record.own_colours};
+                           record.old_indices ? existing->indices.data() : nullptr, record.own_colours};
     const ColourMatch match = match_colours(colours_of(picture), game);
     if (match.merged > 0)
         print_line(st.console, MSG_COLOURS_MERGED,
@@ -572,15 +573,15 @@ bool check_picture(GameFilePack& g, size_t i)
     }
 
     // Mode 2's palettes: the first must not end the file, the second must tell the
-    // layout.
+    // walk.
     if (!existed && mode == Mode::MODE_PACKED && g.shapes_known)
         fault = picture_fault(g.shapes, width, height, match.raw_palette, limit);
     if (existed && mode == Mode::MODE_PACKED && i < PACKED_IMAGE_LIMIT &&
-        std::memcmp(match.raw_palette, old_palette, RAW_PALETTE_BYTES) != 0) {
+        std::memcmp(match.raw_palette, existing->raw_palette, RAW_PALETTE_BYTES) != 0) {
         GameFileShapes before{mode};
         before.pictures = static_cast<int>(i);
         fault = picture_fault(before, width, height, match.raw_palette, limit);
-        if (i == 1 && g.layout.one_palette) fault = PictureFault::NONE;  // a second palette read from the map
+        if (i == 1 && g.walk.one_palette) fault = PictureFault::NONE;  // a second palette read from the map
     }
     if (fault != PictureFault::NONE) {
         refuse_picture(st, path, fault, width, height, limit);
@@ -588,8 +589,9 @@ bool check_picture(GameFilePack& g, size_t i)
     }
 
     std::memcpy(change.palette, match.raw_palette, RAW_PALETTE_BYTES);
-    change.palette_new = !second && (!existed || std::memcmp(match.raw_palette, old_palette, RAW_PALETTE_BYTES) != 0);
-    change.pixels_new = !existed || match.indices != old_indices;
+    change.palette_new =
+        !second && (!existed || std::memcmp(match.raw_palette, existing->raw_palette, RAW_PALETTE_BYTES) != 0);
+    change.pixels_new = !existed || match.indices != existing->indices;
     if (!second) {
         std::memcpy(g.entry_palette, match.raw_palette, RAW_PALETTE_BYTES);
         g.entry_palette_known = true;
@@ -620,7 +622,7 @@ PicturesBeyond find_pictures(GameFilePack& g)
 {
     PackState& ps = g.ps;
     const PictureNaming& naming = g.names.pictures;
-    const size_t existing = g.layout.pictures.size();
+    const size_t existing = g.walk.pictures.size();
     if (naming.numbering == OutputNumbering::NONE) {
         g.records.push_back(PictureRecord{find_picture(ps, naming, 0)});
         return {};
@@ -628,7 +630,7 @@ PicturesBeyond find_pictures(GameFilePack& g)
     for (size_t i = 0; i < existing; ++i)
         g.records.push_back(PictureRecord{find_picture(ps, naming, static_cast<int>(i) + 1)});
     PictureFile next = find_picture(ps, naming, static_cast<int>(existing) + 1);
-    if (!adds_pictures(g.layout.mode, existing)) {
+    if (!adds_pictures(g.walk.mode, existing)) {
         const int highest = highest_picture_number(ps, naming, next);
         if (!next.found && highest <= static_cast<int>(existing)) return {};
         return {&MSG_CANNOT_ADD, (next.found ? next : find_picture(ps, naming, highest)).path,
@@ -644,11 +646,11 @@ PicturesBeyond find_pictures(GameFilePack& g)
 
 // Whether a plan writes the existing members as they are, each at the length it had
 // when it was walked: then they read as they did.
-bool keeps_every_byte(const GameLayout& layout, const GamePlan& plan)
+bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan)
 {
     for (int m = 0; m < plan.members; ++m) {
         const MemberPlan& member = plan.member[m];
-        if (member.length != layout.lengths[m]) return false;
+        if (member.length != walk.lengths[m]) return false;
         for (const Piece& piece : member.pieces)
             if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
     }
@@ -672,11 +674,11 @@ size_t changed_picture_behind(const GameFilePack& g, int misplaced)
     const size_t shown = std::min(static_cast<size_t>(std::max(misplaced, 0)), count - 1);
     const auto changed = [&](size_t i) { return g.changes[i].palette_new || g.changes[i].pixels_new; };
     if (changed(shown)) return shown;
-    const size_t existing = g.layout.pictures.size();
+    const size_t existing = g.walk.pictures.size();
     if (shown < existing) {
-        const LaidPicture& hit = g.layout.pictures[shown];
+        const WalkedPicture& hit = g.walk.pictures[shown];
         for (size_t i = 0; i < existing; ++i) {
-            const LaidPicture& p = g.layout.pictures[i];
+            const WalkedPicture& p = g.walk.pictures[i];
             const Span parts[] = {p.palette, p.map, p.pixels, p.area};
             const Span hit_parts[] = {hit.palette, hit.map, hit.pixels, hit.area};
             if (!changed(i)) continue;
@@ -692,7 +694,7 @@ size_t changed_picture_behind(const GameFilePack& g, int misplaced)
 
 void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector<std::string>& members)
 {
-    ConversionState& st = g.ps.st;
+    RunState& st = g.ps.run;
     for (size_t i = 0; i < g.records.size(); ++i) {
         if (notes.moved_behind[i] > 0)
             print_line(st.console, MSG_MOVED_BEHIND,
@@ -700,7 +702,7 @@ void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector
                         count_text(st.console, static_cast<size_t>(notes.moved_behind[i]), "byte", "bytes")});
         if (notes.moved_to_end[i]) print_line(st.console, MSG_MOVED_TO_END, {g.records[i].file.path});
     }
-    const size_t existing = g.layout.pictures.size();
+    const size_t existing = g.walk.pictures.size();
     if (g.existing.any && g.records.size() > existing)
         print_line(st.console, MSG_PICTURES_ADDED,
                    {g.shown_name, count_text(st.console, g.records.size() - existing, "picture", "pictures")});
@@ -710,7 +712,7 @@ void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector
 
 void pack_game_file(PackState& ps, std::string& name)
 {
-    ConversionState& st = ps.st;
+    RunState& st = ps.run;
     GameFileNames names;
     if (!names_of(st, name, names)) {
         upper_case_in_place(name);
@@ -756,23 +758,23 @@ void pack_game_file(PackState& ps, std::string& name)
     // no picture that vormex2 finds is of another layout (a screen file given to -M4)
     // or damaged: vormex2 says so of it, and writing the mode's layout over it would
     // lose what it holds.
-    g.layout.mode = st.mode;
+    g.walk.mode = st.mode;
     if (existing.any) {
-        g.layout = walk_game_file(st.mode, existing.source);
-        if (g.layout.unreadable) {
-            const int member = g.layout.failed_member >= 0 ? g.layout.failed_member : 0;
-            report_error(st, g.layout.error, upper_cased(names.members[static_cast<size_t>(member)]).c_str(), "");
+        g.walk = walk_game_file(st.mode, existing.source);
+        if (g.walk.fault != WalkFault::NONE) {
+            const int member = g.walk.failed_member >= 0 ? g.walk.failed_member : 0;
+            report_error(st, error_of(g.walk.fault), upper_cased(names.members[static_cast<size_t>(member)]));
             report_message(st, MSG_GAME_FILE_UNREADABLE, {g.shown_name});
             return not_packed();
         }
-        if (g.layout.pictures.empty() && holds_bytes(existing.source)) {
+        if (g.walk.pictures.empty() && holds_bytes(existing.source)) {
             report_message(st, MSG_NO_PICTURE, {g.shown_name});
             return not_packed();
         }
     }
     g.shapes.mode = st.mode;
     const PicturesBeyond beyond = find_pictures(g);
-    if (beyond.refusal == nullptr && (g.records.empty() || (g.layout.pictures.empty() && !g.records[0].file.found))) {
+    if (beyond.refusal == nullptr && (g.records.empty() || (g.walk.pictures.empty() && !g.records[0].file.found))) {
         refuse_missing_picture(ps, g.records.empty() ? find_picture(ps, names.pictures, 1) : g.records[0].file);
         return not_packed();
     }
@@ -800,10 +802,10 @@ void pack_game_file(PackState& ps, std::string& name)
     // The plan, and the walk of the members it writes, which must give every picture
     // where it was planned.
     GamePlan plan;
-    std::vector<LaidPicture> expected;
+    std::vector<WalkedPicture> expected;
     PlanNotes notes;
-    bool planned = plan_game_file(g.layout, g.changes, plan, expected, notes);
-    const bool keeps_bytes = planned && keeps_every_byte(g.layout, plan);
+    bool planned = plan_game_file(g.walk, g.changes, plan, expected, notes);
+    const bool keeps_bytes = planned && keeps_every_byte(g.walk, plan);
     int misplaced = planned ? -1 : notes.clash;
     if (planned && !keeps_bytes) {
         GameSource planned_source = existing.source;
@@ -812,8 +814,8 @@ void pack_game_file(PackState& ps, std::string& name)
             planned_source.members[member].present = true;
             planned_source.members[member].plan = &plan.member[member];
         }
-        const GameLayout walked = walk_game_file(st.mode, planned_source);
-        misplaced = planned_source.unknown_bytes ? 0 : check_plan(g.layout, g.changes, plan, expected, walked);
+        const GameWalk walked = walk_game_file(st.mode, planned_source);
+        misplaced = planned_source.unknown_bytes ? 0 : check_plan(g.walk, g.changes, plan, expected, walked);
     }
     if (misplaced >= 0) {
         report_message(st, MSG_PARTS_SHARED, {g.records[changed_picture_behind(g, misplaced)].file.path});
@@ -826,7 +828,7 @@ void pack_game_file(PackState& ps, std::string& name)
     if (keeps_bytes && st.options.out_dir.empty() && every_member_present(existing, plan)) {
         print_line(st.console, MSG_UNCHANGED, {g.shown_name});
     } else {
-        PictureMaker maker{ps, g.layout, existing.source, g.records, g.changes, -1, {}};
+        PictureMaker maker{ps, g.walk, existing.source, g.records, g.changes, -1, {}};
         if (!write_members(ps, outputs, plan, existing, maker)) return not_packed();
     }
     // A Ctrl+C while the members were written ends this game file only, as one during a

@@ -3,7 +3,7 @@
 
 #include "pack/pack_state.h"
 
-// Packs one game file of ps.st.mode, named as vormex2 is given it (mode 0 any member
+// Packs one game file of ps.run.mode, named as vormex2 is given it (mode 0 any member
 // of the set, mode 1 the CL or CG member, modes 2 to 4 the file), from the pictures
 // that vormex2 writes for that name in the destination directory: numbered from 1 up
 // to the first missing one (mode 0: one, unnumbered). Every member of the game file is

@@ -2,14 +2,15 @@
 #include <string>
 #include <unordered_map>
 
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 
-// The state of one run of vormex2-pack. The run's own state is the converter's
-// (ConversionState): the paths of the command line, the host's files, the console, the
-// key poll, the count of errors and aborts, and the outputs written. Its source
-// directory is the game files', its destination the pictures'.
+// The state of one run of vormex2-pack: the run's state that both programs keep
+// (RunState: the paths of the command line, the host's files, the console, the key
+// poll, the count of errors and aborts, and the outputs written), whose source
+// directory is the game files' and destination the pictures', and what the pack tool
+// keeps across its game files.
 struct PackState {
-    ConversionState st;
+    RunState run;
     // The pictures that this run has packed, by host path, each with the game file it
     // went into (as input_key names it). Two game files whose names share their first
     // six bytes read the same pictures; the second is not made of the first one's.

@@ -28,6 +28,9 @@ size_t write_rows_locked(const uint8_t* first, ptrdiff_t step, size_t row_bytes,
 // beyond, where a long may have 32). False when the move failed; nobody need check.
 bool seek_to(std::FILE* stream, uint64_t position);
 
+// A stream's position as 64 bits; -1 when it cannot be told.
+int64_t stream_position(std::FILE* stream);
+
 // The length of an open stream in bytes, its position left at the start; -1 when it
 // cannot be told.
 int64_t stream_length(std::FILE* stream);

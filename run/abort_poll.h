@@ -1,7 +1,7 @@
 #pragma once
-#include "run/conversion_state.h"
+#include "run/run_state.h"
 
 // Takes one waiting key, if any, without waiting. Returns -1 when it was Ctrl+C
 // (character 3), which it counts in st.aborts_read, otherwise 0. Every poll consumes
 // the key it reads.
-int abort_requested(ConversionState& st);
+int abort_requested(RunState& st);

@@ -8,7 +8,7 @@ namespace {
 
 // The lock, waited for while another run holds it: its state afterwards tells what was
 // had. False when Ctrl+C ended the wait (after its line).
-bool wait_for_lock(ConversionState& st, const std::string& first_member, const std::string& shown, LockKind kind,
+bool wait_for_lock(RunState& st, const std::string& first_member, const std::string& shown, LockKind kind,
                    SetLock& lock)
 {
     lock = try_lock_set(st.files, first_member, kind);
@@ -27,7 +27,7 @@ bool wait_for_lock(ConversionState& st, const std::string& first_member, const s
 }
 
 // The line of a lock that cannot be had; false where it was had (or none is needed).
-bool refuse_lock(ConversionState& st, const std::string& first_member, const std::string& shown, LockState state)
+bool refuse_lock(RunState& st, const std::string& first_member, const std::string& shown, LockState state)
 {
     const Message* why = nullptr;
     switch (state) {
@@ -46,8 +46,8 @@ bool refuse_lock(ConversionState& st, const std::string& first_member, const std
 
 }  // namespace
 
-bool take_game_file(ConversionState& st, const std::vector<std::string>& members, const std::string& shown,
-                    LockKind kind, SetLock& lock)
+bool take_game_file(RunState& st, const std::vector<std::string>& members, const std::string& shown, LockKind kind,
+                    SetLock& lock)
 {
     // A record needs the exclusive lock to be carried out. A reader that cannot have it
     // (its directory is not its own to write) takes its shared one, and is told below
@@ -73,7 +73,7 @@ bool take_game_file(ConversionState& st, const std::vector<std::string>& members
     return false;
 }
 
-bool recover_single_file(ConversionState& st, const std::string& member, const std::string& shown)
+bool recover_single_file(RunState& st, const std::string& member, const std::string& shown)
 {
     const std::vector<std::string> members{member};
     if (!commit_record_present(st.files, members)) return true;

@@ -1,100 +1,26 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
-#include "format/mode.h"
-#include "image/picture_format.h"
-#include "platform/console.h"
-#include "platform/host_files.h"
-#include "platform/memory.h"
 #include "platform/streams.h"
+#include "run/run_state.h"
 
-// The working state of one run. The batch driver owns it and hands it by reference to
-// the drivers; the renderer and the picture readers take only what they use. It starts empty (empty texts,
-// closed slots) and is never cleared as a whole: the batch driver resets only the
-// paths and the mode, and every other field carries what the last driver left in it.
-//
-// Texts are held whole, however long: a path cut to a fixed buffer would name another
-// file.
-// What the long options of the command line asked for (words that begin with "--";
-// each program takes its own, and a word that is none of them refuses the command line).
-// How vormex2-pack keeps a game file that it replaces, as cp and mv name the ways:
-// not at all, as NAME~, as NAME.~1~, NAME.~2~, ..., or numbered where numbered ones
-// are there already and else as NAME~.
-enum class BackupControl { NONE, SIMPLE, NUMBERED, EXISTING };
-
-struct LongOptions {
-    bool help = false;                           // --help, or -h, -? or /? anywhere
-    bool version = false;                        // --version, or a command line of the one word -V
-    bool quiet = false;                          // --quiet: only the lines of problems, then the summary line
-    std::string unknown;                         // the first word that begins with "--" and is no option of the program
-    std::string out_dir;                         // vormex2-pack --out=DIR: the game files are written there
-    BackupControl backup = BackupControl::NONE;  // vormex2-pack --backup[=CONTROL]
-    bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
-};
-
-// The input whose outputs are being written: the files of a set (any member names the
-// set), or the file itself, by their identity on the host (device and file number; on
-// Windows volume and file index), as each was opened. Where an identity is not known
-// (files in memory, a game file not written yet), by the host path of the palette
-// member or the file.
-struct InputKey {
-    size_t members = 0;  // 1 for a file, 3 for a set
-    FileIdentity files[3];
-    std::string path;
-};
-
-inline bool same_input(const InputKey& a, const InputKey& b)
-{
-    if (a.members != b.members) return false;
-    bool identified = a.members > 0;
-    for (size_t i = 0; i < a.members; ++i) identified = identified && a.files[i].known && b.files[i].known;
-    if (!identified) return a.path == b.path;
-    for (size_t i = 0; i < a.members; ++i)
-        if (!same_file(a.files[i], b.files[i])) return false;
-    return true;
-}
-
+// The record of one run of vormex2. The batch driver owns it and hands it by reference
+// to the drivers; the renderer and the picture readers take only what they use. Beside
+// the run's state it holds what the drivers keep of the input being converted: its
+// name, a set's member paths, the palette and the input streams. Every field carries
+// what the last driver left in it.
 struct ConversionState {
-    Mode mode = Mode::MODE_SET;
-    std::string src_drive;                              // drive of the input pattern ("C:") or empty
-    std::string src_dir;                                // directory of the input pattern, with its final separator
-    std::string dst_drive;                              // drive of the destination argument or empty
-    std::string dst_dir;                                // directory of the destination argument or empty
-    std::string fname;                                  // base name of the current input; the naming rule numbers it
-    std::string ext;                                    // extension of the current input, dot included, or empty
-    std::string cl_path;                                // palette member of a set
-    std::string a_path;                                 // map member of a set
-    std::string cg_path;                                // pattern member of a set
-    std::string base_path;                              // a multi-image set without its member suffix
-    uint8_t palette[1024] = {};                         // raw palette in the first 512 bytes, then the colour table
-    PictureFormat picture_format = PictureFormat::BMP;  // the format the pictures are written in (vormex2 --png)
-    LongOptions options;
-
-    // What the host keeps for the run: the directories it has looked at and the
-    // streams' buffers. Declared before the stream slots, which use the buffers and
+    // Declared before the stream slots: the slots use the run's stream buffers and
     // must close first.
-    HostFiles files;
-    KeyPoll keys;
-    ConsoleOut console;
-    AllocationFault allocation_fault;  // off except in tests and the seam build
-
-    // What the run's outcome is made of: the exit status is 1 once an error message was
-    // printed or an abort read.
-    int errors_reported = 0;
-    int aborts_read = 0;        // Ctrl+C presses and bytes 3 taken by the polls
-    int outputs_announced = 0;  // "-->" lines printed: the pictures begun
-    // What the summary line counts: the pictures written whole (vormex2), or packed into
-    // a game file written (vormex2-pack), and vormex2-pack's game files written (or
-    // left as they were, no edit changing them).
-    int pictures_written = 0;
-    int game_files_written = 0;
-
-    // The input whose outputs are being written. An output that this run wrote for
-    // another input is not overwritten.
-    InputKey input_key;
-    std::unordered_map<std::string, InputKey> written_outputs;  // final host path -> its input
+    RunState run;
+    std::string fname;           // base name of the current input; the naming rule numbers it
+    std::string ext;             // extension of the current input, dot included, or empty
+    std::string cl_path;         // palette member of a set
+    std::string a_path;          // map member of a set
+    std::string cg_path;         // pattern member of a set
+    std::string base_path;       // a multi-image set without its member suffix
+    uint8_t palette[1024] = {};  // raw palette in the first 512 bytes, then the colour table
 
     // Input streams of the running driver. A driver opens into these slots and leaves
     // them closed when it returns.

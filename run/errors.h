@@ -2,9 +2,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "run/conversion_state.h"
 #include "run/messages.h"
+#include "run/run_state.h"
 
 // Error kinds, the index into error_messages.
 enum class ErrorKind : int16_t {
@@ -29,10 +30,10 @@ inline constexpr auto error_messages = std::to_array<const Message*>({
 static_assert(error_messages.size() == ERROR_KINDS, "every error kind has its text");
 
 // Prints a message that tells of a failure, and counts it for the exit status.
-void report_message(ConversionState& st, const Message& message, std::initializer_list<std::string_view> args = {});
+void report_message(RunState& st, const Message& message, std::initializer_list<std::string_view> args = {});
 
-// Prints error_messages[kind] with name and extra as its two arguments (only the open
-// error's text takes one), and counts it for the exit status; for an open error right
-// after an open (or a lookup) that failed for want of a descriptor
-// (HostDirectories::out_of_descriptors), the text that says so. Always returns 0.
-int report_error(ConversionState& st, ErrorKind kind, const char* name, const char* extra);
+// Prints error_messages[kind], with `name` where its text names a file (only the open
+// error's does), and counts it for the exit status; for an open error right after an
+// open (or a lookup) that failed for want of a descriptor
+// (HostDirectories::out_of_descriptors), the text that says so.
+void report_error(RunState& st, ErrorKind kind, std::string_view name = {});

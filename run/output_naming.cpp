@@ -3,19 +3,25 @@
 #include "dos/path.h"
 #include "run/messages.h"
 
-PictureTarget name_output(ConversionState& st, const std::string& name_source, int image_number,
-                          OutputNumbering numbering)
+std::string output_path(const RunState& run, const std::string& name_source, int image_number,
+                        OutputNumbering numbering, PictureFormat format)
 {
     std::string fname;
     split_path(name_source, nullptr, nullptr, &fname, nullptr);
-    PictureTarget target{join_path(st.dst_drive, st.dst_dir, numbered_base_name(fname, image_number, numbering),
-                                   picture_extension(st.picture_format)),
-                         st.palette, st.picture_format};
-    upper_case_in_place(target.path);
-    return target;
+    std::string path = join_path(run.dst_drive, run.dst_dir, numbered_base_name(fname, image_number, numbering),
+                                 picture_extension(format));
+    upper_case_in_place(path);
+    return path;
 }
 
-void announce_output(ConversionState& st, const PictureTarget& target)
+PictureTarget name_output(ConversionState& st, const std::string& name_source, int image_number,
+                          OutputNumbering numbering)
+{
+    const PictureFormat format = st.run.options.picture_format;
+    return PictureTarget{output_path(st.run, name_source, image_number, numbering, format), st.palette, format};
+}
+
+void announce_output(RunState& st, const PictureTarget& target)
 {
     ++st.outputs_announced;
     print_output_path(st.console, target.path);

@@ -22,6 +22,10 @@ struct PictureTarget {
 PictureTarget name_output(ConversionState& st, const std::string& name_source, int image_number,
                           OutputNumbering numbering);
 
+// The path alone that the naming rule gives a picture of `format`.
+std::string output_path(const RunState& run, const std::string& name_source, int image_number,
+                        OutputNumbering numbering, PictureFormat format);
+
 // Prints "-->" with the output path, before the picture is built and written, and
 // counts the picture as begun.
-void announce_output(ConversionState& st, const PictureTarget& target);
+void announce_output(RunState& st, const PictureTarget& target);

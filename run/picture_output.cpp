@@ -12,15 +12,15 @@ namespace {
 OutputFile start_picture(ConversionState& st, const PictureTarget& target)
 {
     OutputTarget place;
-    if (output_target(st.files, target.path, place)) {
-        if (refuse_output_of_another_input(st, place.final_path, target.path)) return OutputFile{};
+    if (output_target(st.run.files, target.path, place)) {
+        if (refuse_output_of_another_input(st.run, place.final_path, target.path)) return OutputFile{};
         // An output that is the very file being read (the screen file SCREEN1.BMP names
         // its first image SCREEN1.BMP) would take the input's name from under its
         // reader. It is not started: the open error ends that input, which stays.
-        OutputFile output = create_output(st.files, place, {&st.fp1, &st.fp2, &st.fp3});
+        OutputFile output = create_output(st.run.files, place, {&st.fp1, &st.fp2, &st.fp3});
         if (output) return output;
     }
-    report_error(st, ErrorKind::ERR_OPEN, target.path.c_str(), "");
+    report_error(st.run, ErrorKind::ERR_OPEN, target.path);
     return OutputFile{};
 }
 
@@ -42,13 +42,13 @@ bool write_picture(ConversionState& st, const PictureTarget& target, const uint8
     OutputFile output = start_picture(st, target);
     if (!output) return false;
     if (!write_picture_file(output.stream.get(), target, pixels, width, height)) {
-        report_message(st, MSG_WRITE_ERROR);
+        report_message(st.run, MSG_WRITE_ERROR);
         discard_output(output);
         return true;
     }
-    if (commit_for_input(st, output))
-        ++st.pictures_written;
+    if (commit_for_input(st.run, output))
+        ++st.run.pictures_written;
     else
-        report_message(st, MSG_WRITE_ERROR);
+        report_message(st.run, MSG_WRITE_ERROR);
     return true;
 }

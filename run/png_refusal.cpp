@@ -3,7 +3,7 @@
 #include "run/errors.h"
 #include "run/messages.h"
 
-void refuse_png(ConversionState& st, const std::string& path, const PngRead& read, const DecodedPicture& picture)
+void refuse_png(RunState& st, const std::string& path, const PngRead& read, const DecodedPicture& picture)
 {
     switch (read.problem) {
         case PngProblem::NOT_PNG: report_message(st, MSG_PNG_NOT_PNG, {path}); break;

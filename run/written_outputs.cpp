@@ -6,7 +6,7 @@
 #include "run/errors.h"
 #include "run/messages.h"
 
-bool refuse_output_of_another_input(ConversionState& st, const std::string& final_path, const std::string& shown)
+bool refuse_output_of_another_input(RunState& st, const std::string& final_path, const std::string& shown)
 {
     const auto written = st.written_outputs.find(final_path);
     if (written == st.written_outputs.end() || same_input(written->second, st.input_key)) return false;
@@ -14,7 +14,7 @@ bool refuse_output_of_another_input(ConversionState& st, const std::string& fina
     return true;
 }
 
-bool commit_for_input(ConversionState& st, OutputFile& output)
+bool commit_for_input(RunState& st, OutputFile& output)
 {
     std::string final_path = output.final_path;
     if (commit_output(st.files, output) != CommitResult::DONE) return false;
@@ -22,7 +22,7 @@ bool commit_for_input(ConversionState& st, OutputFile& output)
     return true;
 }
 
-CommitResult commit_together_for_input(ConversionState& st, std::vector<OutputFile*>& outputs)
+CommitResult commit_together_for_input(RunState& st, std::vector<OutputFile*>& outputs)
 {
     std::vector<std::string> final_paths;
     for (const OutputFile* output : outputs) final_paths.push_back(output->final_path);

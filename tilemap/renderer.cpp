@@ -57,7 +57,7 @@ size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, 
 {
     const size_t n = static_cast<size_t>(count);
     const size_t stride = image.row_stride();
-    int32_t last_new = -1;  // the greatest number placed so far
+    NewPatternRule rule;
     size_t patterns_read = 0;
     size_t cell = 0;
     for (size_t p = 0; p < n; ++p) {
@@ -65,11 +65,10 @@ size_t walk_searching(MapEntry* entries, int16_t count, const WorkImage& image, 
         if (entry.attribute == ENTRY_PLACED) continue;
         uint8_t* const to = image.cell_at(cell);
         const uint32_t number = pattern_number(entry);
-        if (static_cast<int32_t>(number) > last_new) {
+        if (rule.reads_new(number)) {
             ++patterns_read;
             for (size_t r = 0; r < 8; ++r)
                 if (pattern_stream != nullptr) std::fread(to + r * stride, 1, 8, pattern_stream);
-            last_new = static_cast<int32_t>(number);
         } else {
             // A repeat of an entry marked before the walk at the position of the cell being
             // filled copies that cell onto itself: it stays as it is.
@@ -171,7 +170,7 @@ size_t walk_indexed(MapEntry* entries, int16_t count, const WorkImage& image, Pa
                     const RepeatIndex& index)
 {
     const size_t stride = image.row_stride();
-    int32_t last_new = -1;
+    NewPatternRule rule;
     size_t cell = 0;
     uint32_t here = 0;  // offset of the cell being filled
     uint32_t row_end = static_cast<uint32_t>(stride);
@@ -181,9 +180,8 @@ size_t walk_indexed(MapEntry* entries, int16_t count, const WorkImage& image, Pa
         const uint32_t number = pattern_number(entry);
         uint8_t* const to = image.pixels + here;
         uint32_t& lowest = lowest_placed_cell<hashed>(index, p, number);
-        if (static_cast<int32_t>(number) > last_new) {
+        if (rule.reads_new(number)) {
             place_pattern(to, feed.take(static_cast<size_t>(count - p)), stride);
-            last_new = static_cast<int32_t>(number);
             if (!any_marked) lowest = here;
         } else if (lowest < here) {
             copy_cell(to, image.pixels + lowest, stride);
@@ -218,13 +216,16 @@ size_t walk_with_index(MapEntry* entries, int16_t count, const WorkImage& image,
 
 }  // namespace
 
-RenderOutcome render_tile_map(AllocationFault& fault, MapEntry* entries, std::FILE* pattern_stream, int16_t width,
-                              int16_t height, int16_t count, int16_t& pattern_counter, Block& image,
-                              RepeatSearch search)
+RenderedMap render_tile_map(AllocationFault& fault, const TileMapPicture& map, RepeatSearch search)
 {
+    RenderedMap rendered;
+    MapEntry* const entries = map.entries;
+    const int16_t width = map.width, height = map.height, count = map.count;
     // No table gives such a size; the image could not be stored as a picture file.
-    if (width < 1 || height < 1 || count < 0 || width > MAX_CELLS_ACROSS || height > MAX_CELLS_ACROSS)
-        return RenderOutcome::UNKNOWN_SIZE;
+    if (width < 1 || height < 1 || count < 0 || width > MAX_CELLS_ACROSS || height > MAX_CELLS_ACROSS) {
+        rendered.outcome = RenderOutcome::UNKNOWN_SIZE;
+        return rendered;
+    }
     const size_t columns = static_cast<size_t>(width);
     // N = W x H from the size table; the larger of the two keeps every cell that the
     // walk or the picture's rows touch inside the block if a caller ever passed otherwise.
@@ -235,21 +236,22 @@ RenderOutcome render_tile_map(AllocationFault& fault, MapEntry* entries, std::FI
     RepeatIndex index;
     const bool indexed = search == RepeatSearch::INDEXED && build_repeat_index(fault, index, entries, count, layout);
     const size_t work_bytes = (cells + columns) * PATTERN_BYTES;
-    image = indexed ? allocate_unfilled(fault, BlockUse::RENDER_WORK, work_bytes)
-                    : allocate_zeroed(fault, BlockUse::RENDER_WORK, work_bytes);
-    if (!image) return RenderOutcome::NO_MEMORY;
+    rendered.image = indexed ? allocate_unfilled(fault, BlockUse::RENDER_WORK, work_bytes)
+                             : allocate_zeroed(fault, BlockUse::RENDER_WORK, work_bytes);
+    if (!rendered.image) return rendered;
 
-    const WorkImage work{image.get(), layout};
+    const WorkImage work{rendered.image.get(), layout};
     size_t patterns_read = 0;
     if (indexed) {
-        PatternFeed feed(pattern_stream);
+        PatternFeed feed(map.patterns);
         const size_t filled = walk_with_index(entries, count, work, feed, index);
         feed.give_back_unused();
         zero_cells_from(work, filled, static_cast<size_t>(height));
         patterns_read = feed.taken;
     } else {
-        patterns_read = walk_searching(entries, count, work, pattern_stream);
+        patterns_read = walk_searching(entries, count, work, map.patterns);
     }
-    pattern_counter = static_cast<int16_t>(pattern_counter + static_cast<int32_t>(patterns_read));
-    return RenderOutcome::RENDERED;
+    rendered.outcome = RenderOutcome::RENDERED;
+    rendered.patterns_read = static_cast<int16_t>(patterns_read);
+    return rendered;
 }

@@ -18,20 +18,34 @@ enum class RenderOutcome {
     UNKNOWN_SIZE,  // a width or height no size table gives; nothing was allocated or read
 };
 
+// The tile map being drawn: its entries in row order (the walk marks each placed), its
+// size in cells, and the stream of its patterns, at the first one its walk takes.
+struct TileMapPicture {
+    MapEntry* entries = nullptr;
+    int16_t width = 0;
+    int16_t height = 0;
+    int16_t count = 0;  // the entries; width * height by the size table
+    std::FILE* patterns = nullptr;
+};
+
+// What a render gave: the image when RENDERED, and the patterns it read.
+struct RenderedMap {
+    RenderOutcome outcome = RenderOutcome::NO_MEMORY;
+    Block image;
+    int16_t patterns_read = 0;  // 0 unless RENDERED
+};
+
 // Builds the image of a row-order map of width x height cells (`count` entries) from
-// the pattern stream into `image`: a block of width x 8 by height x 8 pixels, one
-// colour index a byte, top row first, followed by at least one spare row of cells that
-// is never part of the picture. A pattern number above every number placed so far
-// reads the next 64-byte pattern from the stream; any other number copies the cell of
+// the pattern stream: a block of width x 8 by height x 8 pixels, one colour index a
+// byte, top row first, followed by at least one spare row of cells that is never part
+// of the picture. A pattern number above every number placed so far reads the next
+// 64-byte pattern from the stream (NewPatternRule); any other number copies the cell of
 // the first placed entry with that number. Every entry placed is marked ENTRY_PLACED.
-// pattern_counter: in, the patterns the driver already took for this image; out, when
-// RENDERED, that plus the patterns read here.
 //
 // The walk never looks past the `count` entries: entries already marked take no cell,
 // and when they use the entries up the cells left over stay colour index 0. Any
 // attribute other than ENTRY_PLACED places its pattern as stored. A width or height
 // below 1 or above 4095 cells, or a negative count (no size table gives one), is an
 // unknown size. Allocation goes through `fault`, the tests' seam.
-RenderOutcome render_tile_map(AllocationFault& fault, MapEntry* entries, std::FILE* pattern_stream, int16_t width,
-                              int16_t height, int16_t count, int16_t& pattern_counter, Block& image,
-                              RepeatSearch search = RepeatSearch::INDEXED);
+RenderedMap render_tile_map(AllocationFault& fault, const TileMapPicture& map,
+                            RepeatSearch search = RepeatSearch::INDEXED);

@@ -49,6 +49,11 @@ bool seek_to(std::FILE* stream, uint64_t position)
     return fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
+int64_t stream_position(std::FILE* stream)
+{
+    return static_cast<int64_t>(ftello(stream));
+}
+
 int64_t stream_length(std::FILE* stream)
 {
     // A regular file's length is its size in its status, which is what a seek to its

@@ -31,6 +31,11 @@ bool seek_to(std::FILE* stream, uint64_t position)
     return _fseeki64(stream, static_cast<__int64>(position), SEEK_SET) == 0;
 }
 
+int64_t stream_position(std::FILE* stream)
+{
+    return static_cast<int64_t>(_ftelli64(stream));
+}
+
 int64_t stream_length(std::FILE* stream)
 {
     const int fd = _fileno(stream);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "pack/game_layout.h"
 #include "samples/multi_sets.h"
 #include "samples/packed_files.h"
 #include "samples/single_sets.h"
@@ -20,6 +19,7 @@
 #include "tests/support/pack_trips.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/tool_runner.h"
+#include "walk/game_walk.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void put_distinct_sample(const ScratchDir& dir, const SampleGame& game)
 }
 
 // The walk of the game file's members as they are now.
-GameLayout layout_of(const ScratchDir& dir, const SampleGame& game)
+GameWalk walk_of(const ScratchDir& dir, const SampleGame& game)
 {
     GameSource source;
     std::vector<std::FILE*> files;
@@ -147,10 +147,10 @@ GameLayout layout_of(const ScratchDir& dir, const SampleGame& game)
         files.push_back(file);
         source.members[i] = MemberSource{file != nullptr, file, read_file(dir / game.members[i])->size()};
     }
-    GameLayout layout = walk_game_file(static_cast<Mode>(game.mode), source);
+    GameWalk walk = walk_game_file(static_cast<Mode>(game.mode), source);
     for (std::FILE* file : files)
         if (file != nullptr) std::fclose(file);
-    return layout;
+    return walk;
 }
 
 // A picture file in pics/ rewritten with its pixels changed.
@@ -237,7 +237,7 @@ TEST(PackExisting, AnEditThatFitsChangesOnlyTheEditedPicturesBytes)
             put_distinct_sample(dir, game);
         else
             put_sample(dir, game);
-        const GameLayout before = layout_of(dir, game);
+        const GameWalk before = walk_of(dir, game);
         std::vector<Bytes> old;
         for (const std::string& member : game.members) old.push_back(*read_file(dir / member));
         edit_picture(dir, c.picture, tile_map ? copy_a_cell : repaint_pixels);
@@ -246,7 +246,7 @@ TEST(PackExisting, AnEditThatFitsChangesOnlyTheEditedPicturesBytes)
         EXPECT_EQ(packed.out.find(" : "), std::string::npos) << packed.out;  // no line of its own
         expect_converted_as_edited(dir, game);
         // Every byte that changed is one of the edited picture's own.
-        const LaidPicture& picture = before.pictures[c.index];
+        const WalkedPicture& picture = before.pictures[c.index];
         std::vector<Span> own = {picture.palette, picture.map, picture.pixels, picture.area};
         size_t changed = 0;
         for (size_t m = 0; m < game.members.size(); ++m) {
@@ -282,14 +282,14 @@ TEST(PackExisting, AnEditThatDoesNotFitMovesWhatFollowsAndSaysSo)
         SCOPED_TRACE(game.name + " " + c.picture);
         ScratchDir dir;
         put_sample(dir, game);
-        const GameLayout before = layout_of(dir, game);
+        const GameWalk before = walk_of(dir, game);
         std::vector<Bytes> old;
         for (const std::string& member : game.members) old.push_back(*read_file(dir / member));
         edit_picture(dir, c.picture, distinct_cells);
         const RunResult packed = run_pack_in(dir.path, {mode_option(game.mode), game.name, "pics/"});
         ASSERT_EQ(packed.status, 0) << packed.out;
         expect_converted_as_edited(dir, game);
-        const GameLayout after = layout_of(dir, game);
+        const GameWalk after = walk_of(dir, game);
         ASSERT_EQ(after.pictures.size(), before.pictures.size());
         const Bytes now = *read_file(dir / game.members[static_cast<size_t>(c.member)]);
         const uint64_t moved = now.size() - old[static_cast<size_t>(c.member)].size();
@@ -374,14 +374,14 @@ TEST(PackExisting, PicturesPastTheExistingOnesAreAddedAndCounted)
         SCOPED_TRACE(game.name);
         ScratchDir dir;
         put_sample(dir, game);
-        const GameLayout before = layout_of(dir, game);
+        const GameWalk before = walk_of(dir, game);
         const Bytes raw = random_raw_palette(9);
         for (const auto& [name, picture] : c.added) put_picture(dir, "pics/" + name, picture, raw);
         const RunResult packed = run_pack_in(dir.path, {mode_option(game.mode), game.name, "pics/"});
         EXPECT_EQ(packed.out, c.out);
         ASSERT_EQ(packed.status, 0);
         expect_converted_as_edited(dir, game);
-        EXPECT_EQ(layout_of(dir, game).pictures.size(), before.pictures.size() + c.added.size());
+        EXPECT_EQ(walk_of(dir, game).pictures.size(), before.pictures.size() + c.added.size());
     }
 }
 

@@ -14,12 +14,12 @@ int main(int argc, char** argv)
 {
     platform_init();
     ConversionState st;
-    st.console = open_console_out();
+    st.run.console = open_console_out();
     if (const char* named = std::getenv("VORMEX2_FAIL_ALLOCATION")) {
         const std::string_view text(named);
         const size_t colon = text.find(':');
-        st.allocation_fault.failing = block_use_named(text.substr(0, colon));
-        if (colon != std::string_view::npos) st.allocation_fault.occurrence = std::atoi(named + colon + 1);
+        st.run.allocation_fault.failing = block_use_named(text.substr(0, colon));
+        if (colon != std::string_view::npos) st.run.allocation_fault.occurrence = std::atoi(named + colon + 1);
     }
     return run_batch(st, argc, argv);
 }

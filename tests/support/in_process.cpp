@@ -14,10 +14,10 @@ std::string as_compared(const std::string& host_path)
 
 void point_at(ConversionState& st, const ScratchDir& dir, const std::string& destination)
 {
-    st.src_drive.clear();
-    st.src_dir = dir.path + "/";
-    st.dst_drive.clear();
-    st.dst_dir = dir.path + "/" + destination;
+    st.run.src_drive.clear();
+    st.run.src_dir = dir.path + "/";
+    st.run.dst_drive.clear();
+    st.run.dst_dir = dir.path + "/" + destination;
 }
 
 int run_driver(ConversionState& st, Driver driver, const std::string& path, std::string& out)
@@ -37,7 +37,7 @@ bool slots_closed(const ConversionState& st)
 
 void fail_allocation(ConversionState& st, BlockUse use, int occurrence)
 {
-    st.allocation_fault = AllocationFault{use, occurrence, 0};
+    st.run.allocation_fault = AllocationFault{use, occurrence, 0};
 }
 
 OutputFile start_output(HostFiles& files, const std::string& dos_path)

@@ -45,7 +45,7 @@ TEST(DestinationWords, AnAbsoluteWordIsTheDirectoryItSpellsMadeAsTyped)
         {"/gone/../HAVE/notes.txt/", "/gone/../HAVE/notes.txt/", false, "", {"Deep", "Have", "new"}},
     };
     for (const WordCase& c : cases) {
-        ConversionState st;
+        RunState st;
         read_destination_word(st, dir.path + c.word);
         EXPECT_EQ(st.dst_drive + st.dst_dir, dir.path + c.read_as) << c.word;
         ::testing::internal::CaptureStdout();

@@ -112,8 +112,8 @@ TEST(NameOutput, NumbersTheBaseNameCutToSixBytes)
     };
     for (const NamingCase& c : cases) {
         ConversionState st;
-        st.dst_drive = c.dst_drive;
-        st.dst_dir = c.dst_dir;
+        st.run.dst_drive = c.dst_drive;
+        st.run.dst_dir = c.dst_dir;
         const PictureTarget target = name_output(st, c.source, c.number, c.numbering);
         EXPECT_EQ(target.path, c.bmp_path) << c.source;
         EXPECT_EQ(target.colour_table, st.palette) << c.source;

@@ -28,7 +28,7 @@ TEST(ParseOption, ReadsTheModeAsPercentDKeptToSixteenBits)
         {"-M99999999999999999999", -1},
     };
     for (const auto& [argument, mode] : cases) {
-        ConversionState st;
+        RunState st;
         st.mode = Mode::MODE_PACKED;
         EXPECT_EQ(parse_option(st, argument), 0);
         EXPECT_EQ(st.mode, mode_of_number(mode)) << argument;
@@ -38,7 +38,7 @@ TEST(ParseOption, ReadsTheModeAsPercentDKeptToSixteenBits)
 TEST(ParseOption, OtherOptionsChangeNothing)
 {
     for (const char* argument : {"-", "/", "-D", "-Q3", "/X", "--M3"}) {
-        ConversionState st;
+        RunState st;
         st.mode = Mode::MODE_SCREENS;
         EXPECT_EQ(parse_option(st, argument), 0);
         EXPECT_EQ(st.mode, Mode::MODE_SCREENS) << argument;

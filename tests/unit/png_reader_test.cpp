@@ -306,10 +306,10 @@ TEST(PngReader, PicturesOverTheLimitsAreRefusedBeforeTheirPixels)
 // The refusal of the file at `path`, as the pack tool would print it.
 int refuse_file(ConversionState& st, std::string& path)
 {
-    const Bytes file = *read_file(st.src_dir + path);
+    const Bytes file = *read_file(st.run.src_dir + path);
     DecodedPicture picture;
     const PngRead result = read_png(file.data(), file.size(), LIMITS, picture);
-    refuse_png(st, path, result, picture);
+    refuse_png(st.run, path, result, picture);
     return 0;
 }
 

@@ -60,7 +60,7 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
 {
     ConversionState st;
     point_at(st, dir, destination);
-    st.allocation_fault = fault;
+    st.run.allocation_fault = fault;
     std::string path = dir / name;
 
     const size_t before = open_descriptors();
@@ -82,12 +82,12 @@ std::string run_and_check(Driver driver, const ScratchDir& dir, const std::strin
 #endif
     std::fflush(stdout);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    while (read_console_key(st.keys) == 3) {}  // a press the driver did not take must not reach the next case
+    while (read_console_key(st.run.keys) == 3) {}  // a press the driver did not take must not reach the next case
 
     EXPECT_TRUE(slots_closed(st)) << what;
     // Every descriptor is closed but those the run keeps: the output directories'.
     size_t kept = 0;
-    for (const auto& [directory, fd] : st.files.output_directories.descriptors) kept += fd >= 0 ? 1 : 0;
+    for (const auto& [directory, fd] : st.run.files.output_directories.descriptors) kept += fd >= 0 ? 1 : 0;
     EXPECT_EQ(open_descriptors(), before + kept) << what;
     return out;
 }

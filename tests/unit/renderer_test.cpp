@@ -74,10 +74,12 @@ Rendered render(const ScratchDir& dir, std::vector<MapEntry> entries, const Byte
     AllocationFault fault;
     fault.failing = setup.failing;
     Rendered r;
-    r.counter = setup.counter;
-    Block image;
-    r.result = render_tile_map(fault, entries.data(), patterns, width, height, static_cast<int16_t>(entries.size()),
-                               r.counter, image, setup.search);
+    const RenderedMap rendered = render_tile_map(
+        fault, TileMapPicture{entries.data(), width, height, static_cast<int16_t>(entries.size()), patterns},
+        setup.search);
+    r.result = rendered.outcome;
+    r.counter = static_cast<int16_t>(setup.counter + rendered.patterns_read);
+    const Block& image = rendered.image;
     r.stream_position = std::ftell(patterns);
     std::fclose(patterns);
     r.entries = std::move(entries);

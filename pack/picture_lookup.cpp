@@ -1,4 +1,4 @@
-#include "pack/picture_files.h"
+#include "pack/picture_lookup.h"
 
 #include <algorithm>
 #include <string_view>
@@ -59,7 +59,7 @@ std::unordered_map<std::string, int> numbers_in(const DirectoryListing& listing)
     return highest;
 }
 
-void refuse_bmp(ConversionState& st, const std::string& path, const BmpRead& read, const DecodedPicture& picture)
+void refuse_bmp(RunState& st, const std::string& path, const BmpRead& read, const DecodedPicture& picture)
 {
     switch (read.problem) {
         case BmpProblem::NOT_BMP: report_message(st, MSG_BMP_NOT_BMP, {path}); break;
@@ -125,10 +125,10 @@ std::string png_name_of(const std::string& bmp_path)
 
 PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
 {
-    ConversionState& st = ps.st;
+    RunState& st = ps.run;
     PictureFile file;
     file.number = number;
-    file.path = name_output(st, naming.source, number, naming.numbering).path;
+    file.path = output_path(st, naming.source, number, naming.numbering, PictureFormat::BMP);
     // Found as the host-path layer finds every name: its directory listed once a run, so
     // that the probe for the number after the last picture costs no call.
     std::string mapped;
@@ -152,15 +152,15 @@ PictureFile find_picture(PackState& ps, const PictureNaming& naming, int number)
 
 void refuse_missing_picture(PackState& ps, const PictureFile& file)
 {
-    report_message(ps.st, file.out_of_descriptors ? MSG_TOO_MANY_OPEN_FILES : MSG_PICTURE_NOT_FOUND, {file.path});
+    report_message(ps.run, file.out_of_descriptors ? MSG_TOO_MANY_OPEN_FILES : MSG_PICTURE_NOT_FOUND, {file.path});
 }
 
 int highest_picture_number(PackState& ps, const PictureNaming& naming, const PictureFile& file)
 {
     if (naming.numbering == OutputNumbering::NONE || file.key.empty()) return 0;
     const std::string directory = listing_key(file.key);
-    const auto listing = ps.st.files.directories.listings.find(directory);
-    if (listing == ps.st.files.directories.listings.end()) return 0;
+    const auto listing = ps.run.files.directories.listings.find(directory);
+    if (listing == ps.run.files.directories.listings.end()) return 0;
     auto numbers = ps.picture_numbers.find(directory);
     if (numbers == ps.picture_numbers.end())
         numbers = ps.picture_numbers.emplace(directory, numbers_in(listing->second)).first;
@@ -175,10 +175,10 @@ int highest_picture_number(PackState& ps, const PictureNaming& naming, const Pic
 PictureRead read_picture(PackState& ps, const PictureFile& file, const std::string& game_key, bool announce,
                          DecodedPicture& picture)
 {
-    ConversionState& st = ps.st;
+    RunState& st = ps.run;
     const Stream stream = open_for_reading(st.files, file.key);
     if (!stream) {
-        report_error(st, ErrorKind::ERR_OPEN, file.path.c_str(), "");
+        report_error(st, ErrorKind::ERR_OPEN, file.path);
         return PictureRead::REFUSED;
     }
     if (announce) print_message(st.console, MSG_OPEN_FILE, {file.path});
@@ -209,7 +209,7 @@ PictureRead read_picture(PackState& ps, const PictureFile& file, const std::stri
 
 bool read_picture_again(PackState& ps, const PictureFile& file, DecodedPicture& picture)
 {
-    const Stream stream = open_for_reading(ps.st.files, file.key);
+    const Stream stream = open_for_reading(ps.run.files, file.key);
     DecodeProblem problem;
     return stream && decode_file(stream, file, picture, problem) == Decoded::DONE;
 }

@@ -6,13 +6,13 @@
 
 #include "format/mode.h"
 #include "format/tile_layout.h"
-#include "run/errors.h"
 
 // A game file as the converter reads it: which bytes of which member make each of its
 // pictures, and which other bytes the reading looks at (tables, the layout probe, the
-// palette that ends a packed file). Found by walking the file as the mode's driver
-// walks it (modes/), by the layouts' own rules (format/), from the existing members or
-// from the members as a plan would write them (member_plan.h).
+// palette that ends a packed file), and the fault that ends the reading, where one
+// does. Found by walking the file by each mode's rules (format/), from its members on
+// the host's streams or in memory, or from the members as a plan of the pack tool
+// would write them (member_pieces.h). The walk writes nothing and keeps no run state.
 
 using FileBytes = std::vector<uint8_t>;
 
@@ -30,7 +30,7 @@ inline bool overlap(const Span& a, const Span& b)
 }
 
 // One picture of the file, in the converter's order.
-struct LaidPicture {
+struct WalkedPicture {
     int width = 0;  // in pixels
     int height = 0;
     Span palette;  // its raw palette, 512 bytes
@@ -55,27 +55,35 @@ enum class TableEnd {
     SHORT_PALETTE,  // a palette entry whose palette the file cuts short
 };
 
-struct GameLayout {
+// The faults that end a walk where the converter reports an error.
+enum class WalkFault {
+    NONE,
+    NO_MEMBER,          // a member (or the file) is not there
+    UNKNOWN_SIZE,       // a map's entry count that the cell size table does not give
+    UNSUPPORTED_ENTRY,  // a mode 4 image entry of a size no picture pair has
+};
+
+struct GameWalk {
     Mode mode = Mode::MODE_SET;
-    std::vector<LaidPicture> pictures;
+    std::vector<WalkedPicture> pictures;
     std::vector<Span> reads;  // the other bytes the walk reads, each a span
     uint64_t lengths[3] = {};
-    // A reading that the converter reports an error for, and its kind (ERR_OPEN with
-    // `failed_member` for a member that is not there).
-    bool unreadable = false;
-    ErrorKind error = ErrorKind::ERR_NONE_TEXT;
+    // The reading that the converter reports an error for, where the walk ends in one
+    // (NO_MEMBER with `failed_member` for a member that is not there).
+    WalkFault fault = WalkFault::NONE;
     int failed_member = -1;
     // Mode 1: the map member's block size. Mode 2: the layout. Mode 4: how the tables
     // end, at entry `entries`.
     int32_t block_size = 0;
     bool one_palette = true;
+    bool end_palette = false;  // mode 2: the walk ended at the palette that ends the file
     size_t entries = 0;
     std::vector<uint32_t> entry_sizes;  // mode 4: each entry's size field
     TableEnd table_end = TableEnd::NO_ENTRY;
 };
 
 // The members of a game file as a walk reads them.
-struct MemberPlan;
+struct MemberPlan;  // member_pieces.h
 struct MemberSource {
     bool present = false;              // there is such a file (or the plan writes one)
     std::FILE* file = nullptr;         // the existing member, when there is one
@@ -106,4 +114,4 @@ std::vector<MapEntry> row_order_map(const GameSource& source, int member, uint64
 int member_count(Mode mode);
 
 // Walks the game file as the converter of `mode` reads it.
-GameLayout walk_game_file(Mode mode, const GameSource& source);
+GameWalk walk_game_file(Mode mode, const GameSource& source);

@@ -1,8 +1,8 @@
-// The walks of the five layouts, step by step as the drivers of modes/ take them, in
-// offsets where the drivers move streams: a member read past its end delivers nothing,
+// The walks of the five layouts, step by step as the converter takes them, in offsets
+// where the converter moves streams: a member read past its end delivers nothing,
 // and a picture's bytes there read as 0. Each walk ends where its driver ends, and a
 // reading its driver reports an error for is marked as one.
-#include "pack/game_layout.h"
+#include "walk/game_walk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +16,9 @@
 #include "format/sets.h"
 #include "format/size_tables.h"
 #include "format/tile_layout.h"
-#include "pack/member_plan.h"
 #include "platform/stream_io.h"
 #include "tilemap/reorder.h"
+#include "walk/member_pieces.h"
 
 uint64_t member_length(const MemberSource& member)
 {
@@ -76,7 +76,7 @@ namespace {
 
 struct Walk {
     const GameSource& source;
-    GameLayout& layout;
+    GameWalk& found;
 
     uint64_t length(int member) const { return member_length(source.members[member]); }
 
@@ -87,17 +87,12 @@ struct Walk {
     bool opens(int member)
     {
         if (source.members[member].present) return true;
-        layout.unreadable = true;
-        layout.error = ErrorKind::ERR_OPEN;
-        layout.failed_member = member;
+        found.fault = WalkFault::NO_MEMBER;
+        found.failed_member = member;
         return false;
     }
 
-    void fails(ErrorKind kind)
-    {
-        layout.unreadable = true;
-        layout.error = kind;
-    }
+    void fails(WalkFault kind) { found.fault = kind; }
 };
 
 }  // namespace
@@ -121,7 +116,7 @@ namespace {
 // stands afterwards is where the renderer leaves it: behind the last pattern taken, or
 // at the member's end when that comes first.
 uint64_t take_patterns(const Walk& walk, int member, uint64_t stream_at, const std::vector<MapEntry>& entries,
-                       LaidPicture& picture)
+                       WalkedPicture& picture)
 {
     picture.skips_pattern = skips_first_pattern(entries.data());
     const uint64_t start = stream_at + (picture.skips_pattern ? PATTERN_BYTES : 0);
@@ -139,19 +134,19 @@ void walk_set(Walk& walk)
     if (!walk.whole(0, 0, RAW_PALETTE_BYTES)) return;  // no palette: no picture, no message
     if (!walk.opens(1)) return;
     const uint64_t map_length = walk.length(1);
-    if (map_length > static_cast<uint64_t>(LARGEST_MAP_MEMBER)) return walk.fails(ErrorKind::ERR_XYSIZE);
+    if (map_length > static_cast<uint64_t>(LARGEST_MAP_MEMBER)) return walk.fails(WalkFault::UNKNOWN_SIZE);
     int16_t columns = 0, rows = 0;
     lookup_cell_size(static_cast<int16_t>(map_length / 4), columns, rows);
-    if (columns < 1 || rows < 1) return walk.fails(ErrorKind::ERR_XYSIZE);
+    if (columns < 1 || rows < 1) return walk.fails(WalkFault::UNKNOWN_SIZE);
     if (!walk.opens(2)) return;
-    LaidPicture picture;
+    WalkedPicture picture;
     picture.width = columns * CELL_PIXELS;
     picture.height = rows * CELL_PIXELS;
     picture.palette = Span{0, 0, RAW_PALETTE_BYTES};
     picture.map = Span{1, 0, map_length};
     const uint64_t after = take_patterns(walk, 2, 0, row_order_map(walk.source, 1, 0, columns, rows), picture);
     picture.area = Span{2, 0, after};
-    walk.layout.pictures.push_back(picture);
+    walk.found.pictures.push_back(picture);
 }
 
 void walk_multi_set(Walk& walk)
@@ -163,7 +158,7 @@ void walk_multi_set(Walk& walk)
     lookup_map_block_size(
         map_length > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()) ? -1 : static_cast<int32_t>(map_length),
         block_size);
-    walk.layout.block_size = block_size;
+    walk.found.block_size = block_size;
     const size_t block_bytes = static_cast<size_t>(std::max<int32_t>(block_size, 0));
     uint64_t stream_at = 0;
     for (size_t k = 0;; ++k) {
@@ -172,8 +167,8 @@ void walk_multi_set(Walk& walk)
         if (!walk.whole(1, map_at, block_bytes)) return;  // the map member has no further block
         int16_t columns = 0, rows = 0;
         lookup_cell_size(static_cast<int16_t>(block_bytes / 4), columns, rows);
-        if (columns < 1 || rows < 1) return walk.fails(ErrorKind::ERR_XYSIZE);
-        LaidPicture picture;
+        if (columns < 1 || rows < 1) return walk.fails(WalkFault::UNKNOWN_SIZE);
+        WalkedPicture picture;
         picture.width = columns * CELL_PIXELS;
         picture.height = rows * CELL_PIXELS;
         picture.palette = Span{0, palette_record_at(k), RAW_PALETTE_BYTES};
@@ -182,7 +177,7 @@ void walk_multi_set(Walk& walk)
             take_patterns(walk, 2, stream_at, row_order_map(walk.source, 1, map_at, columns, rows), picture);
         const uint64_t next = after + pattern_area_padding(picture.patterns_taken);
         picture.area = Span{2, stream_at, next - stream_at};
-        walk.layout.pictures.push_back(picture);
+        walk.found.pictures.push_back(picture);
         stream_at = next;
     }
 }
@@ -192,9 +187,9 @@ void walk_packed(Walk& walk)
     if (!walk.opens(0)) return;
     uint8_t probe[LAYOUT_PROBE_BYTES] = {};
     read_member(walk.source, 0, LAYOUT_PROBE_AT, probe, sizeof probe);
-    walk.layout.reads.push_back(Span{0, LAYOUT_PROBE_AT, LAYOUT_PROBE_BYTES});
+    walk.found.reads.push_back(Span{0, LAYOUT_PROBE_AT, LAYOUT_PROBE_BYTES});
     const bool one_palette = one_palette_layout(probe);
-    walk.layout.one_palette = one_palette;
+    walk.found.one_palette = one_palette;
     uint64_t stream_at = packed_patterns_at(one_palette);
     for (size_t k = 0;; ++k) {
         const uint64_t palette_at = packed_palette_at(k);
@@ -202,12 +197,13 @@ void walk_packed(Walk& walk)
         uint8_t palette[RAW_PALETTE_BYTES];
         read_member(walk.source, 0, palette_at, palette, sizeof palette);
         if (ends_palettes(palette)) {
-            walk.layout.reads.push_back(Span{0, palette_at, RAW_PALETTE_BYTES});
+            walk.found.end_palette = true;
+            walk.found.reads.push_back(Span{0, palette_at, RAW_PALETTE_BYTES});
             return;
         }
         const uint64_t map_at = packed_map_at(one_palette, k);
         if (!walk.whole(0, map_at, PACKED_MAP_BLOCK_BYTES)) return;
-        LaidPicture picture;
+        WalkedPicture picture;
         picture.width = PACKED_COLUMNS * CELL_PIXELS;
         picture.height = PACKED_ROWS * CELL_PIXELS;
         picture.palette = Span{0, palette_at, RAW_PALETTE_BYTES};
@@ -215,7 +211,7 @@ void walk_packed(Walk& walk)
         const uint64_t after = take_patterns(
             walk, 0, stream_at, row_order_map(walk.source, 0, map_at, PACKED_COLUMNS, PACKED_ROWS), picture);
         picture.area = Span{0, stream_at, after - stream_at};
-        walk.layout.pictures.push_back(picture);
+        walk.found.pictures.push_back(picture);
         stream_at = after;
     }
 }
@@ -225,12 +221,12 @@ void walk_screens(Walk& walk)
     if (!walk.opens(0)) return;
     const size_t records = screen_records_in(walk.length(0));
     for (size_t k = 0; k < records; ++k) {
-        LaidPicture picture;
+        WalkedPicture picture;
         picture.width = SCREEN_COLUMNS * CELL_PIXELS;
         picture.height = SCREEN_ROWS * CELL_PIXELS;
         picture.palette = Span{0, screen_record_at(k), RAW_PALETTE_BYTES};
         picture.pixels = Span{0, screen_record_at(k) + RAW_PALETTE_BYTES, SCREEN_PATTERN_BYTES};
-        walk.layout.pictures.push_back(picture);
+        walk.found.pictures.push_back(picture);
     }
 }
 
@@ -239,68 +235,68 @@ void walk_screens(Walk& walk)
 bool read_table_entry(Walk& walk, uint64_t at, uint8_t (&fields)[INDEXED_TABLE_ENTRY_BYTES])
 {
     if (!walk.whole(0, at, INDEXED_TABLE_ENTRY_BYTES)) {
-        walk.layout.table_end = TableEnd::NO_ENTRY;
+        walk.found.table_end = TableEnd::NO_ENTRY;
         return false;
     }
     read_member(walk.source, 0, at, fields, INDEXED_TABLE_ENTRY_BYTES);
-    walk.layout.reads.push_back(Span{0, at, INDEXED_TABLE_ENTRY_BYTES});
+    walk.found.reads.push_back(Span{0, at, INDEXED_TABLE_ENTRY_BYTES});
     return true;
 }
 
 void walk_indexed(Walk& walk)
 {
     if (!walk.opens(0)) return;
-    GameLayout& layout = walk.layout;
+    GameWalk& found = walk.found;
     for (size_t e = 0;; ++e) {
-        layout.entries = e;
+        found.entries = e;
         const uint64_t palette_entry = palette_table_entry_at(e);
         uint8_t fields[INDEXED_TABLE_ENTRY_BYTES];
         if (!read_table_entry(walk, palette_entry, fields)) return;
         const uint32_t palette_at = be32_at(fields), palette_size = be32_at(fields + 4);
         if (ends_palette_table(palette_size)) {
-            layout.table_end = TableEnd::PALETTE_SIZE;
+            found.table_end = TableEnd::PALETTE_SIZE;
             return;
         }
         if (!walk.whole(0, palette_at, RAW_PALETTE_BYTES)) {
             // The driver ends the file here without a message.
-            layout.table_end = TableEnd::SHORT_PALETTE;
+            found.table_end = TableEnd::SHORT_PALETTE;
             const uint64_t length = walk.length(0);
-            if (palette_at < length) layout.reads.push_back(Span{0, palette_at, length - palette_at});
+            if (palette_at < length) found.reads.push_back(Span{0, palette_at, length - palette_at});
             return;
         }
         if (!read_table_entry(walk, image_table_entry_at(e), fields)) return;
         const uint32_t image_at = be32_at(fields), image_size = be32_at(fields + 4);
         const EntryPictures sizes = pictures_for_entry_size(image_size);
-        if (!sizes.supported) return walk.fails(ErrorKind::ERR_UNSUPPORTED);
-        layout.entry_sizes.push_back(image_size);
-        LaidPicture first;
+        if (!sizes.supported) return walk.fails(WalkFault::UNSUPPORTED_ENTRY);
+        found.entry_sizes.push_back(image_size);
+        WalkedPicture first;
         first.width = sizes.first_width;
         first.height = sizes.first_height;
         first.palette = Span{0, palette_at, RAW_PALETTE_BYTES};
         first.pixels = Span{0, image_at, static_cast<uint64_t>(first.width) * static_cast<uint64_t>(first.height)};
         first.entry = static_cast<int>(e);
-        layout.pictures.push_back(first);
+        found.pictures.push_back(first);
         if (sizes.second_height > 0) {
-            LaidPicture second = first;
+            WalkedPicture second = first;
             second.width = sizes.second_width;
             second.height = sizes.second_height;
             second.pixels =
                 Span{0, first.pixels.end(), static_cast<uint64_t>(second.width) * static_cast<uint64_t>(second.height)};
             second.second = true;
-            layout.pictures.push_back(second);
+            found.pictures.push_back(second);
         }
     }
 }
 
 }  // namespace
 
-GameLayout walk_game_file(Mode mode, const GameSource& source)
+GameWalk walk_game_file(Mode mode, const GameSource& source)
 {
-    GameLayout layout;
-    layout.mode = mode;
+    GameWalk found;
+    found.mode = mode;
     for (int member = 0; member < member_count(mode); ++member)
-        layout.lengths[member] = member_length(source.members[member]);
-    Walk walk{source, layout};
+        found.lengths[member] = member_length(source.members[member]);
+    Walk walk{source, found};
     switch (mode) {
         case Mode::MODE_SET: walk_set(walk); break;
         case Mode::MODE_MULTISET: walk_multi_set(walk); break;
@@ -309,5 +305,5 @@ GameLayout walk_game_file(Mode mode, const GameSource& source)
         case Mode::MODE_INDEXED: walk_indexed(walk); break;
         default: break;
     }
-    return layout;
+    return found;
 }
