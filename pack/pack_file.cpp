@@ -692,6 +692,41 @@ size_t changed_picture_behind(const GameFilePack& g, int misplaced)
     return shown;
 }
 
+// Two pictures whose parts lie in the same bytes: the other one and those bytes.
+struct SharedBytes {
+    size_t other = 0;
+    Span bytes;
+    bool found = false;
+};
+
+// What picture `changed` shares with another picture of the existing file: `misplaced`,
+// where it is another one, else the first whose parts overlap its own.
+SharedBytes shared_bytes_of(const GameFilePack& g, size_t changed, int misplaced)
+{
+    SharedBytes shared;
+    const size_t existing = g.walk.pictures.size();
+    if (changed >= existing) return shared;
+    const WalkedPicture& mine = g.walk.pictures[changed];
+    const Span my_parts[] = {mine.palette, mine.map, mine.pixels, mine.area};
+    const auto overlap_with = [&](size_t i) {
+        const WalkedPicture& p = g.walk.pictures[i];
+        for (const Span& a : {p.palette, p.map, p.pixels, p.area})
+            for (const Span& b : my_parts)
+                if (a.length > 0 && b.length > 0 && overlap(a, b)) {
+                    const uint64_t at = std::max(a.at, b.at);
+                    shared = SharedBytes{i, Span{a.member, at, std::min(a.end(), b.end()) - at}, true};
+                    return true;
+                }
+        return false;
+    };
+    if (misplaced >= 0 && static_cast<size_t>(misplaced) < existing && static_cast<size_t>(misplaced) != changed &&
+        overlap_with(static_cast<size_t>(misplaced)))
+        return shared;
+    for (size_t i = 0; i < existing; ++i)
+        if (i != changed && overlap_with(i)) return shared;
+    return shared;
+}
+
 void print_plan_notes(GameFilePack& g, const PlanNotes& notes, const std::vector<std::string>& members)
 {
     RunState& st = g.ps.run;
@@ -818,7 +853,16 @@ void pack_game_file(PackState& ps, std::string& name)
         misplaced = planned_source.unknown_bytes ? 0 : check_plan(g.walk, g.changes, plan, expected, walked);
     }
     if (misplaced >= 0) {
-        report_message(st, MSG_PARTS_SHARED, {g.records[changed_picture_behind(g, misplaced)].file.path});
+        // Named with the picture it shares its bytes with, and those bytes, where they are known.
+        const size_t changed = changed_picture_behind(g, misplaced);
+        const SharedBytes shared = shared_bytes_of(g, changed, misplaced);
+        if (shared.found)
+            report_message(st, MSG_PARTS_SHARED_WITH,
+                           {g.records[changed].file.path, g.records[shared.other].file.path,
+                            upper_cased(names.members[shared.bytes.member]), std::to_string(shared.bytes.at),
+                            std::to_string(shared.bytes.end() - 1)});
+        else
+            report_message(st, MSG_PARTS_SHARED, {g.records[changed].file.path});
         return not_packed();
     }
     print_plan_notes(g, notes, outputs);

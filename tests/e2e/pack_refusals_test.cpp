@@ -488,13 +488,15 @@ TEST(PackRefusals, AnExistingGameFileAndItsPictures)
              about("PICS/GALLER_4.BMP", "ゲームファイルの画像とサイズが違います（96×208、ゲームファイルでは48×96）\n") +
              not_packed("GALLERY.IDX")},
         // The second picture's map is the first one's patterns: the first cannot change
-        // alone.
+        // alone, and the line names the second and the bytes they share.
         {2,
          "CHAIN.PAK",
          {{"CHAIN.PAK", chained.file}},
          [](const ScratchDir& dir) { repaint_first_pixel(dir, "pics/CHAIN1.BMP"); },
          "open PICS/CHAIN1.BMP\nopen PICS/CHAIN2.BMP\n" +
-             about("PICS/CHAIN1.BMP", "ほかの画像と同じバイトを使っているため、この画像だけを変えられません\n") +
+             about("PICS/CHAIN1.BMP",
+                   "PICS/CHAIN2.BMPと同じバイト（CHAIN.PAKの512から1023バイト目）を使っているため、"
+                   "この画像だけを変えられません\n") +
              not_packed("CHAIN.PAK")},
         // A map member of 1119 entries, no size of the table: vormex2 reports it.
         {0,
