@@ -121,6 +121,11 @@ bool take_free_entries(const PictureColours& picture, const PixelLevels& levels,
     size_t users[PALETTE_COLOURS] = {};
     for (size_t i = 0; i < pixels; ++i)
         if (entry_of_missing[levels[i]] == NO_ENTRY) ++users[match.indices[i]];
+    // An entry another picture uses is neither free nor to be moved: its pixels are not
+    // this picture's to renumber.
+    bool shared[PALETTE_COLOURS] = {};
+    if (game.shared_entries != nullptr)
+        for (size_t e = 0; e < PALETTE_COLOURS; ++e) shared[e] = game.shared_entries[e] != 0;
     std::vector<uint16_t> copies(LEVELS, 0);  // the entries of each colour that keep it
     for (size_t e = 0; e < PALETTE_COLOURS; ++e) ++copies[game_level[e]];
     bool taken[PALETTE_COLOURS] = {};
@@ -134,7 +139,7 @@ bool take_free_entries(const PictureColours& picture, const PixelLevels& levels,
     std::vector<int16_t> chosen(missing.size(), NO_ENTRY);
     // The free entries, lowest first, then those whose colour another entry keeps.
     for (size_t k = 0, e = 0; k < missing.size(); ++k) {
-        while (e < PALETTE_COLOURS && (users[e] != 0 || taken[e])) ++e;
+        while (e < PALETTE_COLOURS && (users[e] != 0 || taken[e] || shared[e])) ++e;
         if (e == PALETTE_COLOURS) break;
         chosen[k] = static_cast<int16_t>(e);
         take(e);
@@ -142,7 +147,7 @@ bool take_free_entries(const PictureColours& picture, const PixelLevels& levels,
     for (size_t k = 0; k < missing.size(); ++k) {
         if (chosen[k] != NO_ENTRY) continue;
         for (size_t e = 0; e < PALETTE_COLOURS && chosen[k] == NO_ENTRY; ++e) {
-            if (taken[e] || keeps[e] || copies[game_level[e]] < 2) continue;
+            if (taken[e] || keeps[e] || shared[e] || copies[game_level[e]] < 2) continue;
             // Another entry of this colour that stays takes its pixels.
             for (size_t f = 0; f < PALETTE_COLOURS; ++f)
                 if (f != e && !taken[f] && game_level[f] == game_level[e]) {

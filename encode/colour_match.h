@@ -42,6 +42,9 @@ struct GamePalette {
     const uint8_t* raw_palette = nullptr;  // 512 bytes, or null: none
     const uint8_t* indices = nullptr;      // width * height, top row first, or null
     bool own_colours_allowed = true;       // a colour it lacks makes the picture's own the palette
+    // 256 flags: the entries that other pictures sharing the palette use, never taken
+    // for a new colour (null: no other picture shares it).
+    const uint8_t* shared_entries = nullptr;
 };
 
 enum class ColourOutcome {

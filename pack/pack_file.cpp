@@ -168,6 +168,9 @@ struct PictureRecord {
     uint8_t palette[RAW_PALETTE_BYTES] = {};
     bool own_colours = true;
     bool old_indices = false;  // matched against the existing picture's indices
+    // The entries of its palette that another picture sharing the palette uses (a mode 4
+    // entry's narrow picture, as the file holds it), 256 flags; empty where none does.
+    std::vector<uint8_t> shared_entries = {};
 };
 
 PictureColours colours_of(const DecodedPicture& picture)
@@ -217,7 +220,8 @@ const FileBytes* make_pixels(PictureMaker& maker, int i)
     }
     if (same) {
         const GamePalette game{record.palette_given ? record.palette : nullptr,
-                               record.old_indices ? old->indices.data() : nullptr, record.own_colours};
+                               record.old_indices ? old->indices.data() : nullptr, record.own_colours,
+                               record.shared_entries.empty() ? nullptr : record.shared_entries.data()};
         const ColourMatch match = match_colours(colours_of(picture), game);
         same = !match.indices.empty();
         if (same) maker.bytes = pixel_bytes_of(maker.walk.mode, match.indices);
@@ -536,8 +540,18 @@ bool check_picture(GameFilePack& g, size_t i)
         std::memcpy(record.palette, existing->raw_palette, RAW_PALETTE_BYTES);
     record.own_colours = !second && !st.options.keep_palette;
     record.old_indices = existed && width == old->width && height == old->height;
+    // A mode 4 entry's wide picture shares its palette with the narrow one that follows
+    // it: a new colour never takes an entry the narrow one's pixels use.
+    if (mode == Mode::MODE_INDEXED && !second && existed && i + 1 < g.walk.pictures.size() &&
+        g.walk.pictures[i + 1].second) {
+        const std::optional<ExistingPicture> narrow = read_existing_picture(st, g.existing.source, g.walk, i + 1);
+        if (!narrow) return false;
+        record.shared_entries.assign(PALETTE_COLOURS, 0);
+        for (const uint8_t index : narrow->indices) record.shared_entries[index] = 1;
+    }
     const GamePalette game{record.palette_given ? record.palette : nullptr,
-                           record.old_indices ? existing->indices.data() : nullptr, record.own_colours};
+                           record.old_indices ? existing->indices.data() : nullptr, record.own_colours,
+                           record.shared_entries.empty() ? nullptr : record.shared_entries.data()};
     const ColourMatch match = match_colours(colours_of(picture), game);
     if (match.merged > 0)
         print_line(st.console, MSG_COLOURS_MERGED,

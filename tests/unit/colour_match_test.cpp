@@ -114,6 +114,14 @@ TEST(ColourMatch, NewColoursTakeEntriesNoPixelNeedsBeforeThePaletteIsReplaced)
     EXPECT_EQ(free.outcome, ColourOutcome::NEW_ENTRIES);
     EXPECT_EQ(free.indices, (Bytes{1, 0, 3}));
     EXPECT_EQ(free.new_entries, Bytes{0});
+    // Entry 0 used by another picture of the palette (a mode 4 entry's narrow one): the
+    // next free entry, 2, takes the colour.
+    Bytes shared(256, 0);
+    shared[0] = 1;
+    const ColourMatch beside = match_colours(PictureColours{3, 1, true, few.data(), nullptr, 0},
+                                             GamePalette{repeated.data(), nullptr, true, shared.data()});
+    EXPECT_EQ(beside.indices, (Bytes{1, 2, 3}));
+    EXPECT_EQ(beside.new_entries, Bytes{2});
     // Every entry in use: entry 1's red is also entry 2's, so 1 takes the new colour and
     // its pixel moves to 2; nothing else changes.
     const Repainted all = every_entry_and_a_new_colour(repeated);
