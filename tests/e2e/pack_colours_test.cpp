@@ -151,6 +151,31 @@ TEST(PackColours, ANewColourTakesAFreeEntryAndChangesNothingElse)
     }
 }
 
+// The counted lines in English take their nouns' number, and a game file that no edit
+// changed says so rather than naming its members as written.
+TEST(PackColours, EnglishLinesCountInTheRightNumber)
+{
+    const Bytes game = screen_file();
+    const std::string im = in_quotes(IMAGEMAGICK_CONVERT);
+    ScratchDir dir;
+    dir.put("SHOW.SCR", game);
+    convert_screens(dir);
+    RunOptions options;
+    options.program = Program::PACK;
+    options.cwd = dir.path;
+    options.environment = {"LC_ALL=en_US.UTF-8"};
+    const RunResult unchanged = run_vormex2({"-M3", "SHOW.SCR", "pics/"}, options);
+    EXPECT_EQ(unchanged.out, "open PICS/SHOW1.BMP\nopen PICS/SHOW2.BMP\n\"SHOW.SCR\" : unchanged: not written\n");
+    // One colour off the 32 levels, in a square of a colour the palette lacks.
+    rewrite(dir,
+            Writer{"a square", im + " {IN} -fill '#31CE62' -draw 'rectangle 40,20 43,23' -type TrueColor BMP3:{OUT}"});
+    const RunResult packed = run_vormex2({"-M3", "SHOW.SCR", "pics/"}, options);
+    EXPECT_NE(packed.out.find("\"PICS/SHOW1.BMP\" : rounded to the nearest of the 32 levels: 1 colour\n"),
+              std::string::npos)
+        << packed.out;
+    EXPECT_NE(packed.out.find("took entries no pixel used (entries changed: "), std::string::npos) << packed.out;
+}
+
 TEST(PackColours, FewColoursInOneOrFourBitsKeepTheIndicesOfColoursThePaletteHoldsTwice)
 {
     // Indices 1 and 33, 2 and 34, ... show one colour each: a picture of two colours (in
