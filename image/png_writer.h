@@ -9,9 +9,9 @@
 // cHRM) that would change how a viewer shows the table's colours.
 
 // The compression level of the pixel data: libdeflate's level 4, one zlib stream for
-// the whole IDAT. It is the fastest level whose files are never larger than those of
-// zlib's level 1, which earlier versions wrote: levels 1 to 3 of libdeflate are, for a
-// picture of few runs or a narrow one (up to twice as large), while level 4 makes every
+// the whole IDAT. It is the fastest level that made no picture larger than zlib's
+// level 1, which earlier versions wrote: libdeflate's levels 1 to 3 make a picture of
+// few long runs, or a narrow one, up to 2.3 times as large, while level 4 makes each
 // picture of the benchmark's batches and of the sample data at least a fifth smaller,
 // at about zlib's speed (levels 5 and 6 take 1.1 and 1.4 times as long). The
 // compression is most of the cost of a PNG (the BMP writer only copies).
