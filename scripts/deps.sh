@@ -90,8 +90,9 @@ if [ "$check" = 1 ]; then
 fi
 # The PNG libraries for the static Windows build, cross-built once into build/deps/mingw/
 # (lib/ and include/) from Debian's source packages: the same libraries as Debian's
-# libspng-dev and libdeflate-dev, with Debian's options (no architecture-specific code
-# in libspng), libspng against zlib of libz-mingw-w64-dev. Each source package comes
+# libspng-dev and libdeflate-dev, libspng with Debian's options (no architecture-specific
+# code) against zlib of libz-mingw-w64-dev, libdeflate with its Makefile's own (it
+# chooses the processor's instructions when it runs). Each source package comes
 # through apt from the archive, suite and component that this machine's apt takes its
 # -dev package from, by a deb-src entry in a sources list of this script's own
 # (build/deps/apt/, its package lists there too, so that the machine's own lists stay
@@ -140,9 +141,10 @@ build_mingw_libspng() {
 build_mingw_libdeflate() {
     echo "building libdeflate for MinGW-w64 from Debian's source package into build/deps/mingw/"
     fetch_source libdeflate-dev libdeflate || return 1
-    # Its Makefile: the static library only, with the compilers of cmake/mingw-w64.cmake
-    # (it tells a Windows target by the compiler and names the library libdeflatestatic.lib,
-    # an archive as any other; it would take the compiler for ar, whose name ends in -posix).
+    # Its Makefile: the static library only, with the compiler of cmake/mingw-w64.cmake.
+    # It tells a Windows target by the compiler and names the library libdeflatestatic.lib
+    # (an archive as any other); ar is named, since it would make the name of ar from a
+    # compiler's name that ends in gcc, not -posix.
     make -C "$source_dir" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar libdeflatestatic.lib \
         >/dev/null || return 1
     mkdir -p "$deps/mingw/lib" "$deps/mingw/include"
