@@ -3,8 +3,8 @@
 
 #include <memory>
 
-// A libspng context, freed with its holder; for the PNG writer and reader only (the
-// library's header is theirs).
+// A libspng context, freed with its holder; for the PNG reader only (the library's
+// header is its own).
 struct SpngContextFree {
     void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
