@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "format/mode.h"
 #include "image/picture_format.h"
@@ -60,6 +61,21 @@ inline bool same_input(const InputKey& a, const InputKey& b)
     return true;
 }
 
+// The outputs a run wrote, each with the input it was written for, in little memory
+// however many there are: the inputs once each, the paths one after another in one
+// text (each behind its length in two bytes), and an open-addressed table of where
+// they begin (run/written_outputs.h).
+struct WrittenOutputs {
+    struct Slot {
+        uint32_t path_at = 0;
+        uint32_t input = UINT32_MAX;  // UINT32_MAX: free
+    };
+    std::vector<InputKey> inputs;
+    std::string paths;
+    std::vector<Slot> slots;  // a power of two of them, at most 7 in 10 taken
+    size_t taken = 0;
+};
+
 struct RunState {
     Mode mode = Mode::MODE_SET;
     std::string src_drive;  // drive of the input pattern ("C:") or empty
@@ -89,5 +105,5 @@ struct RunState {
     // The input whose outputs are being written. An output that this run wrote for
     // another input is not overwritten.
     InputKey input_key;
-    std::unordered_map<std::string, InputKey> written_outputs;  // final host path -> its input
+    WrittenOutputs written_outputs;  // final host path -> its input
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/output_files.h"
@@ -8,6 +9,11 @@
 // Two inputs whose names share their first six bytes (STAGE01.SCR, STAGE02.SCR) name
 // their outputs alike; the second must not take the first one's files. Each file this
 // run writes is noted with the input it was written for (st.input_key).
+
+// The input that this run wrote the file at the host path `path` for, or null; and the
+// noting of one written for `input` (a path noted again takes the new input).
+const InputKey* written_for(const WrittenOutputs& written, std::string_view path);
+void note_written(WrittenOutputs& written, std::string_view path, const InputKey& input);
 
 // True, after the refusal's message naming the output as `shown`, when this run wrote
 // the file at `final_path` for another input than the current one.
