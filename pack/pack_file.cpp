@@ -31,6 +31,7 @@
 #include "format/screens.h"
 #include "format/sets.h"
 #include "format/tile_layout.h"
+#include "modes/recognised_input.h"
 #include "modes/walked_pictures.h"
 #include "pack/existing_pictures.h"
 #include "pack/game_plan.h"
@@ -48,6 +49,7 @@
 #include "run/messages.h"
 #include "run/written_outputs.h"
 #include "walk/game_walk.h"
+#include "walk/recognise.h"
 
 namespace {
 
@@ -819,6 +821,15 @@ void pack_game_file(PackState& ps, std::string& name)
     }
     if (misplaced >= 0) {
         report_message(st, MSG_PARTS_SHARED, {g.records[changed_picture_behind(g, misplaced)].file.path});
+        return not_packed();
+    }
+    // A game file that vormex2 reads without an error may still be of another layout,
+    // read by this mode's rules as pictures of noise: the mode's layout written into it
+    // would lose what it holds. Left as it is, it is no harm.
+    if (!keeps_bytes && existing.any && holds_bytes(existing.source) && !layout_fit(st.mode, existing.source).fits()) {
+        report_message(st, MSG_NOT_MODE_DATA, {g.shown_name, std::to_string(static_cast<int>(st.mode))});
+        const Recognition other = recognise_input(st, name).recognition;
+        if (other.one()) print_line(st.console, MSG_HOLDS_MODE, {g.shown_name, modes_text(other)});
         return not_packed();
     }
     print_plan_notes(g, notes, outputs);
