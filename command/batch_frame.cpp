@@ -72,8 +72,9 @@ Batch start_batch(RunState& st, Program program, const std::vector<std::string>&
             print_usage(st.console);
         return ended(program, 255);
     }
-    // A mode outside the table converts nothing: it is no mode.
-    if (!is_conversion_mode(st.mode)) {
+    // A mode outside the table converts nothing: it is no mode. Under --auto each input
+    // brings its own.
+    if (!is_conversion_mode(st.mode) && !st.options.auto_mode) {
         print_problem_line(st.console, MSG_NO_MODE);
         return ended(program, 255);
     }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] [--quiet] PATTERN [DESTINATION]
+       vormex2 --auto [--png] [--quiet] PATTERN [DESTINATION]
        vormex2 --help | --version
 
 Converts the image data of the game "Vantrell" into 8-bit indexed BMP files.
@@ -29,6 +30,10 @@ before the number):
 
 Options:
   -Mn        the conversion mode, 0 to 4 (also /Mn, the letter in either case)
+  --auto     in place of -Mn: each file read in the mode whose layout it
+             holds (a line names it); files of no mode are passed over, and
+             a set is converted once. -Mn converts any file as mode n: use
+             --auto where the mode is not known.
   --png      write PNG files (NAME1.PNG, ...) instead of BMP files
   --quiet    only the lines of problems, then a summary line
   --help     this text (also -h, -? or /?, anywhere)
@@ -39,6 +44,7 @@ or directory, is a path (/home/me/game/*.SCR), not an option.
 
 Examples:
   vormex2 -M3 '*.SCR' out/
+  vormex2 --auto '*.*' out/
   vormex2 -M1 data/TITLECL.DAT pics/
   vormex2 -M0 'C:\DATA\*.CL' 'D:\OUT\'
 

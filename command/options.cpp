@@ -79,6 +79,7 @@ bool parse_long_option(RunState& st, Program program, const std::string& word)
                 st.options.picture_format = PictureFormat::PNG;
                 return true;
             }
+            if (name == "auto" && !has_value) return st.options.auto_mode = true;
             return false;
         case Program::PACKER:
             if (name == "out" && has_value && !value.empty()) {

@@ -1,0 +1,127 @@
+// vormex2 --auto end to end: each game file converted in the mode whose layout it holds,
+// byte for byte as -Mn of that mode converts it, after a line naming the mode; files of
+// no layout passed over with a line; a set converted once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/expected_text.h"
+#include "tests/support/pack_trips.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/tool_runner.h"
+
+namespace {
+
+struct SampleGame {
+    int mode;
+    std::string name;
+    std::string shown;  // the name the mode's driver is given
+};
+
+// Every sample game file, some by a member that names the set only under --auto.
+const SampleGame GAMES[] = {
+    {0, "SCENE.CG", "SCENE.CG"},       {1, "TITLECL.DAT", "TITLECL.DAT"}, {1, "STAGEA.DAT", "STAGECL.DAT"},
+    {2, "DUO.PAK", "DUO.PAK"},         {2, "ENDING.PAK", "ENDING.PAK"},   {3, "SHOWS.SCR", "SHOWS.SCR"},
+    {4, "GALLERY.IDX", "GALLERY.IDX"},
+};
+
+// A folder with every sample file side by side, as a game's folder holds them, and
+// files of no mode.
+void put_game_folder(const ScratchDir& dir)
+{
+    ScratchDir samples;
+    ASSERT_EQ(make_samples_in(samples.path), 0);
+    for (int mode = 0; mode <= 4; ++mode)
+        for (const auto& [name, bytes] : files_in(samples / ("mode" + std::to_string(mode)))) dir.put(name, bytes);
+    const std::string text = "Copy every file to the hard disk.\r\n";
+    dir.put("README.TXT", Bytes(text.begin(), text.end()));
+    Bytes noise(5000);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    dir.put("NOISE.BIN", noise);
+}
+
+TEST(Auto, EachGameFileIsConvertedAsItsModeConvertsIt)
+{
+    for (const SampleGame& game : GAMES) {
+        SCOPED_TRACE(game.name);
+        ScratchDir by_mode, by_auto;
+        put_game_folder(by_mode);
+        put_game_folder(by_auto);
+        by_mode.make_dir("out");
+        by_auto.make_dir("out");
+        const RunResult expected = run_vormex2_in(by_mode.path, {"-M" + std::to_string(game.mode), game.shown, "out/"});
+        const RunResult run = run_vormex2_in(by_auto.path, {"--auto", game.name, "out/"});
+        EXPECT_EQ(run.out, printed(MSG_READ_AS_MODE, {game.shown, std::to_string(game.mode)}) + "\n" + expected.out);
+        EXPECT_EQ(run.status, expected.status);
+        EXPECT_EQ(files_in(by_auto / "out"), files_in(by_mode / "out"));
+        EXPECT_FALSE(files_in(by_auto / "out").empty());
+    }
+}
+
+TEST(Auto, AWholeFolderConvertsEachGameFileOnceAndPassesOverTheRest)
+{
+    ScratchDir dir;
+    put_game_folder(dir);
+    dir.make_dir("out");
+    const RunResult run = run_vormex2_in(dir.path, {"--auto", "*.*", "out"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    for (const char* other : {"README.TXT", "NOISE.BIN"})
+        EXPECT_NE(run.out.find(printed(MSG_NOT_GAME_DATA, {other}) + "\n"), std::string::npos) << run.out;
+    // Each set once, by the first of its members that the pattern matched.
+    const auto count = [&](const std::string& text) {
+        size_t found = 0;
+        for (size_t at = 0; (at = run.out.find(text, at)) != std::string::npos; at += text.size()) ++found;
+        return found;
+    };
+    const std::pair<const char*, const char*> read_as[] = {
+        {"DUO.PAK", "2"},     {"ENDING.PAK", "2"},  {"GALLERY.IDX", "4"}, {"SCENE.A", "0"}, {"SHOWS.SCR", "3"},
+        {"STAGECL.DAT", "1"}, {"STRIPES.SCR", "3"}, {"TITLECL.DAT", "1"}, {"VISTA.A", "0"},
+    };
+    for (const auto& [name, mode] : read_as)
+        EXPECT_EQ(count(printed(MSG_READ_AS_MODE, {name, mode}) + "\n"), 1u) << name;
+    for (const char* set : {"SCENE.CL", "VISTA.CL", "STAGECL.DAT", "TITLECL.DAT"})
+        EXPECT_EQ(count(std::string("open ") + set + "\n"), 1u) << set;
+    // The pictures of every mode, as -Mn makes them.
+    dir.make_dir("each");
+    for (const SampleGame& game : GAMES)
+        run_vormex2_in(dir.path, {"-M" + std::to_string(game.mode), game.shown, "each"});
+    const auto all = files_in(dir / "out");
+    for (const auto& [name, bytes] : files_in(dir / "each"))
+        EXPECT_TRUE(all.count(name) && all.at(name) == bytes) << name;
+}
+
+TEST(Auto, AFileOfNoLayoutLeavesTheStatusAsItWas)
+{
+    ScratchDir dir;
+    dir.put("NOTES.TXT", Bytes(700, 'x'));
+    const RunResult run = run_vormex2_in(dir.path, {"--auto", "NOTES.TXT"});
+    EXPECT_EQ(run.out, printed(MSG_NOT_GAME_DATA, {"NOTES.TXT"}) + "\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{"NOTES.TXT"});
+}
+
+// An indexed file of exactly one screen record's length, its tables in the record's
+// palette, fits both layouts as well: refused, both named, never one guessed.
+TEST(Auto, AFileThatFitsTwoLayoutsAlikeIsRefused)
+{
+    Bytes file(73728, 0);
+    const auto put_be32 = [&](size_t at, uint32_t value) {
+        for (int b = 0; b < 4; ++b) file[at + static_cast<size_t>(b)] = static_cast<uint8_t>(value >> (24 - 8 * b));
+    };
+    for (size_t e = 0; e < 3; ++e) {
+        put_be32(96 + 8 * e, static_cast<uint32_t>(1112 + 24192 * e));  // 252 rows: a pair of pictures
+        put_be32(100 + 8 * e, 24192);
+        put_be32(496 + 8 * e, 600);
+        put_be32(500 + 8 * e, 512);
+    }
+    for (size_t i = 600; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i % 61);
+    ScratchDir dir;
+    dir.put("BOTH.DAT", file);
+    const RunResult run = run_vormex2_in(dir.path, {"--auto", "BOTH.DAT"});
+    EXPECT_EQ(run.out, printed(MSG_MODES_ALIKE, {"BOTH.DAT", "3, 4"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{"BOTH.DAT"});
+}
+
+}  // namespace
