@@ -61,6 +61,7 @@ the README list every message with what to do about it.
 constexpr std::string_view PACKER_HELP =
     R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup[=CONTROL]] [--keep-palette] [--quiet] NAME
                     [PICTURES]
+       vormex2-pack --auto [options] NAME [PICTURES]
        vormex2-pack --help | --version
 
 Puts edited pictures back into the game's files: reads the pictures that
@@ -80,7 +81,10 @@ Modes (reads pictures -> writes game files):
   bytes is cut to six before the number).
 
 Options:
-  -Mn             the conversion mode, 0 to 4 (also /Mn)
+  -Mn             the conversion mode, 0 to 4 (also /Mn); a game file that
+                  does not hold mode n's layout is not written
+  --auto          in place of -Mn: each game file in the mode whose layout it
+                  holds; a missing one in the mode its pictures' names say
   --out=DIR       write the game files into DIR; the originals stay unchanged
   --backup        keep each replaced game file as NAME~; --backup=CONTROL
                   names the backups as cp and mv do: none (off), simple (never:

@@ -97,6 +97,7 @@ bool parse_long_option(RunState& st, Program program, const std::string& word)
                 return backup_control_of(control, st.options.backup);
             }
             if (name == "keep-palette" && !has_value) return st.options.keep_palette = true;
+            if (name == "auto" && !has_value) return st.options.auto_mode = true;
             return false;
     }
     return false;

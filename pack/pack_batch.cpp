@@ -32,7 +32,11 @@ int pack_names(PackState& ps, int argc, char** argv)
 {
     Batch batch = start_batch(ps.run, Program::PACKER, command_line_words(argc, argv));
     std::string name;
-    while (next_input(ps.run, batch, name)) pack_one(ps, name);
+    std::vector<std::string> sets_done;
+    while (next_input(ps.run, batch, name)) {
+        if (ps.run.options.auto_mode && !choose_pack_mode(ps, name, batch.by_wildcards, sets_done)) continue;
+        pack_one(ps, name);
+    }
     return end_batch(ps.run, batch);
 }
 

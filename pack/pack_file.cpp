@@ -849,3 +849,48 @@ void pack_game_file(PackState& ps, std::string& name)
     ++st.game_files_written;
     st.pictures_written += static_cast<int>(g.records.size());
 }
+
+bool choose_pack_mode(PackState& ps, std::string& name, bool by_wildcards, std::vector<std::string>& sets_done)
+{
+    RunState& st = ps.run;
+    const RecognisedInput found = recognise_input(st, name);
+    Recognition chosen = found.recognition;
+    std::string named = upper_cased(name);
+    if (chosen.none()) {
+        std::string host;
+        bool there = false;
+        if (host_text_of(name, host)) resolve_components(st.files.directories, host, there);
+        Stream file = there ? open_for_reading(st.files, name) : Stream{};
+        if (file && stream_length(file) > 0) {
+            print_line(st.console, MSG_NOT_GAME_DATA, {named});
+            if (!by_wildcards) ++st.errors_reported;
+            return false;
+        }
+        // Not there, or empty: the modes that name a first picture of the destination.
+        for (int16_t m = 0; m < 5; ++m) {
+            st.mode = mode_of_number(m);
+            GameFileNames names;
+            if (names_of(st, name, names) && find_picture(ps, names.pictures, m == 0 ? 0 : 1).found)
+                chosen.candidates.push_back(st.mode);
+        }
+        if (chosen.none()) {
+            report_message(st, MSG_MODE_UNKNOWN, {named});
+            return false;
+        }
+    }
+    if (!chosen.one()) {
+        report_message(st, MSG_PACK_MODES_ALIKE, {named, modes_text(chosen)});
+        return false;
+    }
+    st.mode = chosen.candidates.front();
+    if (!found.recognition.none()) name = found.names[static_cast<int>(st.mode)];
+    GameFileNames names;
+    if (st.mode == Mode::MODE_SET || st.mode == Mode::MODE_MULTISET) {
+        if (!names_of(st, name, names)) return false;
+        const std::string key = upper_cased(names.members[0]);
+        if (std::find(sets_done.begin(), sets_done.end(), key) != sets_done.end()) return false;
+        sets_done.push_back(key);
+    }
+    print_line(st.console, MSG_PACK_AS_MODE, {upper_cased(name), modes_text(chosen)});
+    return true;
+}

@@ -1,8 +1,10 @@
-// vormex2 --auto end to end: each game file converted in the mode whose layout it holds,
-// byte for byte as -Mn of that mode converts it, after a line naming the mode; files of
-// no layout passed over with a line; a set converted once.
+// --auto end to end: each game file converted in the mode whose layout it holds, byte
+// for byte as -Mn of that mode converts it, after a line naming the mode; files of no
+// layout passed over with a line; a set converted once; and packed back the same way,
+// a missing game file in the mode its pictures' names say.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,58 @@ TEST(Auto, AFileThatFitsTwoLayoutsAlikeIsRefused)
     EXPECT_EQ(run.out, printed(MSG_MODES_ALIKE, {"BOTH.DAT", "3, 4"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(dir_names(dir.path), std::vector<std::string>{"BOTH.DAT"});
+}
+
+// vormex2-pack --auto over the folder that vormex2 --auto converted: each game file
+// recognised as vormex2 recognised it, once, and nothing changed.
+TEST(PackAuto, AWholeFolderIsPackedInTheModesItHolds)
+{
+    ScratchDir dir;
+    put_game_folder(dir);
+    dir.make_dir("pics");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"--auto", "*.*", "pics/"}).status, 0);
+    const auto before = files_in(dir.path);
+    const RunResult run = run_pack_in(dir.path, {"--auto", "*.*", "pics/"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    const std::pair<const char*, const char*> packed_as[] = {
+        {"DUO.PAK", "2"}, {"GALLERY.IDX", "4"}, {"SCENE.A", "0"}, {"SHOWS.SCR", "3"}, {"STAGECL.DAT", "1"},
+    };
+    for (const auto& [name, mode] : packed_as) {
+        EXPECT_NE(run.out.find(printed(MSG_PACK_AS_MODE, {name, mode}) + "\n"), std::string::npos) << name;
+        EXPECT_NE(run.out.find(printed(MSG_UNCHANGED, {name})), std::string::npos) << name;
+    }
+    EXPECT_EQ(run.out.find("\"SCENE.CL\""), std::string::npos);  // the set once, by SCENE.A
+    EXPECT_NE(run.out.find(printed(MSG_NOT_GAME_DATA, {"README.TXT"})), std::string::npos);
+    EXPECT_EQ(files_in(dir.path), before);
+}
+
+// A game file that is not there takes the one mode that names its pictures as they
+// are named; where several do (modes 2 and 3 both write NAME1.BMP), or none, nothing
+// is written.
+TEST(PackAuto, AMissingGameFileTakesTheModeItsPicturesNamesSay)
+{
+    ScratchDir by_auto, by_mode;
+    for (const ScratchDir* dir : {&by_auto, &by_mode}) {
+        put_game_folder(*dir);
+        dir->make_dir("pics");
+        ASSERT_EQ(run_vormex2_in(dir->path, {"--auto", "*.*", "pics/"}).status, 0);
+        std::remove((*dir / "GALLERY.IDX").c_str());
+        std::remove((*dir / "ENDING.PAK").c_str());
+    }
+    const RunResult made = run_pack_in(by_auto.path, {"--auto", "GALLERY.IDX", "pics/"});
+    const RunResult expected = run_pack_in(by_mode.path, {"-M4", "GALLERY.IDX", "pics/"});
+    EXPECT_EQ(made.out, printed(MSG_PACK_AS_MODE, {"GALLERY.IDX", "4"}) + "\n" + expected.out);
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(read_file(by_auto / "GALLERY.IDX"), read_file(by_mode / "GALLERY.IDX"));
+
+    const RunResult alike = run_pack_in(by_auto.path, {"--auto", "ENDING.PAK", "pics/"});
+    EXPECT_EQ(alike.out, printed(MSG_PACK_MODES_ALIKE, {"ENDING.PAK", "2, 3"}));
+    EXPECT_EQ(alike.status, 1);
+    const RunResult none = run_pack_in(by_auto.path, {"--auto", "NONE.PAK", "pics/"});
+    EXPECT_EQ(none.out, printed(MSG_MODE_UNKNOWN, {"NONE.PAK"}));
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(read_file(by_auto / "ENDING.PAK").has_value());
+    EXPECT_FALSE(read_file(by_auto / "NONE.PAK").has_value());
 }
 
 }  // namespace
