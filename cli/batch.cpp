@@ -85,13 +85,37 @@ void convert_recognised(ConversionState& st, std::string& input_path, std::vecto
     convert_input(st, name);
 }
 
+// One input under --list: its mode, its pictures, its palettes and the bytes that no
+// picture reads, as the mode given reads it, or as the one it holds; nothing written.
+void list_one(ConversionState& st, const std::string& input_path, std::vector<std::string>& sets_done)
+{
+    const bool recognised = st.run.options.auto_mode || !is_conversion_mode(st.run.mode);
+    const ListedInput listed = list_input(st.run, input_path, recognised);
+    const std::string shown = upper_cased(recognised && listed.fits ? listed.name : input_path);
+    if (recognised && listed.recognition.none()) return report_message(st.run, MSG_LISTED_NONE, {shown});
+    if (recognised && !listed.recognition.one())
+        return report_message(st.run, MSG_LISTED_ALIKE, {shown, modes_text(listed.recognition)});
+    const std::string key = recognised ? set_key(st, listed.mode, listed.name) : std::string();
+    if (!key.empty()) {
+        if (std::find(sets_done.begin(), sets_done.end(), key) != sets_done.end()) return;
+        sets_done.push_back(key);
+    }
+    const std::string mode = std::to_string(static_cast<int>(listed.mode));
+    const std::string pictures = pictures_text(listed.walk), palettes = std::to_string(listed.summary.palettes),
+                      unread = std::to_string(listed.summary.unread);
+    if (!listed.fits) return report_message(st.run, MSG_LISTED_NOT_LAYOUT, {shown, mode, pictures, palettes, unread});
+    print_line(st.run.console, MSG_LISTED, {shown, mode, pictures, palettes, unread});
+}
+
 int convert_inputs(ConversionState& st, int argc, char** argv)
 {
     Batch batch = start_batch(st.run, Program::CONVERTER, command_line_words(argc, argv));
     std::string input_path;
     std::vector<std::string> sets_done;
     while (next_input(st.run, batch, input_path)) {
-        if (st.run.options.auto_mode)
+        if (st.run.options.list)
+            list_one(st, input_path, sets_done);
+        else if (st.run.options.auto_mode)
             convert_recognised(st, input_path, sets_done);
         else
             convert_input(st, input_path);

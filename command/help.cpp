@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] [--quiet] PATTERN [DESTINATION]
        vormex2 --auto [--png] [--quiet] PATTERN [DESTINATION]
+       vormex2 --list [-Mn | --auto] PATTERN
        vormex2 --help | --version
 
 Converts the image data of the game "Vantrell" into 8-bit indexed BMP files.
@@ -34,6 +35,9 @@ Options:
              holds (a line names it); files of no mode are passed over, and
              a set is converted once. -Mn converts any file as mode n: use
              --auto where the mode is not known.
+  --list     write nothing: each file's mode (as recognised, or as -Mn reads
+             it), its pictures and sizes, its palettes, the bytes no picture
+             reads
   --png      write PNG files (NAME1.PNG, ...) instead of BMP files
   --quiet    only the lines of problems, then a summary line
   --help     this text (also -h, -? or /?, anywhere)
@@ -45,6 +49,7 @@ or directory, is a path (/home/me/game/*.SCR), not an option.
 Examples:
   vormex2 -M3 '*.SCR' out/
   vormex2 --auto '*.*' out/
+  vormex2 --list '*.*'
   vormex2 -M1 data/TITLECL.DAT pics/
   vormex2 -M0 'C:\DATA\*.CL' 'D:\OUT\'
 

@@ -75,6 +75,7 @@ bool parse_long_option(RunState& st, Program program, const std::string& word)
     if (name == "quiet" && !has_value) return st.options.quiet = true;
     switch (program) {
         case Program::CONVERTER:
+            if (name == "list" && !has_value) return st.options.list = true;
             if (name == "png" && !has_value) {
                 st.options.picture_format = PictureFormat::PNG;
                 return true;

@@ -35,20 +35,29 @@ std::vector<std::string> members_of(const RunState& st, int mode, const std::str
     return {path};
 }
 
+// The members of one mode, open for reading while it lives.
+struct OpenMembers {
+    Stream streams[3];
+    GameSource source;
+
+    OpenMembers(RunState& st, const std::vector<std::string>& members)
+    {
+        for (size_t i = 0; i < members.size(); ++i) {
+            streams[i] = open_for_reading(st.files, members[i]);
+            if (!streams[i]) continue;
+            const int64_t length = stream_length(streams[i]);
+            source.members[i] =
+                MemberSource{true, streams[i].get(), length > 0 ? static_cast<uint64_t>(length) : 0, nullptr, nullptr};
+        }
+    }
+};
+
 // The fit of one mode, its members opened for the check and closed after it.
 LayoutFit fit_of(RunState& st, int mode, const std::vector<std::string>& members)
 {
     if (members.empty()) return {};
-    Stream streams[3];
-    GameSource source;
-    for (size_t i = 0; i < members.size(); ++i) {
-        streams[i] = open_for_reading(st.files, members[i]);
-        if (!streams[i]) continue;
-        const int64_t length = stream_length(streams[i]);
-        source.members[i] =
-            MemberSource{true, streams[i].get(), length > 0 ? static_cast<uint64_t>(length) : 0, nullptr, nullptr};
-    }
-    return layout_fit(static_cast<Mode>(mode), source);
+    const OpenMembers open(st, members);
+    return layout_fit(static_cast<Mode>(mode), open.source);
 }
 
 }  // namespace
@@ -73,4 +82,45 @@ std::string modes_text(const Recognition& recognition)
         text += std::to_string(static_cast<int>(mode));
     }
     return text;
+}
+
+ListedInput list_input(RunState& st, const std::string& path, bool recognised)
+{
+    ListedInput listed;
+    if (recognised) {
+        const RecognisedInput found = recognise_input(st, path);
+        listed.recognition = found.recognition;
+        if (!listed.recognition.one()) return listed;
+        listed.mode = listed.recognition.candidates.front();
+        listed.name = found.names[static_cast<int>(listed.mode)];
+        listed.fits = true;
+    } else {
+        listed.mode = st.mode;
+        listed.name = path;
+    }
+    const std::vector<std::string> members = members_of(st, static_cast<int>(listed.mode), listed.name);
+    if (members.empty()) return listed;
+    const OpenMembers open(st, members);
+    if (!recognised) listed.fits = layout_fit(listed.mode, open.source).fits();
+    listed.walk = walk_game_file(listed.mode, open.source);
+    listed.summary = summarise(open.source, listed.walk);
+    return listed;
+}
+
+std::string pictures_text(const GameWalk& walk)
+{
+    std::string text = std::to_string(walk.pictures.size());
+    std::string sizes;
+    for (size_t i = 0; i < walk.pictures.size();) {
+        const WalkedPicture& p = walk.pictures[i];
+        size_t run = 1;
+        while (i + run < walk.pictures.size() && walk.pictures[i + run].width == p.width &&
+               walk.pictures[i + run].height == p.height)
+            ++run;
+        if (!sizes.empty()) sizes += ", ";
+        sizes += std::to_string(p.width) + "x" + std::to_string(p.height);
+        if (run > 1) sizes += " x" + std::to_string(run);
+        i += run;
+    }
+    return sizes.empty() ? text : text + " (" + sizes + ")";
 }

@@ -19,6 +19,31 @@ uint64_t length_of(const GameSource& source, int member)
     return member_length(source.members[member]);
 }
 
+// The bytes of the members that the spans cover, each once, up to each member's end.
+uint64_t bytes_covered(const GameSource& source, std::vector<Span> spans)
+{
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.member != b.member ? a.member < b.member : a.at < b.at; });
+    uint64_t covered = 0;
+    int member = -1;
+    uint64_t reached = 0;
+    for (const Span& span : spans) {
+        if (span.member != member) member = span.member, reached = 0;
+        const uint64_t end = std::min(span.end(), length_of(source, span.member));
+        const uint64_t from = std::max(span.at, reached);
+        if (end > from) covered += end - from;
+        reached = std::max(reached, end);
+    }
+    return covered;
+}
+
+uint64_t all_bytes(const GameSource& source, Mode mode)
+{
+    uint64_t all = 0;
+    for (int member = 0; member < member_count(mode); ++member) all += length_of(source, member);
+    return all;
+}
+
 // A share of entries, in thousandths: those that look as the game's do of all.
 struct Share {
     uint64_t good = 0;
@@ -79,19 +104,9 @@ Share coverage(const GameSource& source, const GameWalk& walk)
         if (walk.mode == Mode::MODE_SCREENS) palette.length = SCREEN_RECORD_BYTES;
         spans.insert(spans.end(), {palette, map, picture.pixels, picture.area});
     }
-    std::sort(spans.begin(), spans.end(),
-              [](const Span& a, const Span& b) { return a.member != b.member ? a.member < b.member : a.at < b.at; });
     Share share;
-    for (int member = 0; member < member_count(walk.mode); ++member) share.all += length_of(source, member);
-    int member = -1;
-    uint64_t reached = 0;
-    for (const Span& span : spans) {
-        if (span.member != member) member = span.member, reached = 0;
-        const uint64_t end = std::min(span.end(), length_of(source, span.member));
-        const uint64_t from = std::max(span.at, reached);
-        if (end > from) share.good += end - from;
-        reached = std::max(reached, end);
-    }
+    share.all = all_bytes(source, walk.mode);
+    share.good = bytes_covered(source, spans);
     return share;
 }
 
@@ -194,4 +209,21 @@ Recognition recognise(const LayoutFit (&fits)[5])
     for (int16_t m = 0; m < 5; ++m)
         if (fits[m].fits() && fits[m].score + DECISIVE_MARGIN > best) found.candidates.push_back(mode_of_number(m));
     return found;
+}
+
+WalkSummary summarise(const GameSource& source, const GameWalk& walk)
+{
+    WalkSummary summary;
+    std::vector<Span> spans = walk.reads, palettes;
+    for (const WalkedPicture& picture : walk.pictures) {
+        spans.insert(spans.end(), {picture.palette, picture.map, picture.pixels});
+        if (std::none_of(palettes.begin(), palettes.end(), [&](const Span& p) {
+                return p.member == picture.palette.member && p.at == picture.palette.at;
+            }))
+            palettes.push_back(picture.palette);
+    }
+    summary.palettes = palettes.size();
+    const uint64_t all = all_bytes(source, walk.mode), read = bytes_covered(source, spans);
+    summary.unread = all - std::min(all, read);
+    return summary;
 }

@@ -53,3 +53,11 @@ struct Recognition {
     bool one() const { return candidates.size() == 1; }
 };
 Recognition recognise(const LayoutFit (&fits)[5]);
+
+// What a listing tells of a walked file: its palettes (each place once: entries may
+// share one) and the bytes of its members that no picture, table or test reads.
+struct WalkSummary {
+    size_t palettes = 0;
+    uint64_t unread = 0;
+};
+WalkSummary summarise(const GameSource& source, const GameWalk& walk);

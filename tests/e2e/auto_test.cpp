@@ -178,4 +178,33 @@ TEST(PackAuto, AMissingGameFileTakesTheModeItsPicturesNamesSay)
     EXPECT_FALSE(read_file(by_auto / "NONE.PAK").has_value());
 }
 
+// --list writes nothing: each file's mode, its pictures, its palettes and the bytes no
+// picture reads (a screen record's padding), as recognised or as -Mn reads it.
+TEST(List, EachFileIsListedAsItsModeReadsItAndNothingIsWritten)
+{
+    ScratchDir dir;
+    put_game_folder(dir);
+    const auto before = files_in(dir.path);
+    const RunResult run = run_vormex2_in(dir.path, {"--list", "*.*", "out/"});
+    EXPECT_NE(
+        run.out.find(printed(MSG_LISTED, {"SHOWS.SCR", "3", "3 (320x224 x3)", "3", std::to_string(3 * 1536)}) + "\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(printed(MSG_LISTED_NONE, {"README.TXT"})), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("SCENE.CL"), std::string::npos) << run.out;  // the set once, by SCENE.A
+    EXPECT_NE(run.out.find("\"SCENE.A\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.status, 1);  // README.TXT and NOISE.BIN fit no mode
+    EXPECT_EQ(files_in(dir.path), before);
+
+    const RunResult as_mode = run_vormex2_in(dir.path, {"-M3", "--list", "DUO.PAK"});
+    EXPECT_EQ(as_mode.out.rfind("\"DUO.PAK\"", 0), 0u);
+    EXPECT_NE(as_mode.out.find(printed(MSG_LISTED_NOT_LAYOUT, {"DUO.PAK", "3", "1 (320x224)", "1", "0"})),
+              std::string::npos)
+        << as_mode.out;
+    EXPECT_EQ(as_mode.status, 1);
+    const RunResult one = run_vormex2_in(dir.path, {"--list", "SHOWS.SCR"});
+    EXPECT_EQ(one.status, 0) << one.out;
+    EXPECT_EQ(files_in(dir.path), before);
+}
+
 }  // namespace

@@ -37,7 +37,7 @@ expect() {
     fi
 }
 expect "-M0 -M1 -M2 -M3 -M4" vormex2 -M
-expect "--auto --help --png --quiet --version" vormex2 --
+expect "--auto --help --list --png --quiet --version" vormex2 --
 expect "--auto --backup --backup= --help --keep-palette --out= --quiet --version" vormex2-pack --
 expect "--keep-palette" vormex2-pack --k
 expect "" vormex2 --b  # the pack tool's option is not the converter's
