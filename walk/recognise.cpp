@@ -182,6 +182,9 @@ LayoutFit layout_fit(Mode mode, const GameSource& source)
     if (!fit.layout) return fit;
     fit.palettes = palette_share(source, walk).thousandths();
     fit.coverage = coverage(source, walk).thousandths();
+    // Nothing counts a packed file's images but its palettes' end, which bytes of any
+    // kind may show early: a packed file is its areas, and most of its bytes are read.
+    if (mode == Mode::MODE_PACKED && fit.coverage < PACKED_COVERAGE) fit.layout = false;
     int score = std::min(fit.palettes, fit.coverage);
     if (mode == Mode::MODE_SET || mode == Mode::MODE_MULTISET || mode == Mode::MODE_PACKED) {
         // The numbers count patterns from the pattern area's start.
@@ -193,7 +196,7 @@ LayoutFit layout_fit(Mode mode, const GameSource& source)
         map_shares(source, walk, patterns, attributes, numbers);
         fit.attributes = attributes.thousandths();
         fit.numbers = numbers.thousandths();
-        if (fit.attributes < PLAUSIBLE_SCORE) fit.layout = false;
+        if (fit.attributes < MAP_ATTRIBUTES_SHARE) fit.layout = false;
         score = std::min(score, fit.numbers);
     }
     fit.score = score;

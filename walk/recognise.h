@@ -16,19 +16,28 @@
 //      knows; a map block for every palette record; the pattern member holding every
 //      pattern the maps take
 //   2  the walk after the layout probe ending at the palette that ends the file, with
-//      at least one picture; every map number to place inside the pattern area, whose
-//      patterns the file holds
+//      at least one picture; every picture's patterns inside the file; at least half
+//      of the file read
 //   3  a whole number of 73,728-byte records, the last possibly without its padding
 //   4  tables that end at a palette entry whose size is not 512, at most 50 entries,
 //      every palette and image inside the file
-// Beside the checks, a score of what no layout fixes but the game's files show: palette
-// entries with bit 15 clear, map entries whose attribute is one of 0x00, 0x40, 0x80,
-// 0xC0 and 0xFF and whose numbers lie within the patterns of the pattern member. Each
-// is a share of the entries, the score the least of them, in thousandths. A file whose
-// checks hold but whose score is low is taken for none: random bytes of a record's
-// length are not a screen file. A mode that scores clearly more than another that fits
-// is the file's; two that score alike are both named, never one guessed.
-constexpr int PLAUSIBLE_SCORE = 900;
+// A map of modes 0 to 2 must be a map as well: nearly all of its entries with one of
+// the attributes 0x00, 0x40, 0x80, 0xC0 and 0xFF (random bytes have them one time in
+// fifty, a slice of an executable's zeros some nine in ten).
+constexpr int MAP_ATTRIBUTES_SHARE = 950;  // in thousandths
+// A packed file's walk reads at least half of it (its palettes, maps and patterns):
+// a slice of an executable whose bytes happen to read as a map ends its palettes
+// early and leaves the rest unread.
+constexpr int PACKED_COVERAGE = 500;  // in thousandths
+
+// Where the checks of two modes hold, a score tells them apart: the least of the share
+// of palette entries with bit 15 clear, of map entries whose number lies within the
+// patterns of the pattern member, and of the members' bytes that the walk reads or
+// skips as padding (a file of another layout read by a mode's rules leaves most of
+// itself unread), in thousandths. A mode that scores more than DECISIVE_MARGIN above
+// every other is the file's; modes that score alike are all named, never one guessed.
+// The score decides nothing alone: the game's own palettes may set bit 15, and its
+// maps may number patterns from anywhere.
 constexpr int DECISIVE_MARGIN = 50;
 
 struct LayoutFit {

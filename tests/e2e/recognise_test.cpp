@@ -136,9 +136,17 @@ TEST(Recognise, FilesOfNoModeFitNone)
     bmp[0] = 'B';
     bmp[1] = 'M';
     others.emplace_back("bmp", bmp);
+    // Slices of an executable: mostly zeros and small numbers, as maps are.
+    const std::optional<Bytes> tool = read_file(VORMEX2_BINARY);
+    ASSERT_TRUE(tool.has_value());
+    for (size_t at = 0; at + 70000 <= tool->size(); at += 2048)
+        others.emplace_back("executable at " + std::to_string(at),
+                            Bytes(tool->begin() + static_cast<std::ptrdiff_t>(at),
+                                  tool->begin() + static_cast<std::ptrdiff_t>(at + 70000)));
     for (const auto& [what, bytes] : others) {
         SCOPED_TRACE(what);
-        EXPECT_TRUE(recognised("GAME.DAT", Files{{"GAME.DAT", bytes}}).empty());
+        const Found found = recognised_with_fits("GAME.DAT", Files{{"GAME.DAT", bytes}});
+        EXPECT_TRUE(found.modes.empty()) << found.fits;
     }
     // A screen file is fixed by its length alone: so is one of random bytes.
     Bytes record(73728);
