@@ -90,6 +90,8 @@ Options:
                   does not hold mode n's layout is not written
   --auto          in place of -Mn: each game file in the mode whose layout it
                   holds; a missing one in the mode its pictures' names say
+  --list          write nothing: each game file as vormex2 --list lists it,
+                  and whether each picture differs from it (what a pack changes)
   --out=DIR       write the game files into DIR; the originals stay unchanged
   --backup        keep each replaced game file as NAME~; --backup=CONTROL
                   names the backups as cp and mv do: none (off), simple (never:

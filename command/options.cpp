@@ -99,6 +99,7 @@ bool parse_long_option(RunState& st, Program program, const std::string& word)
             }
             if (name == "keep-palette" && !has_value) return st.options.keep_palette = true;
             if (name == "auto" && !has_value) return st.options.auto_mode = true;
+            if (name == "list" && !has_value) return st.options.list = true;
             return false;
     }
     return false;

@@ -20,3 +20,8 @@ void pack_game_file(PackState& ps, std::string& name);
 // counted as a problem only when named without wildcards), one of several modes alike,
 // no mode. `sets_done` keeps the sets chosen before, each packed once.
 bool choose_pack_mode(PackState& ps, std::string& name, bool by_wildcards, std::vector<std::string>& sets_done);
+
+// --list: the game file `name` listed as vormex2 --list lists it (in ps.run.mode, or
+// `recognised`), then each picture file of it: as in the game file, different (a pack
+// writes it), not there, or past the file's pictures (a pack adds it). Writes nothing.
+void list_game_file(PackState& ps, std::string& name, bool recognised, std::vector<std::string>& sets_done);

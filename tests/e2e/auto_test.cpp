@@ -207,4 +207,33 @@ TEST(List, EachFileIsListedAsItsModeReadsItAndNothingIsWritten)
     EXPECT_EQ(files_in(dir.path), before);
 }
 
+// vormex2-pack --list writes nothing: each game file as vormex2 --list lists it, then
+// what a pack would do with each picture file.
+TEST(List, PackSaysWhichPicturesDifferFromTheGameFile)
+{
+    ScratchDir dir;
+    put_game_folder(dir);
+    dir.make_dir("pics");
+    ASSERT_EQ(run_vormex2_in(dir.path, {"--auto", "*.*", "pics/"}).status, 0);
+    dir.put("pics/DUO2.BMP", *read_file(dir / "pics/DUO1.BMP"));  // an edit
+    std::remove((dir / "pics/SHOWS3.BMP").c_str());
+    dir.put("pics/GALLER_5.BMP", *read_file(dir / "pics/GALLER_1.BMP"));
+    const auto before = files_in(dir.path);
+    const RunResult run = run_pack_in(dir.path, {"--list", "*.*", "pics/"});
+    for (const auto& [message, picture] : std::vector<std::pair<const Message*, const char*>>{
+             {&MSG_LISTED_SAME, "PICS/DUO1.BMP"},
+             {&MSG_LISTED_DIFFERS, "PICS/DUO2.BMP"},
+             {&MSG_LISTED_SAME, "PICS/SHOWS2.BMP"},
+             {&MSG_LISTED_MISSING, "PICS/SHOWS3.BMP"},
+             {&MSG_LISTED_SAME, "PICS/GALLER_4.BMP"},
+             {&MSG_LISTED_ADDED, "PICS/GALLER_5.BMP"},
+             {&MSG_LISTED_SAME, "PICS/SCENE.BMP"},
+         })
+        EXPECT_NE(run.out.find(printed(*message, {picture}) + "\n"), std::string::npos) << picture << "\n" << run.out;
+    EXPECT_NE(run.out.find(printed(MSG_LISTED, {"SHOWS.SCR", "3", "3 (320x224 x3)", "3", std::to_string(3 * 1536)})),
+              std::string::npos);
+    EXPECT_EQ(run.status, 1);  // README.TXT and NOISE.BIN fit no mode
+    EXPECT_EQ(files_in(dir.path), before);
+}
+
 }  // namespace
