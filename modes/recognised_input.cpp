@@ -66,9 +66,15 @@ RecognisedInput recognise_input(RunState& st, const std::string& path)
 {
     RecognisedInput found;
     LayoutFit fits[5];
-    for (int mode = 0; mode < 5; ++mode) {
+    for (int mode = 0; mode < 2; ++mode) {
         found.names[mode] = mode == 1 ? multi_set_name(path) : path;
         fits[mode] = fit_of(st, mode, members_of(st, mode, found.names[mode]));
+    }
+    // The one-file modes on one open of the file.
+    const OpenMembers file(st, {path});
+    for (int mode = 2; mode < 5; ++mode) {
+        found.names[mode] = path;
+        fits[mode] = layout_fit(static_cast<Mode>(mode), file.source);
     }
     found.recognition = recognise(fits);
     return found;

@@ -142,6 +142,22 @@ bool packed_fits(const GameSource& source, const GameWalk& walk)
     return true;
 }
 
+// A packed file's first map, where the layout probe puts it, of the attributes a map
+// has.
+bool first_map_known(const GameSource& source)
+{
+    uint8_t probe[LAYOUT_PROBE_BYTES] = {};
+    read_member(source, 0, LAYOUT_PROBE_AT, probe, sizeof probe);
+    std::vector<MapEntry> entries(PACKED_MAP_BLOCK_BYTES / sizeof(MapEntry));
+    const size_t got = read_member(source, 0, packed_map_at(one_palette_layout(probe), 0),
+                                   reinterpret_cast<uint8_t*>(entries.data()), PACKED_MAP_BLOCK_BYTES);
+    if (got < PACKED_MAP_BLOCK_BYTES) return false;
+    Share attributes;
+    for (const MapEntry& entry : entries) attributes.good += known_attribute(entry.attribute) ? 1 : 0;
+    attributes.all = entries.size();
+    return attributes.thousandths() >= MAP_ATTRIBUTES_SHARE;
+}
+
 bool screens_fit(const GameSource& source)
 {
     const uint64_t length = length_of(source, 0);
@@ -169,6 +185,10 @@ bool indexed_fits(const GameSource& source, const GameWalk& walk)
 LayoutFit layout_fit(Mode mode, const GameSource& source)
 {
     if (!is_conversion_mode(mode) || !source.members[0].present) return {};
+    // What is checked without a walk first: most files of another layout fail there,
+    // and the walk of a large one by the rules of a mode it is not can read it all.
+    if (mode == Mode::MODE_SCREENS && !screens_fit(source)) return {};
+    if (mode == Mode::MODE_PACKED && !first_map_known(source)) return {};
     const GameWalk walk = walk_game_file(mode, source);
     LayoutFit fit;
     switch (mode) {
