@@ -72,8 +72,9 @@ Batch start_batch(RunState& st, Program program, const std::vector<std::string>&
             print_usage(st.console);
         return ended(program, 255);
     }
-    // A mode outside the table converts nothing: it is no mode.
-    if (!is_conversion_mode(st.mode)) {
+    // A mode outside the table converts nothing: it is no mode. Under --auto (and
+    // --list) each input brings its own.
+    if (!is_conversion_mode(st.mode) && !st.options.auto_mode && !st.options.list) {
         print_problem_line(st.console, MSG_NO_MODE);
         return ended(program, 255);
     }
@@ -112,7 +113,7 @@ bool next_input(RunState& st, Batch& batch, std::string& path)
                           {upper_cased(path)});
             continue;
         }
-        if (batch.handed == 0 && !make_output_directory(st, batch.program)) {
+        if (batch.handed == 0 && !st.options.list && !make_output_directory(st, batch.program)) {
             batch.ended_with = 1;
             return false;
         }

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr std::string_view CONVERTER_HELP = R"(Usage: vormex2 -Mn [--png] [--quiet] PATTERN [DESTINATION]
+       vormex2 --auto [--png] [--quiet] PATTERN [DESTINATION]
+       vormex2 --list [-Mn | --auto] PATTERN
        vormex2 --help | --version
 
 Converts the image data of the game "Vantrell" into 8-bit indexed BMP files.
@@ -29,6 +31,13 @@ before the number):
 
 Options:
   -Mn        the conversion mode, 0 to 4 (also /Mn, the letter in either case)
+  --auto     in place of -Mn: each file read in the mode whose layout it
+             holds (a line names it); files of no mode are passed over, and
+             a set is converted once. -Mn converts any file as mode n: use
+             --auto where the mode is not known.
+  --list     write nothing: each file's mode (as recognised, or as -Mn reads
+             it), its pictures and sizes, its palettes, the bytes no picture
+             reads
   --png      write PNG files (NAME1.PNG, ...) instead of BMP files
   --quiet    only the lines of problems, then a summary line
   --help     this text (also -h, -? or /?, anywhere)
@@ -39,6 +48,8 @@ or directory, is a path (/home/me/game/*.SCR), not an option.
 
 Examples:
   vormex2 -M3 '*.SCR' out/
+  vormex2 --auto '*.*' out/
+  vormex2 --list '*.*'
   vormex2 -M1 data/TITLECL.DAT pics/
   vormex2 -M0 'C:\DATA\*.CL' 'D:\OUT\'
 
@@ -55,6 +66,7 @@ the README list every message with what to do about it.
 constexpr std::string_view PACKER_HELP =
     R"(Usage: vormex2-pack -Mn [--out=DIR] [--backup[=CONTROL]] [--keep-palette] [--quiet] NAME
                     [PICTURES]
+       vormex2-pack --auto [options] NAME [PICTURES]
        vormex2-pack --help | --version
 
 Puts edited pictures back into the game's files: reads the pictures that
@@ -74,7 +86,12 @@ Modes (reads pictures -> writes game files):
   bytes is cut to six before the number).
 
 Options:
-  -Mn             the conversion mode, 0 to 4 (also /Mn)
+  -Mn             the conversion mode, 0 to 4 (also /Mn); a game file that
+                  does not hold mode n's layout is not written
+  --auto          in place of -Mn: each game file in the mode whose layout it
+                  holds; a missing one in the mode its pictures' names say
+  --list          write nothing: each game file as vormex2 --list lists it,
+                  and whether each picture differs from it (what a pack changes)
   --out=DIR       write the game files into DIR; the originals stay unchanged
   --backup        keep each replaced game file as NAME~; --backup=CONTROL
                   names the backups as cp and mv do: none (off), simple (never:

@@ -75,10 +75,12 @@ bool parse_long_option(RunState& st, Program program, const std::string& word)
     if (name == "quiet" && !has_value) return st.options.quiet = true;
     switch (program) {
         case Program::CONVERTER:
+            if (name == "list" && !has_value) return st.options.list = true;
             if (name == "png" && !has_value) {
                 st.options.picture_format = PictureFormat::PNG;
                 return true;
             }
+            if (name == "auto" && !has_value) return st.options.auto_mode = true;
             return false;
         case Program::PACKER:
             if (name == "out" && has_value && !value.empty()) {
@@ -96,6 +98,8 @@ bool parse_long_option(RunState& st, Program program, const std::string& word)
                 return backup_control_of(control, st.options.backup);
             }
             if (name == "keep-palette" && !has_value) return st.options.keep_palette = true;
+            if (name == "auto" && !has_value) return st.options.auto_mode = true;
+            if (name == "list" && !has_value) return st.options.list = true;
             return false;
     }
     return false;

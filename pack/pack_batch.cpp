@@ -32,7 +32,17 @@ int pack_names(PackState& ps, int argc, char** argv)
 {
     Batch batch = start_batch(ps.run, Program::PACKER, command_line_words(argc, argv));
     std::string name;
-    while (next_input(ps.run, batch, name)) pack_one(ps, name);
+    std::vector<std::string> sets_done;
+    // Each game file in the mode it holds under --auto, or without -Mn (--list alone).
+    const bool recognised = ps.run.options.auto_mode || !is_conversion_mode(ps.run.mode);
+    while (next_input(ps.run, batch, name)) {
+        if (ps.run.options.list) {
+            list_game_file(ps, name, recognised, sets_done);
+            continue;
+        }
+        if (ps.run.options.auto_mode && !choose_pack_mode(ps, name, batch.by_wildcards, sets_done)) continue;
+        pack_one(ps, name);
+    }
     return end_batch(ps.run, batch);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "format/screens.h"
 #include "format/sets.h"
 #include "format/tile_layout.h"
+#include "image/palette.h"
+#include "modes/recognised_input.h"
 #include "modes/walked_pictures.h"
 #include "pack/existing_pictures.h"
 #include "pack/game_plan.h"
@@ -48,6 +51,7 @@
 #include "run/messages.h"
 #include "run/written_outputs.h"
 #include "walk/game_walk.h"
+#include "walk/recognise.h"
 
 namespace {
 
@@ -879,6 +883,15 @@ void pack_game_file(PackState& ps, std::string& name)
             report_message(st, MSG_PARTS_SHARED, {g.records[changed].file.path});
         return not_packed();
     }
+    // A game file that vormex2 reads without an error may still be of another layout,
+    // read by this mode's rules as pictures of noise: the mode's layout written into it
+    // would lose what it holds. Left as it is, it is no harm.
+    if (!keeps_bytes && existing.any && holds_bytes(existing.source) && !layout_fit(st.mode, existing.source).fits()) {
+        report_message(st, MSG_NOT_MODE_DATA, {g.shown_name, std::to_string(static_cast<int>(st.mode))});
+        const Recognition other = recognise_input(st, name).recognition;
+        if (other.one()) print_line(st.console, MSG_HOLDS_MODE, {g.shown_name, modes_text(other)});
+        return not_packed();
+    }
     print_plan_notes(g, notes, outputs);
 
     // Written back over themselves, members that the plan keeps byte for byte would be
@@ -895,4 +908,123 @@ void pack_game_file(PackState& ps, std::string& name)
     for (PictureRecord& record : g.records) ps.pictures_used.insert_or_assign(record.file.key, g.game_key);
     ++st.game_files_written;
     st.pictures_written += static_cast<int>(g.records.size());
+}
+
+bool choose_pack_mode(PackState& ps, std::string& name, bool by_wildcards, std::vector<std::string>& sets_done)
+{
+    RunState& st = ps.run;
+    const RecognisedInput found = recognise_input(st, name);
+    Recognition chosen = found.recognition;
+    std::string named = upper_cased(name);
+    if (chosen.none()) {
+        std::string host;
+        bool there = false;
+        if (host_text_of(name, host)) resolve_components(st.files.directories, host, there);
+        Stream file = there ? open_for_reading(st.files, name) : Stream{};
+        if (file && stream_length(file) > 0) {
+            print_line(st.console, MSG_NOT_GAME_DATA, {named});
+            if (!by_wildcards) ++st.errors_reported;
+            return false;
+        }
+        // Not there, or empty: the modes that name a first picture of the destination.
+        for (int16_t m = 0; m < 5; ++m) {
+            st.mode = mode_of_number(m);
+            GameFileNames names;
+            if (names_of(st, name, names) && find_picture(ps, names.pictures, m == 0 ? 0 : 1).found)
+                chosen.candidates.push_back(st.mode);
+        }
+        if (chosen.none()) {
+            report_message(st, MSG_MODE_UNKNOWN, {named});
+            return false;
+        }
+    }
+    if (!chosen.one()) {
+        report_message(st, MSG_PACK_MODES_ALIKE, {named, modes_text(chosen)});
+        return false;
+    }
+    st.mode = chosen.candidates.front();
+    if (!found.recognition.none()) name = found.names[static_cast<int>(st.mode)];
+    GameFileNames names;
+    if (st.mode == Mode::MODE_SET || st.mode == Mode::MODE_MULTISET) {
+        if (!names_of(st, name, names)) return false;
+        const std::string key = upper_cased(names.members[0]);
+        if (std::find(sets_done.begin(), sets_done.end(), key) != sets_done.end()) return false;
+        sets_done.push_back(key);
+    }
+    print_line(st.console, MSG_PACK_AS_MODE, {upper_cased(name), modes_text(chosen)});
+    return true;
+}
+
+namespace {
+
+// Whether a picture file shows, pixel by pixel, the colours of the existing picture as
+// vormex2 writes it.
+bool shows_existing(const DecodedPicture& picture, const WalkedPicture& walked, const ExistingPicture& existing)
+{
+    if (picture.width != walked.width || picture.height != walked.height) return false;
+    uint8_t table[COLOUR_TABLE_BYTES] = {};
+    std::memcpy(table, existing.raw_palette, RAW_PALETTE_BYTES);
+    convert_palette(table);
+    for (size_t p = 0; p < existing.indices.size(); ++p) {
+        const uint8_t* shown = table + 4 * existing.indices[p];
+        const uint8_t* given = picture.true_colour ? picture.pixels.data() + TRUE_COLOUR_BYTES * p
+                                                   : picture.colour_table + 4 * picture.pixels[p];
+        if (std::memcmp(shown, given, 3) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void list_game_file(PackState& ps, std::string& name, bool recognised, std::vector<std::string>& sets_done)
+{
+    RunState& st = ps.run;
+    const ListedInput listed = list_input(st, name, recognised);
+    const std::string shown = upper_cased(recognised && listed.fits ? listed.name : name);
+    if (recognised && listed.recognition.none()) return report_message(st, MSG_LISTED_NONE, {shown});
+    if (recognised && !listed.recognition.one())
+        return report_message(st, MSG_LISTED_ALIKE, {shown, modes_text(listed.recognition)});
+    st.mode = listed.mode;
+    std::string game = listed.name;
+    GameFileNames names;
+    if (!names_of(st, game, names)) return report_message(st, MSG_UNSUPPORTED_FILE, {shown});
+    if (recognised && names.members.size() > 1) {
+        const std::string key = upper_cased(names.members[0]);
+        if (std::find(sets_done.begin(), sets_done.end(), key) != sets_done.end()) return;
+        sets_done.push_back(key);
+    }
+    const std::string mode = std::to_string(static_cast<int>(listed.mode));
+    const std::string pictures = pictures_text(listed.walk), palettes = std::to_string(listed.summary.palettes),
+                      unread = std::to_string(listed.summary.unread);
+    if (!listed.fits)
+        report_message(st, MSG_LISTED_NOT_LAYOUT, {shown, mode, pictures, palettes, unread});
+    else
+        print_line(st.console, MSG_LISTED, {shown, mode, pictures, palettes, unread});
+
+    ExistingMembers existing;
+    if (!open_existing(st, names.members, existing)) return;
+    const GameWalk walk = walk_game_file(st.mode, existing.source);
+    const std::string game_key = host_path_for(st.files.directories, names.members[0]);
+    const bool numbered = names.pictures.numbering != OutputNumbering::NONE;
+    for (size_t i = 0; i < walk.pictures.size(); ++i) {
+        const PictureFile file = find_picture(ps, names.pictures, numbered ? static_cast<int>(i) + 1 : 0);
+        if (!file.found) {
+            print_line(st.console, MSG_LISTED_MISSING, {file.path});
+            continue;
+        }
+        DecodedPicture picture;
+        if (read_picture(ps, file, game_key, false, picture) != PictureRead::READ) continue;
+        const std::optional<ExistingPicture> old = read_existing_picture(st, existing.source, walk, i);
+        if (!old) return;
+        print_line(st.console, shows_existing(picture, walk.pictures[i], *old) ? MSG_LISTED_SAME : MSG_LISTED_DIFFERS,
+                   {file.path});
+        if (!numbered) return;
+    }
+    if (!numbered && !walk.pictures.empty()) return;
+    for (int k = static_cast<int>(walk.pictures.size()) + 1;; ++k) {
+        const PictureFile file = find_picture(ps, names.pictures, numbered ? k : 0);
+        if (!file.found) break;
+        print_line(st.console, MSG_LISTED_ADDED, {file.path});
+        if (!numbered) break;
+    }
 }

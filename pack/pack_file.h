@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "pack/pack_state.h"
 
@@ -11,3 +12,16 @@
 // refusal (a picture the mode cannot hold, a BMP it cannot read, no picture at all)
 // is printed, and nothing is written for the file.
 void pack_game_file(PackState& ps, std::string& name);
+
+// Under --auto, the mode of the game file `name` into ps.run.mode, and `name` as that
+// mode's driver takes it: the mode whose layout the file holds, or for a file that is
+// not there (or empty) the one mode that names pictures of the destination as they are
+// named. False after its line where there is none: a file of no layout (passed over,
+// counted as a problem only when named without wildcards), one of several modes alike,
+// no mode. `sets_done` keeps the sets chosen before, each packed once.
+bool choose_pack_mode(PackState& ps, std::string& name, bool by_wildcards, std::vector<std::string>& sets_done);
+
+// --list: the game file `name` listed as vormex2 --list lists it (in ps.run.mode, or
+// `recognised`), then each picture file of it: as in the game file, different (a pack
+// writes it), not there, or past the file's pictures (a pack adds it). Writes nothing.
+void list_game_file(PackState& ps, std::string& name, bool recognised, std::vector<std::string>& sets_done);

@@ -37,6 +37,8 @@ struct LongOptions {
     BackupControl backup = BackupControl::NONE;  // vormex2-pack --backup[=CONTROL]
     bool keep_palette = false;  // vormex2-pack --keep-palette: a colour the game's palette lacks is refused
     PictureFormat picture_format = PictureFormat::BMP;  // vormex2 --png: the format the pictures are written in
+    bool auto_mode = false;  // --auto: each input read in the mode whose layout it holds, in place of -Mn
+    bool list = false;       // --list: each input's mode, pictures and unread bytes, nothing written
 };
 
 // The input whose outputs are being written: the files of a set (any member names the

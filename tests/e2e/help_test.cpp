@@ -46,7 +46,7 @@ TEST(Help, HelpAndVersionEndTheRunWithStatusZero)
     ScratchDir dir;
     dir.put("A.SCR", screen_record(rainbow_palette(0), draw_picture(Drawing::RINGS, 320, 224, 0)));
     const std::string help = run_vormex2_in(dir.path, {"--help"}).out;
-    expect_help(help, "vormex2", {"--png", "--quiet", "--help", "--version", "--"});
+    expect_help(help, "vormex2", {"--auto", "--list", "--png", "--quiet", "--help", "--version", "--"});
     struct HelpCase {
         std::vector<std::string> args;
         std::string out;

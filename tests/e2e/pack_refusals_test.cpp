@@ -678,3 +678,35 @@ TEST(PackCommandLine, AWildcardRewritesEveryMatchingSetFromItsPictures)
 }
 
 }  // namespace
+
+namespace {
+
+// A game file of one layout whose pictures, as another mode reads it, would be written
+// back in that mode's layout: refused, the layout it holds named where it holds one,
+// the file untouched. The packed file's pictures (both modes name them NAME1.BMP) made
+// a screen file of it; so they would of a file of no layout.
+TEST(PackRefusals, AGameFileOfAnotherLayoutIsNotWritten)
+{
+    ScratchDir samples;
+    ASSERT_EQ(make_samples_in(samples.path), 0);
+    Bytes noise(30000);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    const std::pair<Bytes, std::string> games[] = {{files_in(samples / "mode2").at("ENDING.PAK"), "2"}, {noise, ""}};
+    for (const auto& [game, holds] : games) {
+        SCOPED_TRACE(holds);
+        ScratchDir dir;
+        dir.put("ENDING.PAK", files_in(samples / "mode2").at("ENDING.PAK"));
+        dir.make_dir("pics");
+        ASSERT_EQ(run_vormex2_in(dir.path, {"-M2", "ENDING.PAK", "pics/"}).status, 0);
+        dir.put("ENDING.PAK", game);
+        const RunResult run = run_pack_in(dir.path, {"-M3", "ENDING.PAK", "pics/"});
+        EXPECT_EQ(run.status, 1);
+        const std::string expected = printed(MSG_NOT_MODE_DATA, {"ENDING.PAK", "3"}) +
+                                     (holds.empty() ? "" : printed(MSG_HOLDS_MODE, {"ENDING.PAK", holds}) + "\n") +
+                                     not_packed("ENDING.PAK");
+        EXPECT_NE(run.out.find(expected), std::string::npos) << run.out;
+        EXPECT_TRUE(read_file(dir / "ENDING.PAK") == std::optional<Bytes>(game));
+    }
+}
+
+}  // namespace

@@ -37,8 +37,8 @@ expect() {
     fi
 }
 expect "-M0 -M1 -M2 -M3 -M4" vormex2 -M
-expect "--help --png --quiet --version" vormex2 --
-expect "--backup --backup= --help --keep-palette --out= --quiet --version" vormex2-pack --
+expect "--auto --help --list --png --quiet --version" vormex2 --
+expect "--auto --backup --backup= --help --keep-palette --list --out= --quiet --version" vormex2-pack --
 expect "--keep-palette" vormex2-pack --k
 expect "" vormex2 --b  # the pack tool's option is not the converter's
 expect "SHOWS.SCR" vormex2 -M3 S
