@@ -63,18 +63,6 @@ void hold(const MemberCut& cut, size_t limit, HeldMember& held, MemberSource& me
     member.bytes = held.bytes.data();
 }
 
-// Whether the plan writes every member as it is, at the length it has.
-bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan)
-{
-    for (int m = 0; m < plan.members; ++m) {
-        const MemberPlan& member = plan.member[m];
-        if (member.length != walk.lengths[m]) return false;
-        for (const Piece& piece : member.pieces)
-            if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -298,10 +298,16 @@ void check_batch(const std::vector<std::string>& words)
     // A destination word that names no file of LIST/ is a directory, made when it is not
     // there: only listed files (read as DOS reads them, LIST/ itself) are taken. An
     // option has no second '/'.
+    // "--" ends the options: every word after it is a file word, whatever it begins with.
     bool have_pattern = false;
+    bool options_ended = false;
     for (const std::string& word : words) {
         if (word.empty()) return;
-        if (word[0] == '-' || (word[0] == '/' && word.find('/', 1) == std::string::npos)) continue;
+        if (!options_ended && word == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (!options_ended && (word[0] == '-' || (word[0] == '/' && word.find('/', 1) == std::string::npos))) continue;
         if (!have_pattern) {
             if (!names_no_directory(word)) return;
             have_pattern = true;

@@ -628,3 +628,16 @@ int check_plan(const GameWalk& walk, const std::vector<PictureChange>& changes, 
     }
     return walked.pictures.size() > expected.size() ? static_cast<int>(expected.size()) : -1;
 }
+
+// Whether a plan writes the existing members as they are, each at the length it had
+// when it was walked: then they read as they did.
+bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan)
+{
+    for (int m = 0; m < plan.members; ++m) {
+        const MemberPlan& member = plan.member[m];
+        if (member.length != walk.lengths[m]) return false;
+        for (const Piece& piece : member.pieces)
+            if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
+    }
+    return true;
+}

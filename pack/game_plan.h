@@ -59,6 +59,10 @@ struct PlanNotes {
 bool plan_game_file(const GameWalk& walk, const std::vector<PictureChange>& changes, GamePlan& plan,
                     std::vector<WalkedPicture>& expected, PlanNotes& notes);
 
+// Whether the plan writes the existing members as they are, each at the length its walk
+// found: then they read as they did.
+bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan);
+
 // The check of a plan: `walked` is the walk of the members as the plan writes them.
 // Every picture must be where `expected` puts it, of its size, each part that did not
 // change read from its own existing bytes and each that did from the plan's. Returns

@@ -662,19 +662,6 @@ PicturesBeyond find_pictures(GameFilePack& g)
     return {&MSG_PICTURE_GAP, next.path, ""};
 }
 
-// Whether a plan writes the existing members as they are, each at the length it had
-// when it was walked: then they read as they did.
-bool keeps_every_byte(const GameWalk& walk, const GamePlan& plan)
-{
-    for (int m = 0; m < plan.members; ++m) {
-        const MemberPlan& member = plan.member[m];
-        if (member.length != walk.lengths[m]) return false;
-        for (const Piece& piece : member.pieces)
-            if (piece.kind != PieceKind::COPY || piece.from != piece.at) return false;
-    }
-    return true;
-}
-
 // Whether every member that the plan writes is there already. Its length need not be
 // compared: a plan that keeps every byte gives each member the length its walk found.
 bool every_member_present(const ExistingMembers& existing, const GamePlan& plan)

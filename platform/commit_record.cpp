@@ -15,17 +15,6 @@ bool all_digits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// FNV-1a, 64 bits: a name's hash that stays the same on every host and run.
-uint64_t name_hash(std::string_view name)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : name) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 // Names compared as DOS compares them: ASCII letters without regard to case. A member
 // made by one run may be found by another under a name of another case.
 bool same_name(std::string_view a, std::string_view b)
@@ -45,6 +34,16 @@ bool is_backup_name(std::string_view candidate, std::string_view name)
 }
 
 }  // namespace
+
+uint64_t name_hash(std::string_view name)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
 
 bool is_temporary_name(std::string_view name)
 {

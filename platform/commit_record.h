@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,9 @@ constexpr const char* LOCK_FILE_PREFIX = ".vormex2-lock.";        // + the first
 
 // The longest name a directory entry takes on the hosts built for (bytes).
 constexpr size_t LONGEST_NAME = 255;
+
+// FNV-1a, 64 bits: a name's hash that stays the same on every host and run.
+uint64_t name_hash(std::string_view name);
 
 // Whether `name` is exactly a temporary name the tools make: the prefix, a process
 // number, '-' and a counter, nothing else. Only such a name is ever cleared or named by

@@ -4,22 +4,12 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/commit_record.h"
 #include "platform/member_commit.h"
 #include "run/errors.h"
 #include "run/messages.h"
 
 namespace {
-
-// FNV-1a over the path's bytes: the same path, the same hash.
-uint64_t path_hash(std::string_view path)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : path) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 // The path that begins at `at` of the paths' text, behind its length.
 std::string_view path_at(const WrittenOutputs& written, uint32_t at)
@@ -33,7 +23,7 @@ std::string_view path_at(const WrittenOutputs& written, uint32_t at)
 size_t slot_of(const WrittenOutputs& written, std::string_view path)
 {
     const size_t mask = written.slots.size() - 1;
-    for (size_t at = static_cast<size_t>(path_hash(path)) & mask;; at = (at + 1) & mask) {
+    for (size_t at = static_cast<size_t>(name_hash(path)) & mask;; at = (at + 1) & mask) {
         const WrittenOutputs::Slot& slot = written.slots[at];
         if (slot.input == UINT32_MAX || path_at(written, slot.path_at) == path) return at;
     }
