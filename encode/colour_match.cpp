@@ -10,6 +10,7 @@ namespace {
 
 constexpr size_t LEVELS = 32768;  // 15-bit colours
 constexpr int16_t NO_ENTRY = -1;
+constexpr int16_t MISSING = -2;  // in the table of first entries: a colour the palette lacks, seen
 
 uint32_t colour_key(const uint8_t* bgr)
 {
@@ -227,10 +228,11 @@ ColourMatch match_colours(const PictureColours& picture, const GamePalette& game
                 continue;
             }
             const int16_t entry = first_of[level];
-            if (entry != NO_ENTRY) {
+            if (entry >= 0) {
                 match.indices[i] = static_cast<uint8_t>(entry);
                 continue;
             }
+            if (entry == MISSING) continue;  // a colour the palette lacks, noted already
             if (missing.empty()) {
                 match.missing_x = i % picture.width;
                 match.missing_y = i / picture.width;
@@ -238,7 +240,8 @@ ColourMatch match_colours(const PictureColours& picture, const GamePalette& game
                     picture.true_colour ? picture.pixels + 3 * i : picture.colour_table + 4 * picture.pixels[i];
                 std::memcpy(match.missing_colour, colour, 3);
             }
-            if (std::find(missing.begin(), missing.end(), level) == missing.end()) missing.push_back(level);
+            first_of[level] = MISSING;
+            missing.push_back(level);
             if (!game.own_colours_allowed) break;
         }
         if (missing.empty()) {

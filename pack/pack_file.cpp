@@ -286,12 +286,12 @@ bool write_member_bytes(std::FILE* out, const MemberPlan& plan, const MemberSour
 // highest of its numbered backups in its directory (from 1), as the control says.
 std::string backup_path_of(RunState& st, const std::string& final_path)
 {
-    BackupControl control = st.options.backup;
+    const BackupControl control = st.options.backup;
     if (control == BackupControl::SIMPLE) return final_path + "~";
     const std::string name = name_of(final_path) + ".~";
+    const std::string dir = directory_of(final_path);
     unsigned long highest = 0;
-    const DirectoryListing& listing =
-        directory_listing(st.files.directories, directory_of(final_path).empty() ? "." : directory_of(final_path));
+    const DirectoryListing& listing = directory_listing(st.files.directories, dir.empty() ? "." : dir);
     for (const DirectoryNames::Entry& entry : listing.names.entries) {
         const std::string_view listed = listing.names.name(entry);
         if (!listed.starts_with(name) || !listed.ends_with("~") || listed.size() <= name.size() + 1) continue;

@@ -79,17 +79,12 @@ bool named_files_own(const CommitPlace& place, const CommitRecord& record)
     return true;
 }
 
-std::string record_name_of(const std::vector<std::string>& members)
-{
-    return set_file_name(COMMIT_RECORD_PREFIX, name_of(members[0]));
-}
-
 }  // namespace
 
 bool commit_record_present(HostFiles& files, const std::vector<std::string>& members)
 {
     if (files.memory != nullptr || members.empty()) return false;
-    return listed_exactly(files.directories, directory_of(members[0]), record_name_of(members));
+    return listed_exactly(files.directories, directory_of(members[0]), name_of(commit_record_path(members[0])));
 }
 
 CommitRecovery recover_commit(HostFiles& files, const std::vector<std::string>& members, const SetLock& held)
@@ -97,7 +92,7 @@ CommitRecovery recover_commit(HostFiles& files, const std::vector<std::string>& 
     if (!commit_record_present(files, members)) return CommitRecovery::NONE;
     release_held_input(files);  // the record may rename a member over the file checked
     const std::string dir = directory_of(members[0]);
-    const std::string record_name = record_name_of(members);
+    const std::string record_name = name_of(commit_record_path(members[0]));
     const CommitPlace place = commit_place(files, dir);
     if (!place.usable) return CommitRecovery::NONE;
     std::string text;
@@ -186,7 +181,7 @@ CommitResult commit_together(HostFiles& files, std::vector<OutputFile*>& outputs
             forget_in_progress(old_entries[i]);
         }
     };
-    const std::string record_name = set_file_name(COMMIT_RECORD_PREFIX, record.entries[0].final_name);
+    const std::string record_name = name_of(commit_record_path(outputs[0]->final_path));
     record.whole = true;
     bool durable = true;
     {

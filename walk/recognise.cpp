@@ -203,8 +203,10 @@ LayoutFit layout_fit(Mode mode, const GameSource& source)
     fit.palettes = palette_share(source, walk).thousandths();
     fit.coverage = coverage(source, walk).thousandths();
     // Nothing counts a packed file's images but its palettes' end, which bytes of any
-    // kind may show early: a packed file is its areas, and most of its bytes are read.
-    if (mode == Mode::MODE_PACKED && fit.coverage < PACKED_COVERAGE) fit.layout = false;
+    // kind may show early, and an indexed file's tables are offsets and sizes that bytes
+    // of any kind may happen to keep inside the file: each such file is its areas, and
+    // most of its bytes are read.
+    if ((mode == Mode::MODE_PACKED || mode == Mode::MODE_INDEXED) && fit.coverage < AREAS_COVERAGE) fit.layout = false;
     int score = std::min(fit.palettes, fit.coverage);
     if (mode == Mode::MODE_SET || mode == Mode::MODE_MULTISET || mode == Mode::MODE_PACKED) {
         // The numbers count patterns from the pattern area's start.

@@ -25,10 +25,10 @@
 // the attributes 0x00, 0x40, 0x80, 0xC0 and 0xFF (random bytes have them one time in
 // fifty, a slice of an executable's zeros some nine in ten).
 constexpr int MAP_ATTRIBUTES_SHARE = 950;  // in thousandths
-// A packed file's walk reads at least half of it (its palettes, maps and patterns):
-// a slice of an executable whose bytes happen to read as a map ends its palettes
-// early and leaves the rest unread.
-constexpr int PACKED_COVERAGE = 500;  // in thousandths
+// A packed or indexed file's walk reads at least half of it (its palettes, maps and
+// patterns; its tables and entries): a slice of an executable whose bytes happen to
+// read as a map or as tables ends early and leaves the rest unread.
+constexpr int AREAS_COVERAGE = 500;  // in thousandths
 
 // Where the checks of two modes hold, a score tells them apart: the least of the share
 // of palette entries with bit 15 clear, of map entries whose number lies within the

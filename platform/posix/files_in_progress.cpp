@@ -8,7 +8,6 @@
 #include <pthread.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +22,6 @@ constexpr int ENTRIES = 32;
 struct Entry {
     std::atomic<int> state{0};  // 0 free, 1 being written, 2 noted
     int directory = -1;
-    int lock_descriptor = -1;  // a lock file's: removed only where its lock is this process's alone
     char name[NAME_MAX + 1] = {};
 };
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -33,18 +31,12 @@ Entry entries[ENTRIES];
 
 int note_in_progress(int directory, std::string_view name)
 {
-    return note_lock_in_progress(directory, name, -1);
-}
-
-int note_lock_in_progress(int directory, std::string_view name, int lock_descriptor)
-{
     if (name.size() > NAME_MAX) return -1;
     for (int i = 0; i < ENTRIES; ++i) {
         Entry& entry = entries[i];
         if (entry.state.load() != 0) continue;
         entry.state.store(1);
         entry.directory = directory;
-        entry.lock_descriptor = lock_descriptor;
         std::memcpy(entry.name, name.data(), name.size());
         entry.name[name.size()] = '\0';
         entry.state.store(2);
@@ -61,12 +53,8 @@ void forget_in_progress(int& entry)
 
 void remove_all_in_progress()
 {
-    // A lock file is removed only where its lock can be made exclusive at once (flock is
-    // safe in a signal handler): a writer's always can.
     for (Entry& entry : entries)
-        if (entry.state.load() == 2 &&
-            (entry.lock_descriptor < 0 || flock(entry.lock_descriptor, LOCK_EX | LOCK_NB) == 0))
-            unlinkat(entry.directory, entry.name, 0);
+        if (entry.state.load() == 2) unlinkat(entry.directory, entry.name, 0);
 }
 
 // SIGTERM, SIGHUP and Ctrl+C wait: a signal that comes meanwhile is taken when the

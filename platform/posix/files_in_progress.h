@@ -11,8 +11,3 @@
 // Notes a file; its entry, or -1 when none is free or the name too long for one (such
 // a name cannot be created either).
 int note_in_progress(int directory, std::string_view name);
-
-// Notes a lock file that this process holds through `lock_descriptor`: the handler
-// removes it only where it can hold that lock exclusively at once (a shared lock that
-// another reader holds too stays).
-int note_lock_in_progress(int directory, std::string_view name, int lock_descriptor);

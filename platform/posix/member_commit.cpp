@@ -205,22 +205,22 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
     }
     const std::string path = set_lock_path(first_member);
     const std::string name = name_of(path);
-    const int operation = LOCK_EX | LOCK_NB;
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd;
         int entry = -1;
         {
             // A lock file this run makes is known to the signal handler from the start;
-            // one that another run made is the handler's only once it is held.
+            // one that another run made is the handler's only once it is held (its name is
+            // every run's: noted before, a signal would remove another run's lock).
             const SignalsHeld making;
             fd = openat(dir_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (fd >= 0) {
-                if (flock(fd, operation) != 0) {
+                if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
                     close(fd);  // another run opened and locked it first
                     lock.state = LockState::BUSY;
                     return lock;
                 }
-                entry = note_lock_in_progress(dir_fd, name, fd);
+                entry = note_in_progress(dir_fd, name);
             }
         }
         if (fd < 0) {
@@ -245,7 +245,7 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
                 lock.state = LockState::NOT_A_FILE;
                 return lock;
             }
-            if (flock(fd, operation) != 0) {
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
                 close(fd);
                 lock.state = LockState::BUSY;
                 return lock;
@@ -265,8 +265,7 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
                 close(fd);
                 continue;
             }
-            const SignalsHeld noting;
-            entry = note_lock_in_progress(dir_fd, name, fd);
+            entry = note_in_progress(dir_fd, name);
         }
         lock.handle = fd;
         lock.directory = dir_fd;

@@ -18,6 +18,13 @@ bool token_information(HANDLE token, TOKEN_INFORMATION_CLASS kind, std::vector<u
 
 }  // namespace
 
+bool is_plain_file(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) != 0 &&
+           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
 bool owned_by_this_user(HANDLE file)
 {
     PSID owner = nullptr;

@@ -43,14 +43,6 @@ HANDLE open_entry(const std::wstring& path)
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-// Whether an open handle is a plain disk file: no directory, no link, no device.
-bool plain_file(HANDLE handle)
-{
-    BY_HANDLE_FILE_INFORMATION info;
-    return GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != 0 &&
-           (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
-}
-
 }  // namespace
 
 // The steps of a commit on Windows: names by their paths, each move written through
@@ -84,7 +76,7 @@ NameKind name_kind(const CommitPlace& place, const std::string& name)
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NameKind::ABSENT : NameKind::OTHER;
     }
-    const bool own = plain_file(entry) && owned_by_this_user(entry);
+    const bool own = is_plain_file(entry) && owned_by_this_user(entry);
     CloseHandle(entry);
     return own ? NameKind::OWN_FILE : NameKind::OTHER;
 }
@@ -162,7 +154,7 @@ RecordFound read_record(const CommitPlace& place, const std::string& name, std::
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? RecordFound::ABSENT
                                                                               : RecordFound::UNREADABLE;
     }
-    const bool plain = plain_file(entry);
+    const bool plain = is_plain_file(entry);
     const bool own = plain && owned_by_this_user(entry);
     CloseHandle(entry);
     if (!plain) return RecordFound::NOT_A_FILE;
@@ -170,7 +162,7 @@ RecordFound read_record(const CommitPlace& place, const std::string& name, std::
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return RecordFound::UNREADABLE;
-    if (!plain_file(file)) {
+    if (!is_plain_file(file)) {
         CloseHandle(file);
         return RecordFound::NOT_A_FILE;  // replaced meanwhile
     }
@@ -294,7 +286,7 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
                 lock.state = LockState::NO_PERMISSION;
                 return lock;
             }
-            if (!plain_file(file)) {
+            if (!is_plain_file(file)) {
                 CloseHandle(file);
                 lock.state = LockState::NOT_A_FILE;
                 return lock;
@@ -319,10 +311,7 @@ SetLock try_lock_set(HostFiles& files, const std::string& first_member, LockKind
                 CloseHandle(file);
                 continue;
             }
-            if (kind == LockKind::EXCLUSIVE) {
-                const SignalsHeld noting;
-                entry = note_in_progress(wide);
-            }
+            if (kind == LockKind::EXCLUSIVE) entry = note_in_progress(wide);
         }
         lock.handle = reinterpret_cast<intptr_t>(file);
         lock.path = path;

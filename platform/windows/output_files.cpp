@@ -131,11 +131,8 @@ void remove_left_behind(HostFiles& files, const std::string& dir)
         const HANDLE alone = CreateFileW(wide.c_str(), GENERIC_READ | DELETE | READ_CONTROL, 0, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (alone == INVALID_HANDLE_VALUE) continue;
-        BY_HANDLE_FILE_INFORMATION info;
         FILE_DISPOSITION_INFO disposition = {TRUE};
-        if (GetFileType(alone) == FILE_TYPE_DISK && GetFileInformationByHandle(alone, &info) != 0 &&
-            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
-            owned_by_this_user(alone))
+        if (is_plain_file(alone) && owned_by_this_user(alone))
             SetFileInformationByHandle(alone, FileDispositionInfo, &disposition, sizeof disposition);
         CloseHandle(alone);  // and with it the file, where it was marked
     }
