@@ -219,6 +219,7 @@ LayoutFit layout_fit(Mode mode, const GameSource& source)
         fit.attributes = attributes.thousandths();
         fit.numbers = numbers.thousandths();
         if (fit.attributes < MAP_ATTRIBUTES_SHARE) fit.layout = false;
+        if (mode == Mode::MODE_PACKED && fit.numbers < PACKED_NUMBERS_SHARE) fit.layout = false;
         score = std::min(score, fit.numbers);
     }
     fit.score = score;

@@ -29,6 +29,9 @@ constexpr int MAP_ATTRIBUTES_SHARE = 950;  // in thousandths
 // patterns; its tables and entries): a slice of an executable whose bytes happen to
 // read as a map or as tables ends early and leaves the rest unread.
 constexpr int AREAS_COVERAGE = 500;  // in thousandths
+// Most of a packed file's map numbers lie within its own patterns, which start right
+// behind its maps: bytes of another kind that pass for maps number anywhere.
+constexpr int PACKED_NUMBERS_SHARE = 500;  // in thousandths
 
 // Where the checks of two modes hold, a score tells them apart: the least of the share
 // of palette entries with bit 15 clear, of map entries whose number lies within the
